@@ -1,0 +1,270 @@
+// The object model of the class library: the root classes, component
+// ownership, string lists, pointer lists, collections with change
+// notification, and the exception classes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Types.h"
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+class Exception : public std::exception {
+public:
+  explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+  const std::string& Message() const { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  std::string FMessage;
+};
+
+// An index outside a list's or collection's items.
+class EListError : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// A resource (form description, cursor image) that the program does not hold.
+class EResNotFound : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// An operation that the object's state does not allow.
+class EInvalidOperation : public Exception {
+public:
+  using Exception::Exception;
+};
+
+// Raises EListError with the library's message for a bad index.
+[[noreturn]] void ListIndexError(int Index);
+
+// ---------------------------------------------------------------------------
+// Root classes
+
+class TObject {
+public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject() = default;
+};
+
+class TPersistent : public TObject {
+public:
+  // Copies Source into this object. The base class accepts nothing and raises
+  // an Exception; classes that can copy override it.
+  virtual void Assign(const TPersistent* Source);
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+using TComponentState = TSet<TComponentStateItem>;
+
+// A component may own other components and frees them when it is destroyed.
+// Names are unique among the components of one owner.
+class TComponent : public TPersistent {
+public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+
+  TComponent* Owner() const { return FOwner; }
+  const std::string& Name() const { return FName; }
+  virtual void SetName(const std::string& Value);  // raises for a duplicate or invalid name
+  std::intptr_t Tag() const { return FTag; }
+  void SetTag(std::intptr_t Value) { FTag = Value; }
+
+  int ComponentCount() const { return int(FComponents.size()); }
+  TComponent* Components(int Index) const;
+  TComponent* FindComponent(const std::string& AName) const;  // case-insensitive, as names are
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool Destroying() const { return FComponentState.Contains(csDestroying); }
+  // Marks the component (and its owned components) as being destroyed; called
+  // first thing by the destructor of every class that must know it.
+  void MarkDestroying();
+
+  void SetLoading(bool Value);      // set by the form-description reader
+  virtual void Loaded();            // called once the reader has set every stored property
+
+  void InsertComponent(TComponent* AComponent);
+  void RemoveComponent(TComponent* AComponent);
+
+  // Bound event handlers by property name, kept so that a form description
+  // can be written back with the method names it was read with.
+  void SetEventBinding(const std::string& EventName, const std::string& MethodName);
+  std::string EventBinding(const std::string& EventName) const;
+
+protected:
+  void DestroyComponents();
+
+private:
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  std::intptr_t FTag = 0;
+  std::vector<TComponent*> FComponents;
+  TComponentState FComponentState;
+  std::vector<std::pair<std::string, std::string>> FEventBindings;
+};
+
+// ---------------------------------------------------------------------------
+// String lists
+
+// Lines of UTF-8 text. The text form joins each line with CR LF after it and
+// splits at CR LF, LF or CR; a final break adds no line.
+class TStrings : public TPersistent {
+public:
+  virtual int Count() const = 0;
+  virtual const std::string& Get(int Index) const = 0;  // raises EListError for a bad index
+  virtual void Put(int Index, const std::string& S) = 0;
+  virtual void Insert(int Index, const std::string& S) = 0;
+  virtual void Delete(int Index) = 0;
+  virtual void Clear() = 0;
+
+  const std::string& operator[](int Index) const { return Get(Index); }
+  int Add(const std::string& S);
+  void AddStrings(const TStrings& Source);
+  int IndexOf(const std::string& S) const;
+  std::string Text() const;
+  void SetText(const std::string& Value);
+
+  void Assign(const TPersistent* Source) override;
+
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return FUpdateCount; }
+
+  TNotifyEvent OnChange;
+
+protected:
+  // Subclasses call this after every change; it raises OnChange unless inside
+  // BeginUpdate/EndUpdate, where one notice follows the last EndUpdate.
+  void Changed();
+
+private:
+  int FUpdateCount = 0;
+  bool FChangedInUpdate = false;
+};
+
+class TStringList : public TStrings {
+public:
+  TStringList() = default;
+  int Count() const override { return int(FLines.size()); }
+  const std::string& Get(int Index) const override;
+  void Put(int Index, const std::string& S) override;
+  void Insert(int Index, const std::string& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+
+private:
+  void CheckIndex(int Index) const;
+  std::vector<std::string> FLines;
+};
+
+// Splits a text into lines the way a string list reads it.
+std::vector<std::string> SplitLines(const std::string& Text);
+
+// ---------------------------------------------------------------------------
+// A list of pointers. It owns nothing: whoever adds an item frees it.
+
+template <class T>
+class TList {
+public:
+  int Count() const { return int(FItems.size()); }
+  T* Items(int Index) const { Check(Index); return FItems[std::size_t(Index)]; }
+  T* operator[](int Index) const { return Items(Index); }
+  int Add(T* Item) { FItems.push_back(Item); return Count() - 1; }
+  void Delete(int Index) { Check(Index); FItems.erase(FItems.begin() + Index); }
+  void Clear() { FItems.clear(); }
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+private:
+  void Check(int Index) const {
+    if (Index < 0 || Index >= Count()) ListIndexError(Index);
+  }
+  std::vector<T*> FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Collections
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+public:
+  // Creates the item and appends it to Collection (when not null).
+  explicit TCollectionItem(TCollection* Collection);
+  ~TCollectionItem() override;  // leaves the collection, which notifies Update(nullptr)
+
+  TCollection* Collection() const { return FCollection; }
+  int Index() const;
+  // Moves the item (and what it holds) to another position, then Changed(true).
+  void SetIndex(int Value);
+  int ID() const { return FID; }
+
+protected:
+  // For item classes whose construction must finish before they join their
+  // collection: construct detached, then call Join as the last step.
+  struct TDetached {};
+  explicit TCollectionItem(TDetached) {}
+  void Join(TCollection* Collection);
+
+  // Reports a change: Update(nullptr) on the collection for AllItems, else
+  // Update(this); nothing while the collection is inside BeginUpdate/EndUpdate.
+  void Changed(bool AllItems);
+
+private:
+  friend class TCollection;
+  TCollection* FCollection = nullptr;
+  int FID = 0;
+};
+
+class TCollection : public TPersistent {
+public:
+  using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
+
+  explicit TCollection(TItemFactory ItemFactory);
+  ~TCollection() override;  // frees every item without reporting changes
+
+  TCollectionItem* Add();  // a new item from the factory, appended
+  void Delete(int Index);  // frees the item
+  void Clear();
+  int Count() const { return int(FItems.size()); }
+  TCollectionItem* Items(int Index) const;  // raises EListError for a bad index
+
+  void BeginUpdate();
+  void EndUpdate();  // the last one ends in one Update(nullptr)
+  int UpdateCount() const { return FUpdateCount; }
+
+  // Clears and adds one item per source item, assigned from it, in one update.
+  void Assign(const TPersistent* Source) override;
+
+  // The object that owns the collection (for naming and streaming).
+  virtual TPersistent* Owner() const { return nullptr; }
+
+protected:
+  // Change notification: Item for a change of that item alone, nullptr for a
+  // change that concerns all items (and for adding, removing and moving).
+  virtual void Update(TCollectionItem* Item);
+  void Changed();  // Update(nullptr) unless inside an update
+
+private:
+  friend class TCollectionItem;
+  void InsertItem(TCollectionItem* Item);
+  void RemoveItem(TCollectionItem* Item);
+  void MoveItem(int CurIndex, int NewIndex);
+
+  TItemFactory FItemFactory;
+  std::vector<TCollectionItem*> FItems;
+  int FUpdateCount = 0;
+  int FNextID = 0;
+};

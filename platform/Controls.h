@@ -1,0 +1,286 @@
+// Controls: the visual component classes, windows with their message handlers,
+// the standard scroll bars of a window, the caret, mouse capture and focus.
+//
+// Each windowed control owns one QWidget (its "window"), created when the
+// handle is needed. Every Qt event reaches a control through one dispatch
+// point that hands any exception to Application->HandleException; nothing
+// escapes into Qt's event loop.
+//
+// Order of a key press: KeyDown hook (raises OnKeyDown), then WMKeyDown (the
+// platform's default handling: focus navigation), then one KeyPress per typed
+// character (raises OnKeyPress). Mouse coordinates are client coordinates.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+#include "Graphics.h"
+#include "Types.h"
+
+class QWidget;
+class TWinControl;
+class TWindowHost;  // the platform's QWidget side of a window
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TKeyPressEvent = std::function<void(TObject* Sender, TUTF8Char& Key)>;
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+  void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+  void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+  void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible, and every parent up to a top-level window visible too.
+  bool IsShowing() const;
+
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool Value);
+  TFont& Font() { return *FFont; }
+  const TFont& Font() const { return *FFont; }
+  void SetFont(const TFont* Value) { FFont->Assign(Value); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool Value);
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value) { FHint = Value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign Value) { FAlign = Value; }
+  TComponent* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+
+  // Whole control repaint request; no background is erased.
+  virtual void Invalidate();
+
+  // The QWidget that shows this control (nullptr before it exists).
+  QWidget* Widget() const { return FWidget; }
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+  TMouseEvent OnMouseUp;
+
+  // Hooks called by the platform; the base versions raise the events.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void Click();
+  virtual void DblClick();
+
+protected:
+  // The platform's notice that Font changed (through any attribute).
+  virtual void CMFontChanged();
+  virtual void CMColorChanged();
+  virtual void CMTextChanged();
+  virtual void CMEnabledChanged();
+  virtual void CMVisibleChanged();
+  virtual void BoundsChanged();  // position or size changed
+
+  void SetWidget(QWidget* W) { FWidget = W; }
+  void ApplyWidgetGeometry();
+  void ApplyWidgetVisibility();
+  void ApplyWidgetCursor();
+
+private:
+  friend class TWinControl;
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  TCursor FCursor = crDefault;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  std::string FHint;
+  bool FEnabled = true;
+  TAnchors FAnchors{akLeft, akTop};
+  TAlign FAlign = alNone;
+  TComponent* FPopupMenu = nullptr;
+  std::string FCaption;
+  QWidget* FWidget = nullptr;
+};
+
+// Parameters a window is created with.
+struct TCreateParams {
+  std::uint32_t Style = 0;
+  std::uint32_t ExStyle = 0;
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
+class TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;  // frees the child controls first
+
+  int ControlCount() const { return int(FControls.size()); }
+  TControl* Controls(int Index) const;
+
+  bool HandleAllocated() const;
+  void HandleNeeded();   // creates the window (and its parents' windows) if needed
+  void RecreateWnd();    // destroys and creates the window again, applying CreateParams anew
+
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int Value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool Value);
+  void SetFocus();
+  bool Focused() const;
+  bool CanFocus() const;
+
+  // The client area, where children sit and where mouse and paint coordinates
+  // are counted from. For a window with scroll bars it shrinks while a bar is shown.
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  virtual int ClientWidth() const;
+  virtual int ClientHeight() const;
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  QWidget* ClientWidget() const;  // the widget showing the client area (for tests: grab())
+
+  void Invalidate() override;
+  // Repaint request for a client rectangle. Erase is accepted for the record:
+  // the library never erases a background.
+  void InvalidateRect(const TRect& R, bool Erase);
+  void Update();  // paints pending invalid areas now
+
+  bool MouseCapture() const;
+  void SetMouseCapture(bool Value);
+
+  // The window's two standard scroll bars (Bar: SB_HORZ or SB_VERT). Showing or
+  // hiding one changes the client size at once and delivers WMSize before returning.
+  void ShowScrollBar(int Bar, bool Show);
+  bool ScrollBarVisible(int Bar) const;
+  // Takes range (SIF_RANGE) and/or position (SIF_POS) from Info.
+  void SetScrollInfo(int Bar, const TScrollInfo& Info, bool Redraw);
+  TScrollInfo GetScrollInfo(int Bar) const;
+
+  // The caret, one for the whole application, as on Windows: a new caret
+  // starts hidden; ShowCaret and HideCaret nest.
+  void CreateCaret(int Width, int Height);
+  void SetCaretPos(int X, int Y);
+  void ShowCaret();
+  void HideCaret();
+  void DestroyCaret();
+
+  TKeyEvent OnKeyDown;
+  TKeyPressEvent OnKeyPress;
+  TKeyEvent OnKeyUp;
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  // Hooks called by the platform; the base versions raise the events.
+  virtual void KeyDown(Word& Key, TShiftState Shift);
+  virtual void KeyPress(TUTF8Char& Key);
+  virtual void KeyUp(Word& Key, TShiftState Shift);
+
+  // Message handlers; each has the platform's default handling as its base version.
+  virtual void WMSize();                          // the client size changed
+  virtual void WMSetFocus();
+  virtual void WMKillFocus(TWinControl* NewFocus); // NewFocus: null when none of ours
+  virtual bool WMEraseBkgnd();                     // true: erased (nothing else is done)
+  virtual bool WMKeyDown(Word Key, TShiftState Shift);  // true: handled, no default navigation
+  virtual void WMHScroll(int Code, int Pos);
+  virtual void WMVScroll(int Code, int Pos);
+  virtual void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos);
+
+protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();   // creates the window; overrides call the base first
+  virtual void DestroyWnd();
+  // The QWidget of a window of this class (platform classes override it).
+  virtual TWindowHost* CreateWindowHost(const TCreateParams& Params);
+
+  const TCreateParams& WindowParams() const { return FParams; }
+
+private:
+  friend class TControl;
+  friend class TWindowHost;
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
+  void CreateChildHandles();
+
+  std::vector<TControl*> FControls;
+  int FTabOrder = -1;
+  bool FTabStop = false;
+  TWindowHost* FHost = nullptr;
+  TCreateParams FParams;
+};
+
+// A window that draws itself on a canvas. The platform paints into a backing
+// image the size of the client area: an invalidated region calls Paint with
+// the canvas clipped to it, then the image is copied to the screen. Drawing on
+// the canvas outside Paint draws into the same image and shows at once.
+class TCustomControl : public TWinControl {
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  ~TCustomControl() override;
+
+  TCanvas& Canvas() { return *FCanvas; }
+
+  virtual void Paint();
+
+protected:
+  TWindowHost* CreateWindowHost(const TCreateParams& Params) override;
+
+private:
+  std::unique_ptr<TCanvas> FCanvas;
+};
+
+class TCustomPanel : public TCustomControl {
+public:
+  explicit TCustomPanel(TComponent* AOwner);
+
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut Value);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);  // bsSingle: a one-pixel frame outside the client area
+
+  void Paint() override;  // fills the client area with Color, then bevels and caption
+
+private:
+  TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+  TBorderStyle FBorderStyle = bsNone;
+};
+
+// What the application's single caret is doing (for the platform and tests).
+struct TCaretState {
+  TWinControl* Owner = nullptr;  // null: no caret exists
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  int HideCount = 0;             // shown while 0
+  bool Shown() const { return Owner != nullptr && HideCount == 0; }
+};
+const TCaretState& CaretState();
