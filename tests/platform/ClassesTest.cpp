@@ -1,0 +1,262 @@
+// String lists, collections and component ownership: the contracts the grid's
+// cell store and column collection stand on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// TStringList text round trips
+
+struct TTextCase {
+  const char* Name;
+  std::string Text;
+  std::vector<std::string> Lines;
+};
+
+class StringListText : public ::testing::TestWithParam<TTextCase> {};
+
+TEST_P(StringListText, SplitsAtEveryKindOfBreak) {
+  const TTextCase& C = GetParam();
+  TStringList L;
+  L.SetText(C.Text);
+  ASSERT_EQ(L.Count(), int(C.Lines.size()));
+  for (int I = 0; I < L.Count(); ++I) EXPECT_EQ(L[I], C.Lines[std::size_t(I)]) << "line " << I;
+
+  // The text form always ends each line with CR LF, and reads back the same lines.
+  std::string Expected;
+  for (auto& Line : C.Lines) Expected += Line + "\r\n";
+  EXPECT_EQ(L.Text(), Expected);
+  TStringList Again;
+  Again.SetText(L.Text());
+  EXPECT_EQ(Again.Text(), L.Text());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, StringListText,
+    ::testing::Values(TTextCase{"Empty", "", {}}, TTextCase{"OneLineNoBreak", "a", {"a"}},
+                      TTextCase{"CrLf", "a\r\nb\r\n", {"a", "b"}}, TTextCase{"Lf", "a\nb", {"a", "b"}},
+                      TTextCase{"Cr", "a\rb\r", {"a", "b"}},
+                      TTextCase{"FinalBreakAddsNoLine", "a\r\n", {"a"}},
+                      TTextCase{"EmptyLinesKept", "\r\n\nx\r\r\n", {"", "", "x", ""}},
+                      TTextCase{"LfCrIsTwoBreaks", "a\n\rb", {"a", "", "b"}},
+                      TTextCase{"TabsAndUtf8Untouched", "a\tb\n\xC3\xA9", {"a\tb", "\xC3\xA9"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(StringList, IndexErrorsRaiseListError) {
+  TStringList L;
+  L.Add("a");
+  EXPECT_THROW(L.Get(1), EListError);
+  EXPECT_THROW(L.Get(-1), EListError);
+  EXPECT_THROW(L.Put(1, "x"), EListError);
+  EXPECT_THROW(L.Delete(1), EListError);
+  EXPECT_THROW(L.Insert(3, "x"), EListError);
+  EXPECT_NO_THROW(L.Insert(1, "b"));  // inserting at Count appends
+  EXPECT_EQ(L.Text(), "a\r\nb\r\n");
+  try {
+    L.Get(7);
+  } catch (const EListError& E) {
+    EXPECT_EQ(E.Message(), "List index (7) out of bounds");
+  }
+}
+
+TEST(StringList, ChangeNoticesAreBatchedByUpdates) {
+  TStringList L;
+  int Notices = 0;
+  L.OnChange = [&](TObject*) { ++Notices; };
+  L.Add("a");
+  L.Put(0, "b");
+  EXPECT_EQ(Notices, 2);
+  L.BeginUpdate();
+  L.Add("c");
+  L.Delete(0);
+  EXPECT_EQ(Notices, 2);
+  L.EndUpdate();
+  EXPECT_EQ(Notices, 3);
+  L.SetText("x\ny");  // one notice for the whole replacement
+  EXPECT_EQ(Notices, 4);
+  TStringList Source;
+  Source.SetText("p\nq");
+  L.Assign(&Source);
+  EXPECT_EQ(Notices, 5);
+  EXPECT_EQ(L.Text(), "p\r\nq\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Collections
+
+class TTestItem;
+
+// Records every Update call with the item it names.
+class TTestCollection : public TCollection {
+public:
+  TTestCollection();
+  std::vector<TCollectionItem*> Updates;
+  void Update(TCollectionItem* Item) override { Updates.push_back(Item); }
+};
+
+class TTestItem : public TCollectionItem {
+public:
+  explicit TTestItem(TCollection* C) : TCollectionItem(C) {}
+  int Value = 0;
+  void SetValue(int V, bool AllItems) {
+    Value = V;
+    Changed(AllItems);
+  }
+  void Assign(const TPersistent* Source) override {
+    if (auto* Other = dynamic_cast<const TTestItem*>(Source)) SetValue(Other->Value, false);
+  }
+};
+
+TTestCollection::TTestCollection() : TCollection([](TCollection* C) { return new TTestItem(C); }) {}
+
+TTestItem* Item(TCollection& C, int I) { return static_cast<TTestItem*>(C.Items(I)); }
+
+TEST(Collection, AddDeleteAndChangesNotifyOutsideUpdates) {
+  TTestCollection C;
+  auto* A = static_cast<TTestItem*>(C.Add());
+  auto* B = static_cast<TTestItem*>(C.Add());
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{nullptr, nullptr}));
+
+  C.Updates.clear();
+  B->SetValue(5, false);  // a change of one item names it
+  A->SetValue(6, true);   // a change that concerns all items names none
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{B, nullptr}));
+
+  C.Updates.clear();
+  C.Delete(0);
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{nullptr}));
+  EXPECT_EQ(C.Count(), 1);
+  EXPECT_EQ(C.Items(0), B);
+  EXPECT_EQ(B->Index(), 0);
+  EXPECT_THROW(C.Items(1), EListError);
+  EXPECT_THROW(C.Items(-1), EListError);
+  EXPECT_THROW(C.Delete(3), EListError);
+}
+
+TEST(Collection, BatchedChangesEndInOneUpdateOfAll) {
+  TTestCollection C;
+  C.BeginUpdate();
+  C.Add();
+  auto* B = static_cast<TTestItem*>(C.Add());
+  B->SetValue(3, false);
+  C.BeginUpdate();  // updates nest
+  C.Add();
+  C.EndUpdate();
+  EXPECT_TRUE(C.Updates.empty());
+  C.EndUpdate();
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{nullptr}));
+  EXPECT_EQ(C.Count(), 3);
+
+  C.Updates.clear();
+  C.Clear();  // one notice for the whole clear
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{nullptr}));
+  EXPECT_EQ(C.Count(), 0);
+}
+
+TEST(Collection, AssignCopiesItemsInOneUpdate) {
+  TTestCollection Source;
+  for (int V : {1, 2, 3}) static_cast<TTestItem*>(Source.Add())->Value = V;
+  TTestCollection Target;
+  Target.Add();
+  Target.Updates.clear();
+  Target.Assign(&Source);
+  EXPECT_EQ(Target.Updates, (std::vector<TCollectionItem*>{nullptr}));
+  ASSERT_EQ(Target.Count(), 3);
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(Item(Target, I)->Value, I + 1);
+}
+
+TEST(Collection, MovingAnItemReordersAndNotifiesAll) {
+  TTestCollection C;
+  for (int V : {10, 20, 30}) static_cast<TTestItem*>(C.Add())->Value = V;
+  C.Updates.clear();
+  Item(C, 0)->SetIndex(2);
+  EXPECT_EQ(C.Updates, (std::vector<TCollectionItem*>{nullptr}));
+  EXPECT_EQ(Item(C, 0)->Value, 20);
+  EXPECT_EQ(Item(C, 1)->Value, 30);
+  EXPECT_EQ(Item(C, 2)->Value, 10);
+  EXPECT_EQ(Item(C, 2)->Index(), 2);
+  C.Updates.clear();
+  Item(C, 1)->SetIndex(1);  // same place: nothing
+  EXPECT_TRUE(C.Updates.empty());
+  EXPECT_THROW(Item(C, 1)->SetIndex(3), EListError);
+}
+
+TEST(Collection, DestructionReportsNothing) {
+  std::vector<TCollectionItem*> Seen;
+  {
+    struct TWatched : TTestCollection {
+      std::vector<TCollectionItem*>* Out;
+      void Update(TCollectionItem* I) override { Out->push_back(I); }
+    } C;
+    C.Out = &Seen;
+    C.Add();
+    C.Add();
+    Seen.clear();
+  }
+  EXPECT_TRUE(Seen.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Components
+
+struct TCounted : TComponent {
+  explicit TCounted(TComponent* Owner, int* Alive) : TComponent(Owner), FAlive(Alive) { ++*FAlive; }
+  ~TCounted() override { --*FAlive; }
+  int* FAlive;
+};
+
+TEST(Component, OwnerFreesWhatItOwnsAndChildrenLeaveTheirOwner) {
+  int Alive = 0;
+  auto Root = std::make_unique<TComponent>(nullptr);
+  auto* A = new TCounted(Root.get(), &Alive);
+  new TCounted(A, &Alive);
+  auto* C = new TCounted(Root.get(), &Alive);
+  EXPECT_EQ(Alive, 3);
+  EXPECT_EQ(Root->ComponentCount(), 2);
+
+  delete C;  // freeing a component removes it from its owner
+  EXPECT_EQ(Root->ComponentCount(), 1);
+  EXPECT_EQ(Alive, 2);
+  Root.reset();
+  EXPECT_EQ(Alive, 0);
+}
+
+TEST(Component, NamesAreUniqueWithinTheOwnerIgnoringCase) {
+  TComponent Root(nullptr);
+  auto* A = new TComponent(&Root);
+  auto* B = new TComponent(&Root);
+  A->SetName("Grid1");
+  EXPECT_THROW(B->SetName("GRID1"), Exception);
+  EXPECT_EQ(B->Name(), "");
+  EXPECT_THROW(B->SetName("1st"), Exception);
+  B->SetName("Grid2");
+  EXPECT_EQ(Root.FindComponent("grid2"), B);
+  EXPECT_EQ(Root.FindComponent("Grid3"), nullptr);
+  A->SetName("Grid1");  // its own name again is fine
+
+  TComponent Other(nullptr);  // the same name under another owner is fine
+  auto* C = new TComponent(&Other);
+  EXPECT_NO_THROW(C->SetName("Grid1"));
+}
+
+TEST(Component, DestroyingStateIsVisibleToOwnedComponents) {
+  bool SawDestroying = false;
+  struct TProbe : TComponent {
+    TProbe(TComponent* O, bool* Out) : TComponent(O), FOut(Out) {}
+    ~TProbe() override { *FOut = Owner() == nullptr && Destroying(); }
+    bool* FOut;
+  };
+  {
+    TComponent Root(nullptr);
+    new TProbe(&Root, &SawDestroying);
+  }
+  EXPECT_TRUE(SawDestroying);
+}
+
+}  // namespace
