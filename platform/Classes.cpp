@@ -332,6 +332,8 @@ void TCollection::Assign(const TPersistent* Source) {
 
 void TCollection::Update(TCollectionItem*) {}
 
+void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
+
 void TCollection::Changed() {
   if (FUpdateCount == 0) Update(nullptr);
 }
@@ -340,12 +342,15 @@ void TCollection::InsertItem(TCollectionItem* Item) {
   FItems.push_back(Item);
   Item->FCollection = this;
   Item->FID = FNextID++;
+  Notify(Item, cnAdded);
   Changed();
 }
 
 void TCollection::RemoveItem(TCollectionItem* Item) {
   auto It = std::find(FItems.begin(), FItems.end(), Item);
   if (It == FItems.end()) return;
+  Notify(Item, cnExtracting);
+  It = std::find(FItems.begin(), FItems.end(), Item);
   FItems.erase(It);
   Item->FCollection = nullptr;
   Changed();
@@ -355,4 +360,5 @@ void TCollection::MoveItem(int CurIndex, int NewIndex) {
   TCollectionItem* Item = FItems[std::size_t(CurIndex)];
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, Item);
+  Notify(Item, cnMoved);
 }

@@ -228,6 +228,8 @@ private:
   int FID = 0;
 };
 
+enum TCollectionNotification { cnAdded, cnExtracting, cnMoved };
+
 class TCollection : public TPersistent {
 public:
   using TItemFactory = std::function<TCollectionItem*(TCollection*)>;
@@ -256,6 +258,9 @@ protected:
   // change that concerns all items (and for adding, removing and moving).
   virtual void Update(TCollectionItem* Item);
   void Changed();  // Update(nullptr) unless inside an update
+  // Raised for every item added, about to be removed or moved, also inside
+  // BeginUpdate/EndUpdate (for caches that must never be stale).
+  virtual void Notify(TCollectionItem* Item, TCollectionNotification Action);
 
 private:
   friend class TCollectionItem;

@@ -1,0 +1,36 @@
+// The in-place editor: a borderless one-line edit placed exactly over the
+// text area of the current cell, writing every change of its text into the
+// cell as a user edit.
+#pragma once
+
+#include "SmartColumns.h"
+#include "StdCtrls.h"
+
+class TvxSmartGrid;
+
+class TvxSmartInplace : public TEdit {
+public:
+  explicit TvxSmartInplace(TvxSmartGrid* AGrid);
+
+  TvxSmartGrid* Grid() const { return FGrid; }
+  THorzAlign TextAlign() const { return FTextAlign; }
+  void SetTextAlign(THorzAlign Value);  // recreates the edit window for the new alignment
+  int EditCol() const { return FEditCol; }
+  int EditRow() const { return FEditRow; }
+
+  void ShowEditor(int Col, int Row);
+  void EndEdit();
+
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(TUTF8Char& Key) override;
+
+protected:
+  void CreateParams(TCreateParams& Params) override;
+  void Change() override;
+
+private:
+  TvxSmartGrid* FGrid;
+  THorzAlign FTextAlign = haLeft;
+  int FEditCol = 0;
+  int FEditRow = 0;
+};
