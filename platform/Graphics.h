@@ -144,6 +144,8 @@ public:
   const QRegion& Qt() const;  // platform use only
 
 private:
+  explicit TRegion(const QRegion& Region);
+
   std::unique_ptr<QRegion> FRegion;
 };
 
