@@ -23,11 +23,15 @@ public:
   // is none: the step of the hit tests' walk over the columns.
   int FirstLeftAtOrAfter(int X, int Limit) const;
 
+  // True while no visible width is negative, so the left edges never fall.
+  bool Monotonic() const;
+
 private:
   void Rebuild() const;
 
   const TvxSmartColumns* FColumns;
   mutable bool FStale = true;
+  mutable bool FMonotonic = true;
   mutable std::vector<std::int64_t> FLeft;        // FLeft[i] = left edge of column i; FLeft[n] = total
   mutable std::vector<std::int64_t> FRunningMax;  // max of FLeft[0..i]: monotonic even with negative widths
 };

@@ -64,6 +64,7 @@ public:
   // The widest of (text width + 7) over the column's cells in the given font
   // measure, kept until the cells or the measuring font change.
   int MeasuredWidth(const TCanvas& Canvas, unsigned FontGeneration) const;
+  bool HasMeasure(unsigned FontGeneration) const { return FMeasureValid && FMeasuredFont == FontGeneration; }
 
 private:
   void CellsChanged();

@@ -8,6 +8,7 @@
 // Scrolling.cpp, and the input handlers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,6 +208,10 @@ public:
   int ResizeColLeft() const { return FResizeColLeft; }
   int DragIndex() const { return FDragIndex; }
 
+  // Typing into the current cell.
+  void KeyPress(TUTF8Char& Key) override;
+  void ShowTypingCaret();
+
   // Message handlers and hooks of the platform control.
   void WMSize() override;
   void WMSetFocus() override;
@@ -230,19 +235,23 @@ private:
 
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
+  // Content y of row Row's top edge, limited to the int range.
+  int RowTop(int Row) const;
   void ClampCurrentCell();
   void ClearHeaderInfos();
   void RegisterCursors();
   void ColumnPositionsChanged() { FPositions.Invalidate(); }
+  static void RemoveLastCharacter(std::string& S);
 
   // Layout steps
   int VisibleColumnCount() const;
+  int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
   void FitColumnsToWidth(int AvailWidth);
-  static int RoundUpToRow(int M, int H);
+  static int RoundUpToRow(std::int64_t M, int H);
 
   // Painting steps
-  void PaintCells(const TRect& V, const TRegion* SelectionRing);
+  void PaintCells();
   void DrawCell(int Col, int Row);
   TPoint DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign, bool KeepEndVisible);
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
@@ -252,7 +261,9 @@ private:
   void DrawFooter();
   void FillOutside();
   void DrawSelectionFrame();
-  TRect SelectionFrameRect(const TRect& Range) const;
+  TRect RangeRect(const TRect& Range) const;
+  void VisibleRows(const TRect& Area, int DY, int& First, int& Last) const;
+  const std::string& CellText(int Col, int Row) const;
 
   // Layout fields
   int FSizingCol = -1;

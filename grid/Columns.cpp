@@ -1,0 +1,150 @@
+// Columns and their collection: settings that report their changes to the
+// grid (a change of all columns, or of one column's strip), and the cells.
+#include <algorithm>
+
+#include "SmartGrid.h"
+
+// ---------------------------------------------------------------------------
+// TvxSmartColumn
+
+TvxSmartColumn::TvxSmartColumn(TCollection* Collection)
+    : TCollectionItem(TDetached{}), FFont(std::make_unique<TFont>()), FStrings(std::make_unique<TStringList>()) {
+  // The column is fully set up from its grid before it joins the collection,
+  // so the grid never sees a half-built column.
+  if (auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection)) {
+    TvxSmartGrid* AGrid = Columns->Grid();
+    FFont->Assign(&AGrid->Font());
+    FWidth = AGrid->DefColWidth();
+    FColor = AGrid->Color();
+  }
+  FFont->OnChange = [this](TObject*) { Changed(false); };
+  FStrings->OnChange = [this](TObject*) { CellsChanged(); };
+  Join(Collection);
+}
+
+TvxSmartColumn::~TvxSmartColumn() {
+  FFont->OnChange = nullptr;
+  FStrings->OnChange = nullptr;
+}
+
+TvxSmartGrid* TvxSmartColumn::Grid() const {
+  auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection());
+  return Columns ? Columns->Grid() : nullptr;
+}
+
+void TvxSmartColumn::SetTitle(const std::string& Value) {
+  if (Value == FTitle) return;
+  FTitle = Value;
+  Changed(true);
+}
+
+void TvxSmartColumn::SetFooter(const std::string& Value) {
+  if (Value == FFooter) return;
+  FFooter = Value;
+  Changed(false);
+}
+
+void TvxSmartColumn::SetWidth(int Value) {
+  if (Value == FWidth) return;
+  SetWidthDirect(Value);
+  Changed(true);
+}
+
+void TvxSmartColumn::SetWidthDirect(int Value) {
+  FWidth = Value;
+  if (TvxSmartGrid* G = Grid()) G->ColumnPositionsChanged();
+}
+
+void TvxSmartColumn::SetFont(const TFont* Value) {
+  // The font's own notice is this column's change of one strip; Assign raises
+  // it once, and a copy equal to the current font is still reported.
+  auto Hook = std::move(FFont->OnChange);
+  FFont->OnChange = nullptr;
+  if (Value) FFont->Assign(Value);
+  FFont->OnChange = std::move(Hook);
+  Changed(false);
+}
+
+void TvxSmartColumn::SetColor(TColor Value) {
+  if (Value == FColor) return;
+  FColor = Value;
+  Changed(false);
+}
+
+void TvxSmartColumn::SetHorzAlign(THorzAlign Value) {
+  if (Value == FHorzAlign) return;
+  FHorzAlign = Value;
+  Changed(false);
+}
+
+void TvxSmartColumn::SetVertAlign(TVertAlign Value) {
+  if (Value == FVertAlign) return;
+  FVertAlign = Value;
+  Changed(false);
+}
+
+void TvxSmartColumn::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  if (TvxSmartGrid* G = Grid()) {
+    G->ColumnPositionsChanged();
+    G->FSizingCol = Index();  // the next fitting pass leaves this column's width alone
+  }
+  Changed(true);
+}
+
+void TvxSmartColumn::SetStrings(const TStrings* Value) {
+  if (Value) FStrings->Assign(Value);
+  Changed(false);
+}
+
+void TvxSmartColumn::Assign(const TPersistent* Source) {
+  auto* Other = dynamic_cast<const TvxSmartColumn*>(Source);
+  if (!Other || Other == this) return;
+  SetTitle(Other->FTitle);
+  SetFooter(Other->FFooter);
+  SetWidth(Other->FWidth);
+  SetFont(Other->FFont.get());
+  SetColor(Other->FColor);
+  SetHorzAlign(Other->FHorzAlign);
+  SetVertAlign(Other->FVertAlign);
+  SetVisible(Other->FVisible);
+  FTag = Other->FTag;
+  FTag2 = Other->FTag2;
+  FHint = Other->FHint;
+  FCanResize = Other->FCanResize;
+  FReadOnly = Other->FReadOnly;
+  FStrings->Assign(Other->FStrings.get());
+  Changed(false);
+}
+
+void TvxSmartColumn::CellsChanged() { FMeasureValid = false; }
+
+int TvxSmartColumn::MeasuredWidth(const TCanvas& Canvas, unsigned FontGeneration) const {
+  if (FMeasureValid && FMeasuredFont == FontGeneration) return FMeasured;
+  constexpr int Padding = 7;
+  constexpr int Least = 20;
+  int Widest = Least;
+  for (int I = 0; I < FStrings->Count(); ++I) Widest = std::max(Widest, Canvas.TextWidth(FStrings->Get(I)) + Padding);
+  FMeasured = Widest;
+  FMeasuredFont = FontGeneration;
+  FMeasureValid = true;
+  return FMeasured;
+}
+
+// ---------------------------------------------------------------------------
+// TvxSmartColumns
+
+TvxSmartColumns::TvxSmartColumns(TvxSmartGrid* AGrid)
+    : TCollection([](TCollection* C) { return new TvxSmartColumn(C); }), FGrid(AGrid) {}
+
+TPersistent* TvxSmartColumns::Owner() const { return FGrid; }
+
+void TvxSmartColumns::Update(TCollectionItem* Item) {
+  if (Item)
+    FGrid->InvalidateColumn(Item->Index());
+  else
+    FGrid->ColumnsChanged();
+}
+
+void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification) { FGrid->ColumnPositionsChanged(); }

@@ -1,0 +1,60 @@
+// Header blocks: the column titles, split into header lines at "|", merged
+// into blocks where neighbouring header cells hold the same text.
+#include <algorithm>
+
+#include "SmartGrid.h"
+
+namespace {
+
+// The lines of a title: "|" and line breaks separate them; a separator at
+// the very end adds no line. Padded with the last line (or an empty one) to
+// Count lines, cut after Count.
+std::vector<std::string> TitleLines(const std::string& Title, int Count) {
+  std::string Text = Title;
+  std::replace(Text.begin(), Text.end(), '|', '\r');
+  std::vector<std::string> Lines = SplitLines(Text);
+  while (int(Lines.size()) < Count) Lines.push_back(Lines.empty() ? std::string() : Lines.back());
+  Lines.resize(std::size_t(Count));
+  return Lines;
+}
+
+}  // namespace
+
+void TvxSmartGrid::BuildHeaderInfos() {
+  ClearHeaderInfos();
+  const int Lines = EffectiveHeaderLines();
+
+  // The placeholder stands for "no block": it is compared by identity, so no
+  // title ever equals it, not even one with its text.
+  THeaderInfo Placeholder{"^%%%%%^******^", Rect(0, 0, 0, 0)};
+  auto SameText = [&](const THeaderInfo* B, const std::string& S) { return B != &Placeholder && B->Str == S; };
+  std::vector<THeaderInfo*> Left(std::size_t(Lines), &Placeholder);
+
+  for (int I = 0; I < ColCount(); ++I) {
+    const TvxSmartColumn* Column = FColumns->Items(I);
+    if (!Column->Visible()) {
+      std::fill(Left.begin(), Left.end(), &Placeholder);  // a hidden column ends every block left of it
+      continue;
+    }
+    const std::vector<std::string> Title = TitleLines(Column->Title(), Lines);
+    THeaderInfo* Above = &Placeholder;
+    for (int J = 0; J < Lines; ++J) {
+      const std::string& S = Title[std::size_t(J)];
+      THeaderInfo* Current;
+      if (SameText(Above, S)) {
+        Above->Rc.Bottom = std::max(Above->Rc.Bottom, J);  // merge down
+        Current = Above;
+      } else if (SameText(Left[std::size_t(J)], S)) {
+        Current = Left[std::size_t(J)];
+        Current->Rc.Right += 1;  // merge right
+        Left[std::size_t(J)] = Current;
+      } else {
+        Current = new THeaderInfo{S, Rect(I, J, I, J)};
+        FHeaderInfos.Add(Current);
+        Left[std::size_t(J)] = Current;
+      }
+      Above = Current;
+    }
+  }
+  UpdateLayout();
+}

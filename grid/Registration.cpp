@@ -1,0 +1,158 @@
+// The grid's and the columns' published properties for form descriptions:
+// stored order and stored defaults.
+#include "SmartGrid.h"
+#include "Streaming.h"
+
+namespace {
+
+const TEnumInfo GutterKindInfo{"TGutterKind", {"gkNone", "gkBlank", "gkPointer", "gkNumber", "gkString"}};
+const TEnumInfo HorzAlignInfo{"THorzAlign", {"haLeft", "haCenter", "haRight"}};
+const TEnumInfo VertAlignInfo{"TVertAlign", {"vaTop", "vaCenter", "vaBottom"}};
+
+const TFont& DefaultFont() {
+  static const TFont Font;
+  return Font;
+}
+
+// A font property is stored when the font differs from the platform's default.
+template <class C, class G>
+std::function<bool(const C&)> FontDiffersFromDefault(G Get) {
+  return [Get](const C& O) { return !Get(O).IsEqual(DefaultFont()); };
+}
+
+// A column's font is stored unless it equals the grid's font in the
+// attributes a description can tell apart.
+bool ColumnFontStored(const TvxSmartColumn& Column) {
+  const TvxSmartGrid* Grid = Column.Grid();
+  if (!Grid) return true;
+  const TFont& A = Column.Font();
+  const TFont& B = Grid->Font();
+  return !(A.CharSet() == B.CharSet() && A.Color() == B.Color() && A.Height() == B.Height() && A.Name() == B.Name() &&
+           A.Pitch() == B.Pitch() && A.PixelsPerInch() == B.PixelsPerInch() && A.Size() == B.Size() &&
+           A.Style() == B.Style());
+}
+
+void RegisterColumn() {
+  using B = TPropertyBuilder<TvxSmartColumn>;
+  TClassInfo Info;
+  Info.ClassName = "TvxSmartColumn";
+  Info.Type = typeid(TvxSmartColumn);
+  B P(Info.Properties);
+  auto NotEmpty = [](auto Get) { return [Get](const TvxSmartColumn& C) { return !std::invoke(Get, C).empty(); }; };
+  P.String("Title", &TvxSmartColumn::Title, &TvxSmartColumn::SetTitle, NotEmpty(&TvxSmartColumn::Title))
+      .String("Footer", &TvxSmartColumn::Footer, &TvxSmartColumn::SetFooter, NotEmpty(&TvxSmartColumn::Footer))
+      .Int("Width", &TvxSmartColumn::Width, &TvxSmartColumn::SetWidth, B::Always())
+      .Object("Font", [](TvxSmartColumn& C) { return &C.Font(); }, ColumnFontStored,
+              [](const TvxSmartColumn& C) -> const TPersistent* {
+                return C.Grid() ? &C.Grid()->Font() : nullptr;
+              })
+      .Color("Color", &TvxSmartColumn::Color, &TvxSmartColumn::SetColor, B::DefaultIs(&TvxSmartColumn::Color, clWindow))
+      .Enum("HorzAlign", HorzAlignInfo, &TvxSmartColumn::HorzAlign, &TvxSmartColumn::SetHorzAlign,
+            B::DefaultIs(&TvxSmartColumn::HorzAlign, haLeft))
+      .Enum("VertAlign", VertAlignInfo, &TvxSmartColumn::VertAlign, &TvxSmartColumn::SetVertAlign,
+            B::DefaultIs(&TvxSmartColumn::VertAlign, vaCenter))
+      .Bool("Visible", &TvxSmartColumn::Visible, &TvxSmartColumn::SetVisible,
+            B::DefaultIs(&TvxSmartColumn::Visible, true))
+      .Int("Tag", &TvxSmartColumn::Tag, &TvxSmartColumn::SetTag, B::DefaultIs(&TvxSmartColumn::Tag, 0))
+      .Int("Tag2", &TvxSmartColumn::Tag2, &TvxSmartColumn::SetTag2, B::DefaultIs(&TvxSmartColumn::Tag2, 0))
+      .String("Hint", &TvxSmartColumn::Hint, &TvxSmartColumn::SetHint, NotEmpty(&TvxSmartColumn::Hint))
+      .Object("Strings", [](TvxSmartColumn& C) { return &C.Strings(); },
+              [](const TvxSmartColumn& C) { return C.Strings().Count() > 0; })
+      .Bool("CanResize", &TvxSmartColumn::CanResize, &TvxSmartColumn::SetCanResize,
+            B::DefaultIs(&TvxSmartColumn::CanResize, true))
+      .Bool("ReadOnly", &TvxSmartColumn::ReadOnly, &TvxSmartColumn::SetReadOnly,
+            B::DefaultIs(&TvxSmartColumn::ReadOnly, false));
+  RegisterClass(std::move(Info));
+}
+
+void RegisterGrid() {
+  using G = TvxSmartGrid;
+  using B = TPropertyBuilder<G>;
+  TClassInfo Info;
+  Info.ClassName = "TvxSmartGrid";
+  Info.Type = typeid(G);
+  Info.Create = [](TComponent* Owner) -> TComponent* { return new G(Owner); };
+  AddControlBoundsProperties(Info.Properties);
+
+  B P(Info.Properties);
+  P.Bool("Enabled", &G::Enabled, &G::SetEnabled, B::DefaultIs(&G::Enabled, true))
+      .Int("ColCount", &G::ColCount, &G::SetColCount, B::Always())
+      .Int("RowCount", &G::RowCount, &G::SetRowCount, B::DefaultIs(&G::RowCount, 5))
+      .Bool("AutoAddRow", &G::AutoAddRow, &G::SetAutoAddRow, B::DefaultIs(&G::AutoAddRow, false))
+      .Bool("AutoFillDown", &G::AutoFillDown, &G::SetAutoFillDown, B::DefaultIs(&G::AutoFillDown, false))
+      .Bool("AutoFillRight", &G::AutoFillRight, &G::SetAutoFillRight, B::DefaultIs(&G::AutoFillRight, false))
+      .Int("DefRowHeight", &G::DefRowHeight, &G::SetDefRowHeight, B::DefaultIs(&G::DefRowHeight, 18))
+      .Int("DefColWidth", &G::DefColWidth, &G::SetDefColWidth, B::DefaultIs(&G::DefColWidth, 80))
+      .Bool("Flat", &G::Flat, &G::SetFlat, B::DefaultIs(&G::Flat, true))
+      .Color("Color", &G::Color, &G::SetColor, B::DefaultIs(&G::Color, clWindow))
+      .Color("AlternateColor", &G::AlternateColor, &G::SetAlternateColor, B::DefaultIs(&G::AlternateColor, clWindow))
+      .Color("GridColor", &G::GridColor, &G::SetGridColor, B::DefaultIs(&G::GridColor, clBtnFace))
+      .Bool("ShowGrid", &G::ShowGrid, &G::SetShowGrid, B::DefaultIs(&G::ShowGrid, true))
+      .Int("HeaderLine", &G::HeaderLine, &G::SetHeaderLine, B::DefaultIs(&G::HeaderLine, 1))
+      .Color("HeaderColor", &G::HeaderColor, &G::SetHeaderColor, B::DefaultIs(&G::HeaderColor, clBtnFace))
+      .Color("HeaderLightColor", &G::HeaderLightColor, &G::SetHeaderLightColor,
+             B::DefaultIs(&G::HeaderLightColor, clBtnHighlight))
+      .Color("HeaderDarkColor", &G::HeaderDarkColor, &G::SetHeaderDarkColor,
+             B::DefaultIs(&G::HeaderDarkColor, clBtnShadow))
+      .Object("HeaderFont", [](G& O) { return &O.HeaderFont(); },
+              FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.HeaderFont(); }))
+      .Object("FooterFont", [](G& O) { return &O.FooterFont(); },
+              FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.FooterFont(); }))
+      .Color("SelectionColor", &G::SelectionColor, &G::SetSelectionColor,
+             B::DefaultIs(&G::SelectionColor, TColor(0x00CAFFFF)))
+      .Bool("FitToWidth", &G::FitToWidth, &G::SetFitToWidth, B::DefaultIs(&G::FitToWidth, false))
+      .Bool("AutoColWidth", &G::AutoColWidth, &G::SetAutoColWidth, B::DefaultIs(&G::AutoColWidth, false))
+      .Bool("ReadOnly", &G::ReadOnly, &G::SetReadOnly, B::DefaultIs(&G::ReadOnly, false))
+      .Collection("Columns", [](G& O) { return &O.Columns(); }, [](const G& O) { return O.ColCount() > 0; })
+      .Enum("GutterKind", GutterKindInfo, &G::GutterKind, &G::SetGutterKind, B::DefaultIs(&G::GutterKind, gkBlank))
+      .Int("GutterWidth", &G::GutterWidth, &G::SetGutterWidth, B::DefaultIs(&G::GutterWidth, 20))
+      .Object("GutterFont", [](G& O) { return &O.GutterFont(); },
+              FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.GutterFont(); }))
+      .Object("GutterStrings", [](G& O) { return &O.GutterStrings(); },
+              [](const G& O) { return O.GutterStrings().Count() > 0; })
+      .Bool("ShowFooter", &G::ShowFooter, &G::SetShowFooter, B::Always())
+      .Event("OnDrawCell", &G::OnDrawCell)
+      .Event("OnDrawHeader", &G::OnDrawHeader)
+      .Event("OnDrawGutter", &G::OnDrawGutter)
+      .Event("OnDrawFooter", &G::OnDrawFooter)
+      .Event("OnFilterChar", &G::OnFilterChar)
+      .Event("OnHeaderClick", &G::OnHeaderClick)
+      .Event("OnGutterClick", &G::OnGutterClick)
+      .Event("OnCellChange", &G::OnCellChange)
+      .Event("OnCellChanging", &G::OnCellChanging)
+      .Event("OnColRowChanged", &G::OnColRowChanged)
+      .Event("OnInsertRow", &G::OnInsertRow)
+      .Event("OnDeleteRow", &G::OnDeleteRow)
+      .Event("OnCellAssignment", &G::OnCellAssignment);
+
+  // The platform control's properties, published unchanged after the grid's own.
+  P.Object("Font", [](G& O) { return &O.Font(); },
+           FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.Font(); }))
+      .Set("Anchors", AnchorKindEnumInfo(), &G::Anchors, &G::SetAnchors,
+           B::DefaultIs(&G::Anchors, TAnchors{akLeft, akTop}))
+      .Enum("Align", AlignEnumInfo(), &G::Align, &G::SetAlign, B::DefaultIs(&G::Align, alNone))
+      .Enum("BorderStyle", BorderStyleEnumInfo(), &G::BorderStyle, &G::SetBorderStyle,
+            B::DefaultIs(&G::BorderStyle, bsSingle))
+      .Enum("BevelOuter", BevelCutEnumInfo(), &G::BevelOuter, &G::SetBevelOuter, B::DefaultIs(&G::BevelOuter, bvNone))
+      .Enum("BevelInner", BevelCutEnumInfo(), &G::BevelInner, &G::SetBevelInner, B::DefaultIs(&G::BevelInner, bvNone))
+      .Int("TabOrder", &G::TabOrder, &G::SetTabOrder, B::Always())
+      .Bool("TabStop", &G::TabStop, &G::SetTabStop, B::DefaultIs(&G::TabStop, true))
+      .Event("OnClick", &G::OnClick)
+      .Event("OnDblClick", &G::OnDblClick)
+      .Event("OnMouseDown", &G::OnMouseDown)
+      .Event("OnMouseMove", &G::OnMouseMove)
+      .Event("OnMouseUp", &G::OnMouseUp)
+      .Event("OnKeyPress", &G::OnKeyPress)
+      .Event("OnKeyDown", &G::OnKeyDown)
+      .Event("OnKeyUp", &G::OnKeyUp)
+      .Component("PopupMenu", &G::PopupMenu, &G::SetPopupMenu)
+      .Int("Tag", &G::Tag, [](G& O, std::intptr_t V) { O.SetTag(V); }, B::DefaultIs(&G::Tag, std::intptr_t(0)));
+  RegisterClass(std::move(Info));
+}
+
+}  // namespace
+
+void RegisterSmartGridClasses() {
+  RegisterColumn();
+  RegisterGrid();
+}
