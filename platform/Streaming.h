@@ -32,6 +32,7 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <string>
 #include <typeindex>
@@ -111,6 +112,10 @@ struct TClassInfo {
   // Creates an instance owned by Owner; empty for classes that are never
   // created by name (fonts, string lists, collection items).
   std::function<TComponent*(TComponent* Owner)> Create;
+  // A fresh instance with every attribute at its default, which the writer
+  // compares a sub-object with when its property gives no Baseline (fonts,
+  // string lists). Empty: such sub-objects write every stored property.
+  std::function<std::unique_ptr<TPersistent>()> CreateDefault;
   std::vector<TPropInfo> Properties;  // in published (stored) order
   std::vector<TMethodInfo> Methods;
   std::vector<TFieldInfo> Fields;
@@ -120,6 +125,10 @@ struct TClassInfo {
 
 // Registers a class, replacing an earlier registration of the same name.
 void RegisterClass(TClassInfo Info);
+// A registered class's info to build a derived class's on: its properties,
+// methods and fields, with ClassName set and no type or factory. Raises
+// Exception when BaseClassName is not registered.
+TClassInfo InheritedClassInfo(const std::string& BaseClassName, const std::string& ClassName);
 const TClassInfo* FindClass(const std::string& ClassName);  // case-insensitive; nullptr if unknown
 const TClassInfo* ClassInfoOf(const TPersistent* Instance);  // by dynamic type; nullptr if unknown
 std::string ClassNameOf(const TPersistent* Instance);        // "" if unregistered
@@ -128,8 +137,17 @@ std::string ClassNameOf(const TPersistent* Instance);        // "" if unregister
 // root class. Every child is created by class name, owned by Root, parented
 // to the control it is nested in, named, and given its properties in stored
 // order; each setter takes full effect at once. Raises EReadError.
+//
+// Root's name is set from the description when Root has none (made unique
+// among its owner's components with a _n suffix). Root and every child are
+// marked loading while the text is read; after it, component references are
+// resolved, the marks cleared and Loaded called: Root first, then the
+// children in creation order. When the read fails, no Loaded is called, the
+// loading marks are cleared and the children created so far stay owned by
+// Root (they are freed with it), with the properties read up to the error.
 void ReadComponent(const std::string& Text, TComponent* Root);
-// Reads a description whose root is created from the registry, owned by Owner.
+// Reads a description whose root is created from the registry, owned by
+// Owner. When the read fails the new root (with its children) is freed.
 TComponent* ReadNewComponent(const std::string& Text, TComponent* Owner);
 
 // Writes Root and the components it owns, each property only when stored,
@@ -298,3 +316,30 @@ void AddControlBoundsProperties(std::vector<TPropInfo>& Props);
 // Registers the platform's own classes (forms, frames, standard controls,
 // fonts, string lists). Idempotent; the registry calls it before first use.
 void RegisterPlatformClasses();
+
+// The info of a form or frame class T derived from TForm or TFrame: the
+// base's published properties, T's type and a factory. Add Fields and Methods,
+// then RegisterClass it.
+template <class T>
+TClassInfo FormClassInfo(const std::string& ClassName) {
+  TClassInfo Info = InheritedClassInfo("TForm", ClassName);
+  Info.Type = typeid(T);
+  Info.Create = [](TComponent* Owner) -> TComponent* { return new T(Owner); };
+  return Info;
+}
+template <class T>
+TClassInfo FrameClassInfo(const std::string& ClassName) {
+  TClassInfo Info = InheritedClassInfo("TFrame", ClassName);
+  Info.Type = typeid(T);
+  Info.Create = [](TComponent* Owner) -> TComponent* { return new T(Owner); };
+  return Info;
+}
+
+// The platform's enumerations, for the property tables of derived classes.
+const TEnumInfo& AlignEnumInfo();        // TAlign
+const TEnumInfo& AnchorKindEnumInfo();   // TAnchorKind (the elements of TAnchors)
+const TEnumInfo& BorderStyleEnumInfo();  // TBorderStyle
+const TEnumInfo& BevelCutEnumInfo();     // TBevelCut
+const TEnumInfo& FontStyleEnumInfo();    // TFontStyle (the elements of TFontStyles)
+const TEnumInfo& FontPitchEnumInfo();    // TFontPitch
+const TEnumInfo& FontQualityEnumInfo();  // TFontQuality
