@@ -29,8 +29,12 @@ constexpr TFontCharSet DEFAULT_CHARSET = 1;
 
 // Height and Size describe the same thing: a negative Height is the character
 // height in pixels, Size the height in points at PixelsPerInch
-// (Height = -Size * PixelsPerInch / 72, rounded). Every change of any attribute
-// raises OnChange once; Assign copies all attributes and raises it once.
+// (Height = -Size * PixelsPerInch / 72, rounded half away from zero, and back).
+// A positive Height is the cell height (ascent + descent) and reads as a
+// negative Size. Changing PixelsPerInch keeps Height; a value below 1 raises
+// Exception. Every change of any attribute raises OnChange once, a setter given
+// the value it holds raises nothing; Assign copies all attributes and raises
+// OnChange once when anything differed, not at all when nothing did.
 // The default font is DejaVu Sans, 9 pt at 96 pixels per inch (Height -12).
 class TFont : public TPersistent {
 public:
@@ -81,12 +85,17 @@ private:
 const char* DefaultFontName();
 constexpr int DefaultFontHeight = -12;
 
-// The Qt font that draws a TFont (for the platform's own controls).
+// The Qt font that draws a TFont (for the platform's own controls): pixel size
+// -Height, for a positive Height the size whose ascent + descent is nearest to
+// it, 12 for 0; no hinting and no kerning, so widths are the font's own.
+// Orientation and CharSet are not used.
 QFont ToQFont(const TFont& Font);
 
 // ---------------------------------------------------------------------------
 // Pens and brushes
 
+// psDot alternates one pixel on, one off; the dashed styles use runs of
+// 18/6, 9/6/3/6 and 9/3/3/3/3/3. Pens wider than one pixel draw solid.
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
 class TPen : public TPersistent {
@@ -162,6 +171,22 @@ public:
   virtual void Flushed(const TRect& R) = 0; // pixels of R were drawn outside a paint
 };
 
+// Drawing sessions: a paint brackets Paint with BeginDraw(Target,
+// &SystemClip, true) .. EndDraw(), and one painter stays open in between.
+// Drawing outside a paint needs the target attached with BeginDraw(Target,
+// nullptr, false), around an event or for as long as the image lives: each
+// call then draws at once and reports its pixels through Target->Flushed, and
+// the image may be replaced between calls. Sessions nest; each starts without
+// a selected clip and drops its own at EndDraw.
+//
+// Pixel rules beyond the header comment: an inverted Rectangle is drawn
+// normalised, one without width or height draws nothing; with psClear the
+// brush fills L .. R-2 x T .. B-2. A patterned outline starts "on" at the
+// top-left corner and runs clockwise, its gaps in the brush colour when the
+// brush is solid; a patterned line starts afresh at each LineTo. Lines round
+// the exact line at each step along the major axis, half-way cases away from
+// the start. Text is drawn and measured as UTF-8 with invalid sequences as
+// U+FFFD and control characters as spaces.
 class TCanvas : public TPersistent {
 public:
   TCanvas();
@@ -183,8 +208,8 @@ public:
   // Draws S in one line, the text's top-left corner at (X, Y), clipped to R.
   void TextRect(const TRect& R, int X, int Y, const std::string& S);
   void TextOut(int X, int Y, const std::string& S);
-  int TextWidth(const std::string& S) const;
-  int TextHeight(const std::string& S) const;
+  int TextWidth(const std::string& S) const;   // advance of S in Font
+  int TextHeight(const std::string& S) const;  // ascent + descent of Font, whatever S is
 
   // The clip that drawing honours, always within the system clip of a paint.
   void SetClipRegion(const TRegion& R);
