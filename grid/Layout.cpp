@@ -93,10 +93,11 @@ void TvxSmartGrid::UpdateLayout() {
   FCellArea = Rect(FGutterPixels, FHeaderHeight, ClientWidth(), FShowFooter ? FFooterTop : ClientHeight());
 }
 
-// M rounded up to a whole multiple of the row height.
+// M rounded up to a whole multiple of the row height (down, when the
+// rounded value would not fit the scroll range).
 int TvxSmartGrid::RoundUpToRow(std::int64_t M, int H) {
   const std::int64_t Rows = M / H + (M % H > 0 ? 1 : 0);
-  return Saturate(Rows * H);
+  return int(std::min<std::int64_t>(Rows, INT_MAX / H) * H);
 }
 
 void TvxSmartGrid::ApplyAutoColWidths() {

@@ -1,0 +1,310 @@
+// Layout and geometry: the derived layout values, automatic and fitted
+// widths, scroll bars on the real widget, rectangles and hit tests.
+#include <QScrollBar>
+
+#include "GridTestSupport.h"
+
+namespace {
+
+std::vector<int> Widths(const TvxSmartGrid* G) {
+  std::vector<int> Out;
+  for (int I = 0; I < G->ColCount(); ++I) Out.push_back(G->Columns()[I]->Width());
+  return Out;
+}
+
+// The grid's two Qt scroll bars, horizontal first.
+std::pair<QScrollBar*, QScrollBar*> Bars(TvxSmartGrid* G) {
+  QScrollBar* H = nullptr;
+  QScrollBar* V = nullptr;
+  for (QScrollBar* B : G->Widget()->findChildren<QScrollBar*>()) (B->orientation() == Qt::Horizontal ? H : V) = B;
+  return {H, V};
+}
+
+bool Shown(QScrollBar* B) { return B && B->isVisible(); }
+
+TEST_F(GridTest, NoVisibleColumnZeroesTheBandsAndKeepsTheRest) {
+  MakeGrid(3, 150, 100);
+  Grid->SetRowCount(20);
+  Col(0)->SetVisible(false);
+  Col(1)->SetVisible(false);
+  Grid->SetScrollY(36);
+  const int ScrollY = Grid->ScrollY(), MaxY = Grid->MaxScrollY(), UsedW = Grid->UsedWidth();
+  const TRect Area = Grid->CellArea();
+  ASSERT_EQ(ScrollY, 36);
+  Col(2)->SetVisible(false);
+  EXPECT_EQ(Grid->HeaderHeight(), 0);
+  EXPECT_EQ(Grid->GutterPixels(), 0);
+  EXPECT_EQ(Grid->ColumnsWidth(), 0);
+  EXPECT_EQ(Grid->RowsHeight(), 0);
+  EXPECT_FALSE(Grid->ScrollBarVisible(SB_HORZ));
+  EXPECT_FALSE(Grid->ScrollBarVisible(SB_VERT));
+  EXPECT_EQ(Grid->ScrollY(), ScrollY);
+  EXPECT_EQ(Grid->MaxScrollY(), MaxY);
+  EXPECT_EQ(Grid->UsedWidth(), UsedW);
+  EXPECT_EQ(Grid->CellArea(), Area);
+}
+
+TEST_F(GridTest, GutterPixelsFollowTheGutterKind) {
+  MakeGrid(2);
+  Grid->SetGutterWidth(33);
+  EXPECT_EQ(Grid->GutterPixels(), 33);
+  Grid->SetGutterKind(gkNone);
+  EXPECT_EQ(Grid->GutterPixels(), 0);
+  Grid->SetGutterKind(gkPointer);
+  Grid->SetGutterWidth(-5);  // a negative width lays out as no gutter
+  EXPECT_EQ(Grid->GutterPixels(), 0);
+}
+
+TEST_F(GridTest, AutomaticWidthsMeasureCellTextsNotTitles) {
+  MakeGrid(4, 600, 200);
+  const std::string Long = "a considerably longer cell text than the rest";
+  TCanvas Measure;
+  Measure.Font().Assign(&Grid->Font());
+  const int LongWidth = Measure.TextWidth(Long) + 7;
+  ASSERT_GT(LongWidth, 80);
+  Grid->SetCells(1, 3, Long);
+  Grid->SetCells(1, 0, "x");
+  Col(2)->SetTitle("a very long title that never widens its column at all");
+  Col(3)->SetVisible(false);
+  Grid->SetCells(3, 0, Long);  // hidden columns are measured as well
+
+  Grid->SetAutoColWidth(true);
+  EXPECT_EQ(Widths(Grid), (std::vector<int>{80, LongWidth, 80, LongWidth}));
+  EXPECT_EQ(Grid->MeasureColumnWidth(0), 20);
+
+  Grid->SetDefColWidth(10);
+  Grid->UpdateLayout();
+  EXPECT_EQ(Widths(Grid), (std::vector<int>{20, LongWidth, 20, LongWidth}));
+
+  Grid->SetCells(0, 2, Long + Long);  // a changed cell is measured again
+  Grid->UpdateLayout();
+  EXPECT_GT(Col(0)->Width(), LongWidth);
+  Grid->Font().SetSize(20);  // so is everything after a font change
+  Grid->UpdateLayout();
+  EXPECT_GT(Col(1)->Width(), LongWidth);
+}
+
+struct TFitCase {
+  const char* Name;
+  int ClientWidth;
+  std::vector<int> Expected;
+};
+
+class FitToWidth : public GridTest, public ::testing::WithParamInterface<TFitCase> {};
+
+TEST_P(FitToWidth, FillsTheAvailableWidthRoundRobin) {
+  const TFitCase& C = GetParam();
+  MakeGrid(3, C.ClientWidth, 200);
+  Grid->SetFitToWidth(true);
+  EXPECT_EQ(Widths(Grid), C.Expected);
+  EXPECT_EQ(Grid->ColumnsWidth(), C.ClientWidth - 20);
+  EXPECT_EQ(Grid->ColumnLeft(3), C.ClientWidth - 20);  // positions follow the direct writes
+  EXPECT_EQ(Grid->ColumnLeft(1), C.Expected[0]);
+  EXPECT_EQ(Grid->SizingCol(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, FitToWidth,
+                         ::testing::Values(TFitCase{"Grow", 300, {94, 93, 93}},
+                                           TFitCase{"OnePixelMoreGrowsColumnZero", 261, {81, 80, 80}},
+                                           TFitCase{"ShrinkEvenly", 200, {60, 60, 60}},
+                                           TFitCase{"AvailWidthTwo", 22, {0, 1, 1}},
+                                           TFitCase{"BelowZero", 17, {-1, -1, -1}},
+                                           TFitCase{"LargeDifference", 10020, {3334, 3333, 3333}}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(GridTest, FitToWidthSparesTheColumnJustShown) {
+  MakeGrid(3, 220, 200);
+  Col(1)->SetVisible(false);
+  Grid->SetFitToWidth(true);
+  EXPECT_EQ(Widths(Grid), (std::vector<int>{100, 80, 100}));
+  Col(1)->SetVisible(true);  // SizingCol = 1 for the next pass
+  EXPECT_EQ(Widths(Grid), (std::vector<int>{60, 80, 60}));
+  EXPECT_EQ(Grid->SizingCol(), -1);
+}
+
+TEST_F(GridTest, FitToWidthWithoutResizableColumnsChangesNothing) {
+  MakeGrid(3, 300, 200);
+  for (int C = 0; C < 3; ++C) Col(C)->SetCanResize(false);
+  Col(2)->SetVisible(false);
+  Col(2)->SetVisible(true);
+  EXPECT_EQ(Grid->SizingCol(), 2);  // FitToWidth is off: kept
+  Grid->SetFitToWidth(true);
+  EXPECT_EQ(Widths(Grid), (std::vector<int>{80, 80, 80}));
+  EXPECT_EQ(Grid->ColumnsWidth(), 240);
+  EXPECT_EQ(Grid->SizingCol(), -1);
+}
+
+TEST_F(GridTest, VerticalRangeIsWholeRows) {
+  MakeGrid(1, 300, 100);
+  Grid->SetRowCount(10);
+  EXPECT_EQ(Grid->RowsHeight(), 180);
+  EXPECT_EQ(Grid->MaxScrollY(), 108);  // 98 rounded up to rows of 18
+  EXPECT_EQ(Grid->GetScrollInfo(SB_VERT).nMax, 108);
+  EXPECT_TRUE(Grid->ScrollBarVisible(SB_VERT));
+  EXPECT_FALSE(Grid->ScrollBarVisible(SB_HORZ));
+}
+
+TEST_F(GridTest, FooterSitsInTheLastWholeRowSlotOrBelowTheLastRow) {
+  MakeGrid(1, 300, 200);
+  Grid->SetShowFooter(true);
+  EXPECT_EQ(Grid->FooterTop(), 107);  // (1 + 5) * 18 - 1
+  EXPECT_EQ(Grid->CellArea().Bottom, 107);
+  Grid->SetRowCount(20);
+  EXPECT_EQ(Grid->FooterTop(), 179);  // (200 div 18 - 1) * 18 - 1
+  EXPECT_EQ(Grid->CellArea().Bottom, 179);
+  EXPECT_EQ(Grid->UsedHeight(), 200);
+}
+
+TEST_F(GridTest, ScrollBarsAppearAndGoAsTheContentNeeds) {
+  MakeGrid(2, 200, 150);
+  auto [H, V] = Bars(Grid);
+  ASSERT_NE(H, nullptr);
+  ASSERT_NE(V, nullptr);
+  EXPECT_FALSE(Shown(H));
+  EXPECT_FALSE(Shown(V));
+  EXPECT_EQ(Grid->ClientWidth(), 200);
+
+  Grid->SetRowCount(30);
+  EXPECT_TRUE(Shown(V));
+  EXPECT_FALSE(Shown(H));
+  const int Narrower = Grid->ClientWidth();
+  EXPECT_LT(Narrower, 200);
+  EXPECT_EQ(V->maximum(), Grid->MaxScrollY());
+
+  Grid->SetColCount(3);  // 20 + 240 no longer fits
+  EXPECT_TRUE(Shown(H));
+  EXPECT_LT(Grid->ClientHeight(), 150);
+  EXPECT_EQ(H->maximum(), Grid->MaxScrollX());
+  EXPECT_EQ(Grid->MaxScrollX(), 20 + 240 - Grid->ClientWidth());
+
+  Grid->SetRowCount(2);
+  Grid->SetColCount(1);
+  EXPECT_FALSE(Shown(H));
+  EXPECT_FALSE(Shown(V));
+  EXPECT_EQ(Grid->ClientWidth(), 200);
+  EXPECT_EQ(Grid->ClientHeight(), 150);
+}
+
+// Showing the horizontal bar takes the height the rows needed: the inner
+// layout pass shows the vertical bar too, and the outer pass finishes last.
+TEST_F(GridTest, ShowingOneBarCanCallForTheOther) {
+  MakeGrid(3, 250, 18 + 5 * 18 + 2);  // rows fit exactly; columns do not
+  EXPECT_TRUE(Grid->ScrollBarVisible(SB_HORZ));
+  EXPECT_TRUE(Grid->ScrollBarVisible(SB_VERT));
+  const int M = Grid->RowsHeight() - Grid->ClientHeight() + Grid->HeaderHeight();
+  EXPECT_EQ(Grid->MaxScrollY(), (M / 18 + (M % 18 > 0)) * 18);
+  EXPECT_EQ(Grid->MaxScrollX(), 260 - Grid->ClientWidth());
+  EXPECT_EQ(Grid->CellArea(), Rect(20, 18, Grid->ClientWidth(), Grid->ClientHeight()));
+}
+
+TEST_F(GridTest, HitTestsGiveBoundariesToTheLeftColumn) {
+  MakeGrid(3, 400, 200);
+  const int GP = Grid->GutterPixels();
+  struct TCase {
+    int X;
+    int Column;  // ColumnAtX
+    int CellCol; // CellAtPos
+  } Cases[] = {{0, -1, 0},       {GP - 1, -1, 0},    {GP, -1, 0},        {GP + 1, 0, 0},
+               {GP + 80, 0, 0},  {GP + 81, 1, 1},    {GP + 160, 1, 1},   {GP + 161, 2, 2},
+               {GP + 240, 2, 2}, {GP + 300, 2, 2},   {5000, 2, 2}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(testing::Message() << "x = " << C.X);
+    EXPECT_EQ(Grid->ColumnAtX(C.X), C.Column);
+    EXPECT_EQ(Grid->CellAtPos(C.X, 30).X, C.CellCol);
+  }
+  Col(2)->SetVisible(false);  // past the last column: the last index, hidden or not
+  EXPECT_EQ(Grid->CellAtPos(5000, 30).X, 2);
+  EXPECT_EQ(Grid->ColumnAtX(5000), 2);
+
+  const int HH = Grid->HeaderHeight();
+  EXPECT_EQ(Grid->RowAtY(HH - 1), -1);
+  EXPECT_EQ(Grid->RowAtY(HH), 0);
+  EXPECT_EQ(Grid->RowAtY(HH + 17), 0);
+  EXPECT_EQ(Grid->RowAtY(HH + 18), 1);
+  EXPECT_EQ(Grid->RowAtY(HH + 5 * 18), -1);
+  EXPECT_EQ(Grid->CellAtPos(30, HH + 5 * 18).Y, 4);
+  EXPECT_EQ(Grid->CellAtPos(30, 0).Y, 0);
+
+  Grid->SetColCount(0);
+  EXPECT_EQ(Grid->CellAtPos(100, 50), Point(0, 0));
+}
+
+TEST_F(GridTest, HitTestsFollowTheScrollPosition) {
+  MakeGrid(10, 300, 200);
+  Grid->SetScrollX(100);
+  ASSERT_EQ(Grid->ScrollX(), 100);
+  EXPECT_EQ(Grid->ColumnAtX(21), 1);  // content x 101
+  EXPECT_EQ(Grid->CellAtPos(21, 30).X, 1);
+  EXPECT_EQ(Grid->ColumnAtX(80), 1);  // content x 160: the boundary of columns 1 and 2
+  EXPECT_EQ(Grid->ColumnAtX(81), 2);
+}
+
+TEST_F(GridTest, CellRectangles) {
+  MakeGrid(3);
+  EXPECT_EQ(Grid->CellRect(1, 2), Rect(79, 35, 160, 54));
+  Col(1)->SetVisible(false);
+  EXPECT_EQ(Grid->CellRect(1, 2), Rect(79, 35, 80, 54));  // no inner width
+  EXPECT_EQ(Grid->CellRect(2, 0), Rect(79, -1, 160, 18));
+  EXPECT_EQ(Grid->CellRect(-1, 3), Rect(0, 0, 0, 0));
+  EXPECT_EQ(Grid->CellRect(0, -1), Rect(0, 0, 0, 0));
+  EXPECT_THROW(Grid->CellRect(3, 0), EListError);
+  EXPECT_EQ(Grid->ContentToClient(Grid->CellRect(0, 0)), Rect(19, 17, 100, 36));
+  EXPECT_EQ(Grid->ColumnLeft(-4), 0);
+  EXPECT_EQ(Grid->ColumnLeft(3), 160);
+  EXPECT_EQ(Grid->ColumnLeft(99), 160);
+
+  Grid->SetShowFooter(true);
+  EXPECT_EQ(Grid->FooterCellRect(1), Rect(99, Grid->FooterTop(), 100, Grid->FooterTop() + 19));
+}
+
+TEST_F(GridTest, UnchangedSelectionRepaintsNothingAndKeepsTheEditor) {
+  MakeGrid(3);
+  Grid->Inplace().ShowEditor(0, 0);
+  ASSERT_TRUE(Grid->Inplace().Visible());
+  Flush();
+  const int Paints = Grid->Paints;
+  Grid->ChangeSelection(Rect(0, 0, 0, 0), false);
+  Flush();
+  EXPECT_EQ(Grid->Paints, Paints);
+  EXPECT_TRUE(Grid->Inplace().Visible());
+
+  Grid->ChangeSelection(Rect(0, 0, 0, 0), true);  // forced: repaint, editor closed
+  Flush();
+  EXPECT_GT(Grid->Paints, Paints);
+  EXPECT_FALSE(Grid->Inplace().Visible());
+  EXPECT_FALSE(Grid->Editing());
+
+  Grid->ChangeSelection(Rect(0, 0, 2, 3), false);
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 2, 3));
+}
+
+TEST_F(GridTest, DegenerateRowHeightsLayOutAsOnePixel) {
+  MakeGrid(2, 300, 100);
+  for (int H : {0, -7}) {
+    SCOPED_TRACE(H);
+    Grid->SetDefRowHeight(H);
+    EXPECT_EQ(Grid->DefRowHeight(), H);  // stored as given
+    EXPECT_EQ(Grid->HeaderHeight(), 1);
+    EXPECT_EQ(Grid->RowsHeight(), 5);
+    EXPECT_EQ(Grid->LineStep(), 1);
+    EXPECT_EQ(Grid->RowAtY(3), 2);
+    Grid->SetRowCount(1000);
+    EXPECT_EQ(Grid->MaxScrollY(), 1000 - Grid->ClientHeight() + 1);
+    Grid->SetRowCount(5);
+  }
+}
+
+TEST_F(GridTest, HugeCountsDoNotOverflowTheLayout) {
+  MakeGrid(2, 300, 200);
+  Grid->SetRowCount(2000000000);
+  EXPECT_GT(Grid->RowsHeight(), 0);
+  EXPECT_GT(Grid->MaxScrollY(), 0);
+  EXPECT_EQ(Grid->MaxScrollY() % 18, 0);
+  Grid->SetHeaderLine(1 << 30);
+  EXPECT_EQ(Grid->HeaderHeight(), 1024 * 18);  // header lines are limited
+  Grid->SetHeaderLine(1);
+  Grid->SetColCount(1 << 30);  // limited, not exhausting memory
+  EXPECT_LE(Grid->ColCount(), 100000);
+}
+
+}  // namespace
