@@ -53,6 +53,11 @@ struct THeader {
   std::string Label() const { return Name.empty() ? ClassName : Name; }
 };
 
+// An identifier that is not one of the words that structure the text.
+bool IsName(const TToken& T) {
+  return T.Kind == TTokenKind::Ident && !T.IsKeyword("object") && !T.IsKeyword("end") && !T.IsKeyword("item");
+}
+
 // A property of a (sub-)object that the path of an assignment names.
 struct TTarget {
   TPersistent* Instance;
@@ -107,11 +112,11 @@ private:
     THeader H;
     H.Line = Line;
     TToken First = FTok.Next();
-    if (First.Kind != TTokenKind::Ident) Expected("object name", First);
+    if (!IsName(First)) Expected("object name", First);
     if (FTok.Peek().IsSymbol(':')) {
       FTok.Next();
       TToken Class = FTok.Next();
-      if (Class.Kind != TTokenKind::Ident) Expected("class name after ':'", Class);
+      if (!IsName(Class)) Expected("class name after ':'", Class);
       H.Name = First.Text;
       H.ClassName = Class.Text;
     } else {
@@ -542,12 +547,12 @@ TComponent* ReadNewComponent(const std::string& Text, TComponent* Owner) {
   TToken First = Tok.Next();
   if (!First.IsKeyword("object")) Expected("'object'", First);
   TToken Name = Tok.Next();
-  if (Name.Kind != TTokenKind::Ident) Expected("object name", Name);
+  if (!IsName(Name)) Expected("object name", Name);
   std::string ClassName = Name.Text;
   if (Tok.Peek().IsSymbol(':')) {
     Tok.Next();
     TToken Class = Tok.Next();
-    if (Class.Kind != TTokenKind::Ident) Expected("class name after ':'", Class);
+    if (!IsName(Class)) Expected("class name after ':'", Class);
     ClassName = Class.Text;
   }
   const TClassInfo* Info = FindClass(ClassName);

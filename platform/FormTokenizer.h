@@ -19,7 +19,6 @@ struct TToken {
   std::uint64_t Value = 0;       // Integer: the value, saturated at IntegerCap
   int Line = 1;
 
-  bool Is(TTokenKind K, const char* S) const { return Kind == K && Text == S; }
   bool IsSymbol(char C) const { return Kind == TTokenKind::Symbol && Text.size() == 1 && Text[0] == C; }
   bool IsKeyword(const char* Word) const;  // an identifier equal to Word, ignoring case
 };
