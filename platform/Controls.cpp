@@ -1,126 +1,677 @@
-// Controls: windows and their message handlers over Qt widgets.
-// (First cut: every declared symbol, the Qt side follows.)
+// Controls and windows: parenting, bounds, visibility, inherited colour and
+// font, window creation in parent-then-children order, tab order, focus, the
+// client area with its standard scroll bars, and repaint requests. The Qt
+// widgets themselves live in the hosts (WindowHost.cpp).
 #include "Controls.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {}
-TControl::~TControl() {
-  if (FParent) FParent->RemoveControl(this);
+#include "Forms.h"
+#include "GraphicsQt.h"
+#include "StdCtrls.h"
+#include "WindowHost.h"
+
+namespace {
+
+bool ValidBar(int Bar) { return Bar == SB_HORZ || Bar == SB_VERT; }
+
+// Restores a flag when the scope ends, also when a handler throws.
+class TFlagScope {
+public:
+  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+  ~TFlagScope() { FFlag = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+  bool& FFlag;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_unique<TFont>()) {
+  FFont->OnChange = [this](TObject*) { FontChanged(); };
 }
+
+TControl::~TControl() {
+  MarkDestroying();
+  if (FParent) FParent->RemoveControl(this);
+  if (FWidget) {
+    DisposeWidget(FWidget);
+    FWidget = nullptr;
+  }
+}
+
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
+  for (TWinControl* P = AParent; P; P = P->Parent())
+    if (P == this) throw EInvalidOperation("A control cannot be parented to itself or to one of its children");
   if (FParent) FParent->RemoveControl(this);
   if (AParent) AParent->InsertControl(this);
 }
+
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  FLeft = ALeft; FTop = ATop; FWidth = AWidth; FHeight = AHeight;
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  auto* Win = dynamic_cast<TWinControl*>(this);
+  const int OldClientWidth = Win ? Win->ClientWidth() : 0;
+  const int OldClientHeight = Win ? Win->ClientHeight() : 0;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  ApplyWidgetGeometry();
   BoundsChanged();
+  if (Win) Win->ClientSizeMayHaveChanged(OldClientWidth, OldClientHeight);
 }
-void TControl::SetVisible(bool Value) { FVisible = Value; CMVisibleChanged(); }
-bool TControl::IsShowing() const { return FVisible && (!FParent || FParent->IsShowing()); }
-void TControl::SetCursor(TCursor Value) { FCursor = Value; }
-void TControl::SetColor(TColor Value) { FColor = Value; FParentColor = false; CMColorChanged(); }
-void TControl::SetParentColor(bool Value) { FParentColor = Value; }
-void TControl::SetParentFont(bool Value) { FParentFont = Value; }
-void TControl::SetEnabled(bool Value) { FEnabled = Value; CMEnabledChanged(); }
-void TControl::SetCaption(const std::string& Value) { FCaption = Value; CMTextChanged(); }
-void TControl::Invalidate() {}
+
+void TControl::SetVisible(bool Value) {
+  if (FVisible == Value) return;
+  FVisible = Value;
+  CMVisibleChanged();
+}
+
+bool TControl::IsShowing() const {
+  if (!FVisible) return false;
+  if (FParent) return FParent->IsShowing();
+  return IsTopLevelWindow();
+}
+
+void TControl::SetCursor(TCursor Value) {
+  if (FCursor == Value) return;
+  FCursor = Value;
+  ApplyWidgetCursor();
+}
+
+void TControl::SetColor(TColor Value) {
+  if (FColor == Value) return;
+  FColor = Value;
+  FParentColor = false;
+  CMColorChanged();
+  NotifyChildrenOfColor();
+}
+
+void TControl::SetParentColor(bool Value) {
+  if (FParentColor == Value) return;
+  FParentColor = Value;
+  if (Value && FParent) InheritColor(FParent->Color());
+}
+
+void TControl::SetParentFont(bool Value) {
+  if (FParentFont == Value) return;
+  FParentFont = Value;
+  if (Value && FParent) InheritFont(FParent->Font());
+}
+
+void TControl::SetEnabled(bool Value) {
+  if (FEnabled == Value) return;
+  FEnabled = Value;
+  CMEnabledChanged();
+}
+
+void TControl::SetCaption(const std::string& Value) {
+  if (FCaption == Value) return;
+  FCaption = Value;
+  CMTextChanged();
+}
+
+void TControl::Invalidate() {
+  if (FWidget) FWidget->update();
+}
+
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
+
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
+
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
 }
-void TControl::Click() { if (OnClick) OnClick(this); }
-void TControl::DblClick() { if (OnDblClick) OnDblClick(this); }
-void TControl::CMFontChanged() {}
-void TControl::CMColorChanged() {}
-void TControl::CMTextChanged() {}
-void TControl::CMEnabledChanged() {}
-void TControl::CMVisibleChanged() {}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::CMFontChanged() {
+  if (FWidget && QGuiApplication::instance()) FWidget->setFont(ToQFont(*FFont));
+}
+
+void TControl::CMColorChanged() {
+  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->Host()) Win->Host()->ApplyColor(FColor);
+  Invalidate();
+}
+
+void TControl::CMTextChanged() {
+  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->Host()) Win->Host()->ApplyCaption(FCaption);
+}
+
+void TControl::CMEnabledChanged() {
+  if (FWidget) FWidget->setEnabled(FEnabled);
+}
+
+void TControl::CMVisibleChanged() { ApplyWidgetVisibility(); }
+
 void TControl::BoundsChanged() {}
-void TControl::ApplyWidgetGeometry() {}
-void TControl::ApplyWidgetVisibility() {}
-void TControl::ApplyWidgetCursor() {}
+
+void TControl::ApplyWidgetGeometry() {
+  if (auto* Win = dynamic_cast<TWinControl*>(this)) {
+    if (TWindowHost* H = Win->Host()) {
+      H->ApplyGeometry();
+      H->Layout();
+    }
+    return;
+  }
+  if (FWidget) FWidget->setGeometry(FLeft, FTop, std::max(0, FWidth), std::max(0, FHeight));
+}
+
+// A widget shows while the control is visible and sits in a parent window (a
+// form is a window of its own); Qt hides it with a hidden parent.
+void TControl::ApplyWidgetVisibility() {
+  if (!FWidget) return;
+  FWidget->setVisible(FVisible && (FParent != nullptr || IsTopLevelWindow()));
+}
+
+void TControl::ApplyWidgetCursor() {
+  if (auto* Win = dynamic_cast<TWinControl*>(this)) {
+    if (TWindowHost* H = Win->Host()) H->ApplyCursor(FCursor);
+    return;
+  }
+  if (FWidget) FWidget->setCursor(Screen->QtCursor(FCursor));
+}
+
+// Any change of Font: the control's own font from now on, unless the change
+// is the parent's font being handed down.
+void TControl::FontChanged() {
+  if (!FInheritingFont) FParentFont = false;
+  CMFontChanged();
+  NotifyChildrenOfFont();
+}
+
+void TControl::InheritFont(const TFont& Source) {
+  if (FFont->IsEqual(Source)) return;
+  TFlagScope Inheriting(FInheritingFont);
+  FFont->Assign(&Source);
+}
+
+void TControl::InheritColor(TColor Source) {
+  if (FColor == Source) return;
+  FColor = Source;
+  CMColorChanged();
+  NotifyChildrenOfColor();
+}
+
+void TControl::NotifyChildrenOfFont() {
+  auto* Win = dynamic_cast<TWinControl*>(this);
+  if (!Win) return;
+  for (int I = 0; I < Win->ControlCount(); ++I) {
+    TControl* Child = Win->Controls(I);
+    if (Child->FParentFont) Child->InheritFont(*FFont);
+  }
+}
+
+void TControl::NotifyChildrenOfColor() {
+  auto* Win = dynamic_cast<TWinControl*>(this);
+  if (!Win) return;
+  for (int I = 0; I < Win->ControlCount(); ++I) {
+    TControl* Child = Win->Controls(I);
+    if (Child->FParentColor) Child->InheritColor(FColor);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TWinControl: children, windows, tab order
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
 TWinControl::~TWinControl() {
+  MarkDestroying();
+  ReleaseCaretOf(this);
+  if (FHost) FHost->Detach();
+  if (FParent) FParent->RemoveControl(this);
   while (!FControls.empty()) delete FControls.back();
+  delete FHost;
+  FHost = nullptr;
+  SetWidget(nullptr);
 }
+
 TControl* TWinControl::Controls(int Index) const {
   if (Index < 0 || Index >= ControlCount()) ListIndexError(Index);
   return FControls[std::size_t(Index)];
 }
+
 bool TWinControl::HandleAllocated() const { return FHost != nullptr; }
-void TWinControl::HandleNeeded() {}
-void TWinControl::RecreateWnd() {}
-void TWinControl::SetTabOrder(int Value) { FTabOrder = Value; }
-void TWinControl::SetTabStop(bool Value) { FTabStop = Value; }
-void TWinControl::SetFocus() {}
-bool TWinControl::Focused() const { return false; }
-bool TWinControl::CanFocus() const { return false; }
-int TWinControl::ClientWidth() const { return Width(); }
-int TWinControl::ClientHeight() const { return Height(); }
-void TWinControl::SetClientWidth(int Value) { SetWidth(Value); }
-void TWinControl::SetClientHeight(int Value) { SetHeight(Value); }
-QWidget* TWinControl::ClientWidget() const { return nullptr; }
-void TWinControl::Invalidate() {}
-void TWinControl::InvalidateRect(const TRect&, bool) {}
-void TWinControl::Update() {}
-bool TWinControl::MouseCapture() const { return false; }
-void TWinControl::SetMouseCapture(bool) {}
-void TWinControl::ShowScrollBar(int, bool) {}
-bool TWinControl::ScrollBarVisible(int) const { return false; }
-void TWinControl::SetScrollInfo(int, const TScrollInfo&, bool) {}
-TScrollInfo TWinControl::GetScrollInfo(int) const { return {}; }
-void TWinControl::CreateCaret(int, int) {}
-void TWinControl::SetCaretPos(int, int) {}
-void TWinControl::ShowCaret() {}
-void TWinControl::HideCaret() {}
-void TWinControl::DestroyCaret() {}
-void TWinControl::KeyDown(Word& Key, TShiftState Shift) { if (OnKeyDown) OnKeyDown(this, Key, Shift); }
-void TWinControl::KeyPress(TUTF8Char& Key) { if (OnKeyPress) OnKeyPress(this, Key); }
-void TWinControl::KeyUp(Word& Key, TShiftState Shift) { if (OnKeyUp) OnKeyUp(this, Key, Shift); }
-void TWinControl::WMSize() {}
-void TWinControl::WMSetFocus() { if (OnEnter) OnEnter(this); }
-void TWinControl::WMKillFocus(TWinControl*) { if (OnExit) OnExit(this); }
-bool TWinControl::WMEraseBkgnd() { return false; }
-bool TWinControl::WMKeyDown(Word, TShiftState) { return false; }
-void TWinControl::WMHScroll(int, int) {}
-void TWinControl::WMVScroll(int, int) {}
-void TWinControl::WMMouseWheel(int, TShiftState, TPoint) {}
-void TWinControl::CreateParams(TCreateParams& Params) {
-  Params.X = Left(); Params.Y = Top(); Params.Width = Width(); Params.Height = Height();
+
+void TWinControl::HandleNeeded() {
+  if (FHost) return;
+  if (FParent && !FParent->HandleAllocated()) {
+    FParent->HandleNeeded();  // creates this window too, as one of its children
+    if (FHost) return;
+  }
+  CreateHandle();
 }
-void TWinControl::CreateWnd() {}
-void TWinControl::DestroyWnd() {}
-TWindowHost* TWinControl::CreateWindowHost(const TCreateParams&) { return nullptr; }
+
+void TWinControl::CreateHandle() {
+  if (FHost) return;
+  CreateWnd();
+  if (!FHost) return;  // an override that did not call the base
+  CreateChildHandles();
+  ApplyTabChain();
+  ApplyWidgetVisibility();
+}
+
+void TWinControl::CreateChildHandles() {
+  for (TControl* Child : FControls) CreateChildWidget(Child);
+}
+
+// A child put into (or found in) this window once it exists.
+void TWinControl::CreateChildWidget(TControl* AControl) {
+  if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
+    if (!Win->FHost) {
+      Win->CreateHandle();
+      return;
+    }
+    Win->FHost->Widget()->setParent(ClientWidget());
+    Win->FHost->ApplyGeometry();
+    Win->FHost->Widget()->raise();
+    Win->ApplyWidgetVisibility();
+  } else if (auto* Label = dynamic_cast<TLabel*>(AControl)) {
+    Label->CreateLabelWidget(ClientWidget());
+  }
+}
+
+void TWinControl::DestroyChildWidget(TControl* AControl) {
+  if (auto* Win = dynamic_cast<TWinControl*>(AControl))
+    Win->DestroyHandle();
+  else if (auto* Label = dynamic_cast<TLabel*>(AControl))
+    Label->DeleteLabelWidget();
+}
+
+void TWinControl::RecreateWnd() {
+  if (!FHost) return;
+  const bool HadFocus = Focused();
+  DestroyHandle();
+  if (FParent && !FParent->HandleAllocated()) return;
+  CreateHandle();
+  if (HadFocus && CanFocus()) SetFocus();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!FHost) return;
+  for (TControl* Child : FControls) DestroyChildWidget(Child);
+  DestroyWnd();
+}
+
+void TWinControl::CreateParams(TCreateParams& Params) {
+  Params.X = Left();
+  Params.Y = Top();
+  Params.Width = Width();
+  Params.Height = Height();
+}
+
+// A new window shows the standard scroll bars its style asks for; the control
+// then hides or shows them as it needs.
+void TWinControl::CreateWnd() {
+  TCreateParams Params;
+  CreateParams(Params);
+  FParams = Params;
+  FBars[SB_HORZ].Visible = (Params.Style & WS_HSCROLL) != 0;
+  FBars[SB_VERT].Visible = (Params.Style & WS_VSCROLL) != 0;
+  FHost = CreateWindowHost(Params);
+  SetWidget(FHost->Widget());
+  if (FParent && FParent->FHost) FHost->Widget()->setParent(FParent->ClientWidget());
+  ApplyWindowState();
+}
+
+void TWinControl::ApplyWindowState() {
+  FHost->ApplyGeometry();
+  FHost->Layout();
+  if (QGuiApplication::instance()) FHost->Widget()->setFont(ToQFont(Font()));
+  FHost->ApplyColor(Color());
+  FHost->Widget()->setEnabled(Enabled());
+  FHost->ApplyCursor(Cursor());
+  FHost->ApplyCaption(Caption());
+  FHost->ApplyFocusPolicy(FTabStop);
+  FHost->SyncScrollBar(SB_HORZ);
+  FHost->SyncScrollBar(SB_VERT);
+}
+
+void TWinControl::DestroyWnd() {
+  if (!FHost) return;
+  ReleaseCaretOf(this);
+  FHost->Detach();
+  delete FHost;
+  FHost = nullptr;
+  SetWidget(nullptr);
+}
+
+TWindowHost* TWinControl::CreateWindowHost(const TCreateParams&) { return new TPlainHost(this); }
+
 void TWinControl::InsertControl(TControl* AControl) {
   FControls.push_back(AControl);
   AControl->FParent = this;
+  if (auto* Win = dynamic_cast<TWinControl*>(AControl)) {
+    const int Wanted = Win->FTabOrder;
+    if (Wanted < 0 || Wanted >= int(FTabList.size()))
+      FTabList.push_back(Win);
+    else
+      FTabList.insert(FTabList.begin() + Wanted, Win);
+    for (std::size_t I = 0; I < FTabList.size(); ++I) FTabList[I]->FTabOrder = int(I);
+  }
+  if (AControl->FParentColor) AControl->InheritColor(Color());
+  if (AControl->FParentFont) AControl->InheritFont(Font());
+  if (FHost) {
+    CreateChildWidget(AControl);
+    ApplyTabChain();
+  }
 }
+
 void TWinControl::RemoveControl(TControl* AControl) {
   FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
   AControl->FParent = nullptr;
+  auto* Win = dynamic_cast<TWinControl*>(AControl);
+  if (Win) {
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Win), FTabList.end());
+    Win->FTabOrder = -1;
+    for (std::size_t I = 0; I < FTabList.size(); ++I) FTabList[I]->FTabOrder = int(I);
+  }
+  if (AControl->Destroying()) return;
+  if (Win && Win->FHost) {
+    // The window lives on, out of sight, until the control is parented again.
+    Win->FHost->Widget()->hide();
+    Win->FHost->Widget()->setParent(nullptr);
+  } else if (auto* Label = dynamic_cast<TLabel*>(AControl)) {
+    Label->DeleteLabelWidget();
+  }
 }
-void TWinControl::CreateChildHandles() {}
+
+void TWinControl::SetTabOrder(int Value) {
+  if (!FParent) {
+    FTabOrder = Value;
+    return;
+  }
+  PlaceInTabList(Value);
+}
+
+// Moves this control within its parent's tab list as the class library does:
+// below 0 means first, past the end means last; the siblings renumber.
+void TWinControl::PlaceInTabList(int Value) {
+  auto& List = FParent->FTabList;
+  const auto Current = std::find(List.begin(), List.end(), this);
+  if (Current == List.end()) return;
+  const int Count = int(List.size());
+  Value = std::clamp(Value, 0, Count - 1);
+  List.erase(Current);
+  List.insert(List.begin() + Value, this);
+  for (std::size_t I = 0; I < List.size(); ++I) List[I]->FTabOrder = int(I);
+  FParent->ApplyTabChain();
+}
+
+// Qt's focus chain follows the tab list of each parent.
+void TWinControl::ApplyTabChain() {
+  QWidget* Previous = nullptr;
+  for (TWinControl* Child : FTabList) {
+    if (!Child->FHost) continue;
+    QWidget* Current = Child->FHost->FocusWidget();
+    if (Previous && Previous->window() == Current->window()) QWidget::setTabOrder(Previous, Current);
+    Previous = Current;
+  }
+}
+
+void TWinControl::SetTabStop(bool Value) {
+  if (FTabStop == Value) return;
+  FTabStop = Value;
+  if (FHost) FHost->ApplyFocusPolicy(Value);
+}
+
+// Like the class library: a control in an invisible or disabled chain of
+// parents cannot take the focus.
+bool TWinControl::CanFocus() const {
+  const TWinControl* Control = this;
+  while (Control) {
+    if (!Control->Visible() || !Control->Enabled()) return false;
+    if (!Control->Parent()) return Control->IsTopLevelWindow();
+    Control = Control->Parent();
+  }
+  return false;
+}
+
+void TWinControl::SetFocus() {
+  if (!CanFocus()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  HandleNeeded();
+  QWidget* Target = FHost->FocusWidget();
+  QWidget* Window = Target->window();
+  if (QApplication::activeWindow() != Window) {
+    Window->activateWindow();
+    QApplication::setActiveWindow(Window);  // at once, as on the native platform
+  }
+  Target->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const { return FHost && FHost->FocusWidget()->hasFocus(); }
+
+// ---------------------------------------------------------------------------
+// Client area and scroll bars
+
+bool TWinControl::BarShown(int Bar) const { return FBars[Bar].Visible && (!FHost || FHost->HasScrollBars()); }
+
+TRect TWinControl::ClientArea() const {
+  const int Border = BorderWidth();
+  const int Extent = ScrollBarExtent();
+  const int W = Width() - 2 * Border - (BarShown(SB_VERT) ? Extent : 0);
+  const int H = Height() - 2 * Border - (BarShown(SB_HORZ) ? Extent : 0);
+  return Rect(Border, Border, Border + std::max(0, W), Border + std::max(0, H));
+}
+
+int TWinControl::ClientWidth() const { return ClientArea().Width(); }
+int TWinControl::ClientHeight() const { return ClientArea().Height(); }
+
+void TWinControl::SetClientWidth(int Value) { SetWidth(Width() - ClientWidth() + Value); }
+void TWinControl::SetClientHeight(int Value) { SetHeight(Height() - ClientHeight() + Value); }
+
+QWidget* TWinControl::ClientWidget() const { return FHost ? FHost->ClientWidget() : nullptr; }
+
+// The size message follows every change of the client size at once, so that
+// a layout pass can run again inside the step that changed it.
+void TWinControl::ClientSizeMayHaveChanged(int OldWidth, int OldHeight) {
+  if (!FHost) return;
+  if (ClientWidth() != OldWidth || ClientHeight() != OldHeight) WMSize();
+}
+
+void TWinControl::NonClientChanged(int OldClientWidth, int OldClientHeight) {
+  if (!FHost) return;
+  FHost->Layout();
+  FHost->Widget()->update();
+  ClientSizeMayHaveChanged(OldClientWidth, OldClientHeight);
+}
+
+void TWinControl::ShowScrollBar(int Bar, bool Show) {
+  if (!ValidBar(Bar)) return;
+  if (FHost && !FHost->HasScrollBars()) return;
+  if (FBars[Bar].Visible == Show) return;
+  const int OldWidth = ClientWidth(), OldHeight = ClientHeight();
+  FBars[Bar].Visible = Show;
+  if (!FHost) return;
+  FHost->Layout();
+  ClientSizeMayHaveChanged(OldWidth, OldHeight);
+}
+
+bool TWinControl::ScrollBarVisible(int Bar) const { return ValidBar(Bar) && FBars[Bar].Visible; }
+
+// The bar keeps what the control sets, the position within the range; a page
+// size never applies.
+void TWinControl::SetScrollInfo(int Bar, const TScrollInfo& Info, bool) {
+  if (!ValidBar(Bar)) return;
+  TBarState& S = FBars[Bar];
+  if (Info.fMask & SIF_RANGE) {
+    S.Min = Info.nMin;
+    S.Max = std::max(Info.nMin, Info.nMax);
+  }
+  if (Info.fMask & SIF_POS) S.Pos = Info.nPos;
+  S.Pos = std::clamp(S.Pos, S.Min, S.Max);
+  if (FHost) FHost->SyncScrollBar(Bar);
+}
+
+TScrollInfo TWinControl::GetScrollInfo(int Bar) const {
+  TScrollInfo Info;
+  if (!ValidBar(Bar)) return Info;
+  const TBarState& S = FBars[Bar];
+  Info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  Info.nMin = S.Min;
+  Info.nMax = S.Max;
+  Info.nPos = S.Pos;
+  Info.nTrackPos = S.TrackPos;
+  return Info;
+}
+
+// ---------------------------------------------------------------------------
+// Repaint requests and mouse capture
+
+void TWinControl::Invalidate() {
+  if (FHost) FHost->InvalidateRect(QRect(0, 0, ClientWidth(), ClientHeight()));
+}
+
+void TWinControl::InvalidateRect(const TRect& R, bool) {
+  if (FHost) FHost->InvalidateRect(ToQRect(R));
+}
+
+void TWinControl::Update() {
+  if (FHost) FHost->UpdateNow();
+}
+
+bool TWinControl::MouseCapture() const { return FHost && QWidget::mouseGrabber() == FHost->ClientWidget(); }
+
+void TWinControl::SetMouseCapture(bool Value) {
+  if (!FHost) return;
+  QWidget* Client = FHost->ClientWidget();
+  if (Value) {
+    if (Client->isVisible()) Client->grabMouse();
+  } else if (QWidget::mouseGrabber() == Client) {
+    Client->releaseMouse();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Hooks and message handlers: the platform's default handling
+
+void TWinControl::KeyDown(Word& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(TUTF8Char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
+
+void TWinControl::KeyUp(Word& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::WMSize() {}
+
+void TWinControl::WMSetFocus() {
+  if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::WMKillFocus(TWinControl*) {
+  if (OnExit) OnExit(this);
+}
+
+bool TWinControl::WMEraseBkgnd() { return false; }
+
+bool TWinControl::WMKeyDown(Word, TShiftState) { return false; }
+
+void TWinControl::WMHScroll(int, int) {}
+
+void TWinControl::WMVScroll(int, int) {}
+
+// A wheel turn a window does not use goes on to its parent, in the parent's
+// client coordinates.
+void TWinControl::WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) {
+  if (!FParent) return;
+  const TRect Area = ClientArea();
+  FParent->WMMouseWheel(Delta, Shift, Point(MousePos.X + Left() + Area.Left, MousePos.Y + Top() + Area.Top));
+}
+
+// ---------------------------------------------------------------------------
+// TCustomControl and TCustomPanel
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TCanvas>()) {}
-TCustomControl::~TCustomControl() = default;
+
+// The window goes first, while the canvas it draws with still exists.
+TCustomControl::~TCustomControl() {
+  MarkDestroying();
+  ReleaseCaretOf(this);
+  DestroyHandle();
+}
+
 void TCustomControl::Paint() {}
-TWindowHost* TCustomControl::CreateWindowHost(const TCreateParams& Params) { return TWinControl::CreateWindowHost(Params); }
+
+TWindowHost* TCustomControl::CreateWindowHost(const TCreateParams&) { return new TPaintHost(this); }
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {}
-void TCustomPanel::SetBevelOuter(TBevelCut Value) { FBevelOuter = Value; }
-void TCustomPanel::SetBevelInner(TBevelCut Value) { FBevelInner = Value; }
-void TCustomPanel::SetBorderStyle(TBorderStyle Value) { FBorderStyle = Value; }
-void TCustomPanel::Paint() {}
 
-const TCaretState& CaretState() {
-  static TCaretState State;
-  return State;
+void TCustomPanel::SetBevelOuter(TBevelCut Value) {
+  if (FBevelOuter == Value) return;
+  FBevelOuter = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut Value) {
+  if (FBevelInner == Value) return;
+  FBevelInner = Value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle Value) {
+  if (FBorderStyle == Value) return;
+  const int OldWidth = ClientWidth(), OldHeight = ClientHeight();
+  FBorderStyle = Value;
+  NonClientChanged(OldWidth, OldHeight);
+}
+
+// One pixel of bevel on each side of R, which then shrinks by it.
+void TCustomPanel::DrawBevel(TRect& R, TBevelCut Cut) {
+  if (Cut == bvNone || R.IsEmpty()) return;
+  TColor TopLeft = Color(), BottomRight = Color();
+  if (Cut == bvRaised) {
+    TopLeft = clBtnHighlight;
+    BottomRight = clBtnShadow;
+  } else if (Cut == bvLowered) {
+    TopLeft = clBtnShadow;
+    BottomRight = clBtnHighlight;
+  }
+  TCanvas& C = Canvas();
+  C.Brush().SetColor(TopLeft);
+  C.FillRect(R.Left, R.Top, R.Right - 1, R.Top + 1);
+  C.FillRect(R.Left, R.Top, R.Left + 1, R.Bottom - 1);
+  C.Brush().SetColor(BottomRight);
+  C.FillRect(R.Right - 1, R.Top, R.Right, R.Bottom);
+  C.FillRect(R.Left, R.Bottom - 1, R.Right, R.Bottom);
+  R = Inflated(R, -1, -1);
+}
+
+void TCustomPanel::Paint() {
+  TCanvas& C = Canvas();
+  TRect R = ClientRect();
+  C.Brush().SetColor(Color());
+  C.FillRect(R);
+  DrawBevel(R, FBevelOuter);
+  DrawBevel(R, FBevelInner);
+  if (Caption().empty()) return;
+  C.Font().Assign(&Font());
+  C.Brush().SetStyle(bsClear);
+  const int X = R.Left + (R.Width() - C.TextWidth(Caption())) / 2;
+  const int Y = R.Top + (R.Height() - C.TextHeight(Caption())) / 2;
+  C.TextRect(R, X, Y, Caption());
 }

@@ -112,9 +112,17 @@ protected:
   void ApplyWidgetGeometry();
   void ApplyWidgetVisibility();
   void ApplyWidgetCursor();
+  // True for a window of its own on the desktop (a form).
+  virtual bool IsTopLevelWindow() const { return false; }
 
 private:
   friend class TWinControl;
+  void FontChanged();                 // the OnChange of FFont
+  void InheritFont(const TFont& Source);
+  void InheritColor(TColor Source);
+  void NotifyChildrenOfFont();
+  void NotifyChildrenOfColor();
+  bool FInheritingFont = false;
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
@@ -167,6 +175,9 @@ public:
   void SetClientWidth(int Value);
   void SetClientHeight(int Value);
   QWidget* ClientWidget() const;  // the widget showing the client area (for tests: grab())
+  // Where the client area lies within the window's own rectangle (0, 0,
+  // Width, Height): inside a border, left of and above the shown scroll bars.
+  virtual TRect ClientArea() const;
 
   void Invalidate() override;
   // Repaint request for a client rectangle. Erase is accepted for the record:
@@ -222,19 +233,42 @@ protected:
   virtual TWindowHost* CreateWindowHost(const TCreateParams& Params);
 
   const TCreateParams& WindowParams() const { return FParams; }
+  // Destroys the window (children's windows first); the control keeps its state.
+  void DestroyHandle();
+  // Applies a change of the non-client parts (border) to the window and
+  // reports a change of the client size from the one given.
+  void NonClientChanged(int OldClientWidth, int OldClientHeight);
+  // Pixels of border round the client area (inside the window's rectangle).
+  virtual int BorderWidth() const { return 0; }
+  // The host that shows this control (nullptr before the window exists).
+  TWindowHost* Host() const { return FHost; }
 
 private:
   friend class TControl;
   friend class TWindowHost;
+  struct TBarState {
+    bool Visible = false;
+    int Min = 0, Max = 0, Pos = 0, TrackPos = 0;
+  };
   void InsertControl(TControl* AControl);
   void RemoveControl(TControl* AControl);
+  void CreateHandle();
   void CreateChildHandles();
+  void CreateChildWidget(TControl* AControl);
+  void DestroyChildWidget(TControl* AControl);
+  void ApplyWindowState();
+  void ApplyTabChain();
+  void PlaceInTabList(int Value);
+  void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
+  bool BarShown(int Bar) const;
 
   std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;  // windowed children in tab order
   int FTabOrder = -1;
   bool FTabStop = false;
   TWindowHost* FHost = nullptr;
   TCreateParams FParams;
+  TBarState FBars[2];
 };
 
 // A window that draws itself on a canvas. The platform paints into a backing
@@ -270,7 +304,11 @@ public:
 
   void Paint() override;  // fills the client area with Color, then bevels and caption
 
+protected:
+  int BorderWidth() const override { return FBorderStyle == bsSingle ? 1 : 0; }
+
 private:
+  void DrawBevel(TRect& R, TBevelCut Cut);
   TBevelCut FBevelOuter = bvRaised;
   TBevelCut FBevelInner = bvNone;
   TBorderStyle FBorderStyle = bsNone;

@@ -32,6 +32,8 @@ public:
 protected:
   TWindowHost* CreateWindowHost(const TCreateParams& Params) override;
   void CMTextChanged() override;
+  void CMVisibleChanged() override;  // a form shown gets its window
+  bool IsTopLevelWindow() const override { return true; }
 };
 
 class TForm : public TCustomForm {
@@ -63,6 +65,11 @@ private:
 // Loads a cursor from the program's resources (":/cursors/<Name>.xpm", whose
 // values line carries the hot spot). Raises EResNotFound when it is missing.
 std::shared_ptr<const TCursorImage> LoadCursorResource(const std::string& Name);
+// Builds a cursor from XPM text: black and white pixels, None transparent
+// (another colour counts as black or white by its lightness); the hot spot
+// from the values line "w h ncolors cpp hotx hoty", the centre without one.
+// Raises Exception naming Name for text that is not such an image.
+std::shared_ptr<const TCursorImage> LoadCursorFromXpm(const std::string& Text, const std::string& Name);
 
 class TScreen : public TComponent {
 public:

@@ -49,6 +49,8 @@ protected:
 private:
   friend class TWinControl;
   void CreateLabelWidget(QWidget* ParentWidget);
+  void DeleteLabelWidget();
+  void AdjustSize();
   bool FAutoSize = true;
 };
 
@@ -68,6 +70,7 @@ public:
   explicit TGroupBox(TComponent* AOwner);
   int ClientWidth() const override;
   int ClientHeight() const override;
+  TRect ClientArea() const override;
 
 protected:
   TWindowHost* CreateWindowHost(const TCreateParams& Params) override;

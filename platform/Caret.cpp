@@ -1,0 +1,110 @@
+// The application's one caret, as on Windows: created hidden by the window
+// that owns it, shown and hidden with a nesting count, blinking while shown.
+// The owner's client widget draws it inverted over its image.
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "Controls.h"
+#include "WindowHost.h"
+
+namespace {
+
+constexpr int BlinkMilliseconds = 530;
+
+TCaretState Caret;
+bool BlinkOn = true;
+QPointer<QTimer> BlinkTimer;
+
+QRect CaretRect() { return QRect(Caret.X, Caret.Y, Caret.Width, Caret.Height); }
+
+// The caret's pixels are drawn over the image on the next paint; they are
+// not part of what the control invalidated.
+void RepaintCaret() {
+  if (!Caret.Owner) return;
+  if (QWidget* W = Caret.Owner->ClientWidget()) W->update(CaretRect());
+}
+
+void Blink() {
+  BlinkOn = !BlinkOn;
+  RepaintCaret();
+}
+
+// Every show and move starts the caret visible for a full blink phase.
+void RestartBlink() {
+  BlinkOn = true;
+  if (!QCoreApplication::instance()) return;
+  if (!BlinkTimer) {
+    BlinkTimer = new QTimer(QCoreApplication::instance());
+    BlinkTimer->setInterval(BlinkMilliseconds);
+    QObject::connect(BlinkTimer, &QTimer::timeout, BlinkTimer, &Blink);
+  }
+  if (Caret.Shown())
+    BlinkTimer->start();
+  else
+    BlinkTimer->stop();
+}
+
+}  // namespace
+
+const TCaretState& CaretState() { return Caret; }
+
+// A zero size means the system's border size, one pixel here.
+void TWinControl::CreateCaret(int Width, int Height) {
+  RepaintCaret();
+  Caret = TCaretState{this, 0, 0, Width > 0 ? Width : 1, Height > 0 ? Height : 1, 1};
+  RestartBlink();
+}
+
+void TWinControl::SetCaretPos(int X, int Y) {
+  if (Caret.Owner != this) return;
+  RepaintCaret();
+  Caret.X = X;
+  Caret.Y = Y;
+  RestartBlink();
+  RepaintCaret();
+}
+
+void TWinControl::ShowCaret() {
+  if (Caret.Owner != this || Caret.HideCount == 0) return;
+  --Caret.HideCount;
+  if (!Caret.Shown()) return;
+  RestartBlink();
+  RepaintCaret();
+}
+
+void TWinControl::HideCaret() {
+  if (Caret.Owner != this) return;
+  const bool WasShown = Caret.Shown();
+  ++Caret.HideCount;
+  if (!WasShown) return;
+  RepaintCaret();
+  RestartBlink();
+}
+
+void TWinControl::DestroyCaret() {
+  if (Caret.Owner != this) return;
+  RepaintCaret();
+  Caret = TCaretState{};
+  RestartBlink();
+}
+
+void ReleaseCaretOf(TWinControl* Owner) {
+  if (!Owner || Caret.Owner != Owner) return;
+  Caret = TCaretState{};
+  RestartBlink();
+}
+
+void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image) {
+  if (Caret.Owner != Owner || !Caret.Shown() || !BlinkOn) return;
+  const QRect Area = CaretRect() & QRect(QPoint(0, 0), Image.deviceIndependentSize().toSize());
+  if (Area.isEmpty()) return;
+  const qreal Ratio = Image.devicePixelRatio();
+  QImage Part = Image.copy(QRectF(QPointF(Area.topLeft()) * Ratio, QSizeF(Area.size()) * Ratio).toRect());
+  Part.invertPixels();
+  Part.setDevicePixelRatio(Ratio);
+  P.drawImage(Area.topLeft(), Part);
+}

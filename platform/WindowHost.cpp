@@ -1,0 +1,597 @@
+// The Qt side of windows: the widget registry, input routing from widgets to
+// controls, the plain container host and the host of custom-drawn controls
+// (backing image, invalid region, standard scroll bars).
+#include "WindowHost.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <vector>
+
+#include "GraphicsQt.h"
+#include "KeyMap.h"
+
+namespace {
+
+QHash<const QWidget*, TWinControl*>& Registry() {
+  static QHash<const QWidget*, TWinControl*> Map;
+  return Map;
+}
+
+std::vector<QPointer<QWidget>>& BusyWidgets() {
+  static std::vector<QPointer<QWidget>> Stack;
+  return Stack;
+}
+
+bool IsHandlingEvent(const QWidget* W) {
+  for (const QPointer<QWidget>& Busy : BusyWidgets())
+    if (Busy && (Busy == W || W->isAncestorOf(Busy))) return true;
+  return false;
+}
+
+// The key event a widget of ours ignored last, for telling its parents'
+// widgets that the event is passing through.
+struct TIgnoredKey {
+  const QKeyEvent* Event = nullptr;
+  QEvent::Type Type = QEvent::None;
+  int Key = 0;
+  QPointer<QWidget> From;
+};
+TIgnoredKey LastIgnoredKey;
+
+// The control a left press began a click on (our own widgets only).
+const TControl* ClickCandidate = nullptr;
+
+bool ButtonOf(Qt::MouseButton Qt, TMouseButton& Button) {
+  switch (Qt) {
+    case Qt::LeftButton: Button = mbLeft; return true;
+    case Qt::RightButton: Button = mbRight; return true;
+    case Qt::MiddleButton: Button = mbMiddle; return true;
+    default: return false;
+  }
+}
+
+TShiftState MouseShift(const QMouseEvent* E) { return ShiftStateOf(E->modifiers(), E->buttons()); }
+
+TShiftState KeyShift(const QKeyEvent* E) { return ShiftStateOf(E->modifiers(), QGuiApplication::mouseButtons()); }
+
+TRect ClientRectOf(const TControl* C) {
+  if (auto* W = dynamic_cast<const TWinControl*>(C)) return W->ClientRect();
+  return Rect(0, 0, C->Width(), C->Height());
+}
+
+TRegion ToTRegion(const QRegion& R) {
+  TRegion Result;
+  for (const QRect& Part : R) Result = TRegion::Union(Result, TRegion(FromQRect(Part)));
+  return Result;
+}
+
+}  // namespace
+
+int ScrollBarExtent() {
+  if (!QApplication::instance()) return 16;
+  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+TWinControl* ControlOfWidget(const QWidget* W) {
+  if (!W) return nullptr;
+  return Registry().value(W, nullptr);
+}
+
+TEventScope::TEventScope(QWidget* W) { BusyWidgets().emplace_back(W); }
+
+TEventScope::~TEventScope() { BusyWidgets().pop_back(); }
+
+void DisposeWidget(QWidget* W) {
+  if (!W) return;
+  if (IsHandlingEvent(W)) {
+    W->hide();
+    W->setParent(nullptr);
+    W->deleteLater();
+  } else {
+    delete W;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Routing
+
+void RouteMousePress(TControl* Control, QMouseEvent* E, QPoint Pos, bool Double, bool SynthesizeClick) {
+  TMouseButton Button;
+  if (!ButtonOf(E->button(), Button)) return;
+  TShiftState Shift = MouseShift(E);
+  if (Double) Shift.Include(ssDouble);
+  if (SynthesizeClick) ClickCandidate = (Button == mbLeft && !Double) ? Control : nullptr;
+  QPointer<QWidget> Alive(Control->Widget());
+  Dispatch(Control, [&] { Control->MouseDown(Button, Shift, Pos.x(), Pos.y()); });
+  if (Double && Alive) Dispatch(Control, [&] { Control->DblClick(); });
+}
+
+void RouteMouseMove(TControl* Control, QMouseEvent* E, QPoint Pos) {
+  const TShiftState Shift = MouseShift(E);
+  Dispatch(Control, [&] { Control->MouseMove(Shift, Pos.x(), Pos.y()); });
+}
+
+// A left release over the control that the press began on is a click, as in
+// the class library; the click follows the button-up hook.
+void RouteMouseRelease(TControl* Control, QMouseEvent* E, QPoint Pos, bool SynthesizeClick) {
+  TMouseButton Button;
+  if (!ButtonOf(E->button(), Button)) return;
+  const TShiftState Shift = MouseShift(E);
+  const bool Clicked = SynthesizeClick && Button == mbLeft && ClickCandidate == Control;
+  if (Button == mbLeft) ClickCandidate = nullptr;
+  QPointer<QWidget> Alive(Control->Widget());
+  Dispatch(Control, [&] { Control->MouseUp(Button, Shift, Pos.x(), Pos.y()); });
+  if (Clicked && Alive && ClientRectOf(Control).Contains(Point(Pos.x(), Pos.y())))
+    Dispatch(Control, [&] { Control->Click(); });
+}
+
+// 120 units a notch. Devices that only report pixels scroll by those pixels,
+// which is what a wheel delta means to the controls here.
+void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos) {
+  int Delta = E->angleDelta().y();
+  if (E->angleDelta().isNull()) Delta = E->pixelDelta().y();
+  if (Delta == 0) return;
+  const TShiftState Shift = ShiftStateOf(E->modifiers(), E->buttons());
+  Dispatch(Control, [&] { Control->WMMouseWheel(Delta, Shift, Point(Pos.x(), Pos.y())); });
+}
+
+// A popup menu opening over a window does not take the focus from it.
+void RouteFocusIn(TWinControl* Control, QFocusEvent* E) {
+  if (E->reason() == Qt::PopupFocusReason) return;
+  Dispatch(Control, [&] { Control->WMSetFocus(); });
+}
+
+void RouteFocusOut(TWinControl* Control, QFocusEvent* E) {
+  if (E->reason() == Qt::PopupFocusReason) return;
+  TWinControl* NewFocus = ControlOfWidget(QApplication::focusWidget());
+  Dispatch(Control, [&] { Control->WMKillFocus(NewFocus); });
+}
+
+bool IsPropagatedKey(const QWidget* W, const QKeyEvent* E) {
+  const TIgnoredKey& K = LastIgnoredKey;
+  return K.Event == E && K.Type == E->type() && K.Key == E->key() && K.From && W->isAncestorOf(K.From);
+}
+
+void NoteIgnoredKey(const QWidget* W, const QKeyEvent* E) {
+  LastIgnoredKey = TIgnoredKey{E, E->type(), E->key(), const_cast<QWidget*>(W)};
+}
+
+TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E) {
+  TKeyDelivery D;
+  LastIgnoredKey = TIgnoredKey{};
+  if (IsFocusNavigationKey(E)) return D;
+  QPointer<QWidget> Alive(W);
+  const TShiftState Shift = KeyShift(E);
+  Word Key = VirtualKeyOf(E);
+  if (Key != 0) {
+    Dispatch(Control, [&] { Control->KeyDown(Key, Shift); });
+    if (!(D.Alive = !Alive.isNull())) return D;
+    if (Key == 0) {
+      D.Swallowed = true;
+      return D;
+    }
+    Dispatch(Control, [&] { D.Handled = Control->WMKeyDown(Key, Shift); });
+    if (!(D.Alive = !Alive.isNull())) return D;
+  }
+  for (const TUTF8Char& Typed : TypedCharacters(E)) {
+    TUTF8Char Ch = Typed;
+    Dispatch(Control, [&] { Control->KeyPress(Ch); });
+    if (!(D.Alive = !Alive.isNull())) return D;
+    D.Characters.emplace_back(Typed, Ch);
+  }
+  return D;
+}
+
+void RouteKeyRelease(TWinControl* Control, QKeyEvent* E) {
+  if (E->isAutoRepeat() || IsFocusNavigationKey(E)) return;  // a held key repeats key-downs only
+  Word Key = VirtualKeyOf(E);
+  if (Key == 0) return;
+  const TShiftState Shift = KeyShift(E);
+  Dispatch(Control, [&] { Control->KeyUp(Key, Shift); });
+}
+
+// ---------------------------------------------------------------------------
+// TWindowHost
+
+TWindowHost::TWindowHost(TWinControl* Control) : FControl(Control) {}
+
+TWindowHost::~TWindowHost() {
+  TWindowHost::Detach();
+  QWidget* W = FWidget;
+  FWidget = nullptr;
+  FClient = nullptr;
+  DisposeWidget(W);
+}
+
+void TWindowHost::SetWidgets(QWidget* Widget, QWidget* Client) {
+  FWidget = Widget;
+  FClient = Client;
+  Registry().insert(Widget, FControl);
+  if (Client) Registry().insert(Client, FControl);
+}
+
+void TWindowHost::Detach() {
+  if (!FControl) return;
+  Registry().remove(FWidget);
+  if (FClient) Registry().remove(FClient);
+  FControl = nullptr;
+}
+
+void TWindowHost::Layout() {}
+
+void TWindowHost::SyncScrollBar(int) {}
+
+void TWindowHost::ApplyGeometry() {
+  if (!FControl) return;
+  const TWinControl* C = FControl;
+  FWidget->setGeometry(C->Left(), C->Top(), std::max(0, C->Width()), std::max(0, C->Height()));
+}
+
+void TWindowHost::ApplyFocusPolicy(bool) { FocusWidget()->setFocusPolicy(Qt::NoFocus); }
+
+void TWindowHost::ApplyColor(TColor) {}
+
+void TWindowHost::ApplyCaption(const std::string&) {}
+
+void TWindowHost::ApplyCursor(TCursor Cursor) { ClientWidget()->setCursor(Screen->QtCursor(Cursor)); }
+
+void TWindowHost::InvalidateRect(const QRect& R) { ClientWidget()->update(R); }
+
+void TWindowHost::UpdateNow() {
+  if (ClientWidget()->isVisible()) ClientWidget()->repaint();
+}
+
+// ---------------------------------------------------------------------------
+// TPlainHost
+
+TPlainHost::TPlainHost(TWinControl* Control)
+    : TWindowHost(Control), FPlain(new TRoutedWidget<QWidget>(Control, TInputKind::Own)) {
+  SetWidgets(FPlain, nullptr);
+}
+
+void TPlainHost::Detach() {
+  FPlain->Detach();
+  TWindowHost::Detach();
+}
+
+// A container window covers what lies below it with its colour.
+void TPlainHost::ApplyColor(TColor Color) {
+  QPalette P = FPlain->palette();
+  P.setColor(QPalette::Window, ToQColor(Color));
+  FPlain->setPalette(P);
+  FPlain->setAutoFillBackground(true);
+}
+
+// ---------------------------------------------------------------------------
+// TPaintHost widgets
+
+namespace {
+
+// The outer widget of a custom-drawn window: it draws the border and passes
+// wheel turns over its non-client parts to the control.
+class TPaintFrame : public QWidget {
+public:
+  explicit TPaintFrame(TPaintHost* Host) : FHost(Host) {}
+  void Detach() { FHost = nullptr; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (FHost) FHost->PaintFrame(this);
+  }
+  void mousePressEvent(QMouseEvent* E) override { E->accept(); }
+  void mouseReleaseEvent(QMouseEvent* E) override { E->accept(); }
+  void mouseDoubleClickEvent(QMouseEvent* E) override { E->accept(); }
+  void mouseMoveEvent(QMouseEvent* E) override { E->accept(); }
+  void wheelEvent(QWheelEvent* E) override {
+    TEventScope Scope(this);
+    if (FHost) FHost->ScrollWheel(E);
+    E->accept();
+  }
+
+private:
+  TPaintHost* FHost;
+};
+
+// The client area: shows the backing image, paints what is invalid.
+class TPaintClient : public TRoutedWidget<QWidget> {
+public:
+  TPaintClient(TCustomControl* Control, TPaintHost* Host)
+      : TRoutedWidget<QWidget>(Control, TInputKind::Own), FHost(Host) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+  void DetachHost() { FHost = nullptr; }
+
+protected:
+  void paintEvent(QPaintEvent* E) override {
+    TEventScope Scope(this);
+    if (FHost) FHost->PaintClient(this, E->region());
+  }
+
+private:
+  TPaintHost* FHost;
+};
+
+// A standard scroll bar of the window: reports presses and releases for the
+// scroll codes that Qt has no action for, and gives wheel turns to the window.
+class TWindowScrollBar : public QScrollBar {
+public:
+  TWindowScrollBar(Qt::Orientation O, TPaintHost* Host, int Bar, QWidget* Parent)
+      : QScrollBar(O, Parent), FHost(Host), FBar(Bar) {
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void Detach() { FHost = nullptr; }
+
+protected:
+  void mousePressEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    if (FHost) FHost->ScrollPressed(FBar);
+    QScrollBar::mousePressEvent(E);
+  }
+  void mouseReleaseEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QScrollBar> Self(this);
+    const bool ThumbWasDown = isSliderDown();
+    QScrollBar::mouseReleaseEvent(E);
+    if (Self && FHost) FHost->ScrollReleased(FBar, ThumbWasDown);
+  }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QScrollBar::mouseMoveEvent(E);
+  }
+  void wheelEvent(QWheelEvent* E) override {
+    TEventScope Scope(this);
+    if (FHost) FHost->ScrollWheel(E);
+    E->accept();
+  }
+
+private:
+  TPaintHost* FHost;
+  int FBar;
+};
+
+int ScrollCode(int Action) {
+  switch (Action) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    default: return -1;
+  }
+}
+
+void SendScroll(TWinControl* C, int Bar, int Code, int Pos) {
+  Dispatch(C, [&] {
+    if (Bar == SB_HORZ)
+      C->WMHScroll(Code, Pos);
+    else
+      C->WMVScroll(Code, Pos);
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TPaintHost
+
+TPaintHost::TPaintHost(TCustomControl* Control) : TWindowHost(Control), FCustom(Control) {
+  auto* Frame = new TPaintFrame(this);
+  FFrame = Frame;
+  FPaint = new TPaintClient(Control, this);
+  FPaint->setParent(FFrame);
+  FFrame->setFocusProxy(FPaint);
+  FBars[SB_HORZ] = new TWindowScrollBar(Qt::Horizontal, this, SB_HORZ, FFrame);
+  FBars[SB_VERT] = new TWindowScrollBar(Qt::Vertical, this, SB_VERT, FFrame);
+  for (int Bar : {SB_HORZ, SB_VERT}) {
+    FBars[Bar]->hide();
+    QObject::connect(FBars[Bar], &QAbstractSlider::actionTriggered, FBars[Bar],
+                     [this, Bar](int Action) { ScrollAction(Bar, Action); });
+  }
+  FFiller = new QWidget(FFrame);
+  FFiller->setAutoFillBackground(true);
+  FFiller->hide();
+  SetWidgets(FFrame, FPaint);
+}
+
+TPaintHost::~TPaintHost() {
+  TPaintHost::Detach();
+  DetachCanvas();
+}
+
+void TPaintHost::Detach() {
+  static_cast<TPaintFrame*>(FFrame)->Detach();
+  static_cast<TPaintClient*>(FPaint)->Detach();
+  static_cast<TPaintClient*>(FPaint)->DetachHost();
+  for (QScrollBar* B : FBars) static_cast<TWindowScrollBar*>(B)->Detach();
+  TWindowHost::Detach();
+}
+
+int TPaintHost::BorderWidth() const {
+  auto* Panel = dynamic_cast<const TCustomPanel*>(FCustom);
+  return Panel && Panel->BorderStyle() == bsSingle ? 1 : 0;
+}
+
+// Client, bars and the corner square between them, from the control's size
+// and bar state; the image follows the client's size.
+void TPaintHost::Layout() {
+  if (!Control()) return;
+  const TRect A = FCustom->ClientArea();
+  const int Extent = ScrollBarExtent();
+  FPaint->setGeometry(A.Left, A.Top, A.Width(), A.Height());
+  const bool H = FCustom->ScrollBarVisible(SB_HORZ), V = FCustom->ScrollBarVisible(SB_VERT);
+  FBars[SB_HORZ]->setGeometry(A.Left, A.Bottom, A.Width(), Extent);
+  FBars[SB_VERT]->setGeometry(A.Right, A.Top, Extent, A.Height());
+  FBars[SB_HORZ]->setVisible(H);
+  FBars[SB_VERT]->setVisible(V);
+  FFiller->setGeometry(A.Right, A.Bottom, Extent, Extent);
+  FFiller->setVisible(H && V);
+  ResizeImage(QSize(A.Width(), A.Height()));
+  FFrame->update();
+}
+
+void TPaintHost::SyncScrollBar(int Bar) {
+  if (!Control()) return;
+  const auto& S = BarOf(Control(), Bar);
+  QScrollBar* B = FBars[Bar];
+  const QSignalBlocker Quiet(B);
+  B->setRange(S.Min, S.Max);
+  B->setValue(S.Pos);
+}
+
+// Custom-drawn controls take the focus from Tab when they are tab stops, and
+// from their own SetFocus calls; a click alone does not focus them.
+void TPaintHost::ApplyFocusPolicy(bool TabStop) { FPaint->setFocusPolicy(TabStop ? Qt::TabFocus : Qt::NoFocus); }
+
+void TPaintHost::InvalidateRect(const QRect& R) {
+  const QRect Area = R & QRect(QPoint(0, 0), FPaint->size());
+  if (Area.isEmpty()) return;
+  FInvalid += Area;
+  FPaint->update(Area);
+}
+
+void TPaintHost::UpdateNow() {
+  if (!FInvalid.isEmpty() && FPaint->isVisible()) FPaint->repaint(FInvalid);
+}
+
+void TPaintHost::Flushed(const TRect& R) { FPaint->update(ToQRect(R)); }
+
+void TPaintHost::AttachCanvas() {
+  if (FCanvasAttached || !Control()) return;
+  FCustom->Canvas().BeginDraw(this, nullptr, false);
+  FCanvasAttached = true;
+}
+
+void TPaintHost::DetachCanvas() {
+  if (!FCanvasAttached) return;
+  FCustom->Canvas().EndDraw();
+  FCanvasAttached = false;
+}
+
+// A new image keeps the pixels of the old one; only the newly exposed area
+// becomes invalid (the control repaints what its layout change concerns).
+void TPaintHost::ResizeImage(QSize Size) {
+  const qreal Ratio = FPaint->devicePixelRatioF();
+  const QSize Old = FImage.isNull() ? QSize() : FImage.deviceIndependentSize().toSize();
+  if (Size == Old && FImage.devicePixelRatio() == Ratio) return;
+  if (FInPaint) {
+    FResizeAfterPaint = true;
+    return;
+  }
+  DetachCanvas();
+  QRegion Kept;
+  QImage Fresh;
+  if (!Size.isEmpty()) {
+    Fresh = QImage((QSizeF(Size) * Ratio).toSize(), QImage::Format_RGB32);
+    Fresh.setDevicePixelRatio(Ratio);
+    Fresh.fill(ToQColor(FCustom->Color()));
+    if (!FImage.isNull() && FImage.devicePixelRatio() == Ratio) {
+      QPainter P(&Fresh);
+      P.drawImage(0, 0, FImage);
+      Kept = QRect(QPoint(0, 0), Old);
+    }
+  }
+  FImage = std::move(Fresh);
+  const QRect All(QPoint(0, 0), Size);
+  const QRegion Exposed = QRegion(All) - Kept;
+  FInvalid = (FInvalid & All) + Exposed;
+  if (!Exposed.isEmpty()) FPaint->update(Exposed);
+  AttachCanvas();
+}
+
+// Paint runs with the canvas clipped to the invalid region, which is then
+// valid whatever Paint did; then Qt gets the asked region from the image.
+void TPaintHost::PaintClient(QWidget* Client, const QRegion& Asked) {
+  if (!Control()) return;
+  if (FImage.devicePixelRatio() != Client->devicePixelRatioF()) ResizeImage(Client->size());
+  if (FInvalid.intersects(Asked)) RunPaint();
+  if (FImage.isNull()) return;
+  QPainter P(Client);
+  P.setClipRegion(Asked);
+  P.drawImage(0, 0, FImage);
+  PaintCaret(FCustom, P, FImage);
+}
+
+void TPaintHost::RunPaint() {
+  const QRegion Clip = std::exchange(FInvalid, QRegion());
+  const TRegion SystemClip = ToTRegion(Clip);
+  TCanvas& Canvas = FCustom->Canvas();
+  FInPaint = true;
+  Dispatch(FCustom, [&] {
+    struct TEndDraw {
+      TCanvas& C;
+      ~TEndDraw() { C.EndDraw(); }
+    };
+    Canvas.BeginDraw(this, &SystemClip, true);
+    TEndDraw End{Canvas};
+    FCustom->Paint();
+  });
+  FInPaint = false;
+  const QRegion Pending = FInvalid - Clip;
+  if (!Pending.isEmpty()) FPaint->update(Pending);
+  if (FResizeAfterPaint) {
+    FResizeAfterPaint = false;
+    Layout();
+  }
+}
+
+// The single border lies round client and bars, in the button shadow colour.
+void TPaintHost::PaintFrame(QWidget* Frame) {
+  if (BorderWidth() == 0) return;
+  QPainter P(Frame);
+  const QColor C = ToQColor(clBtnShadow);
+  const int W = Frame->width(), H = Frame->height();
+  P.fillRect(0, 0, W, 1, C);
+  P.fillRect(0, H - 1, W, 1, C);
+  P.fillRect(0, 0, 1, H, C);
+  P.fillRect(W - 1, 0, 1, H, C);
+}
+
+void TPaintHost::ScrollPressed(int Bar) {
+  if (!Control()) return;
+  FActed[Bar] = false;
+  FLastTrack[Bar] = BarOf(Control(), Bar).Pos;
+}
+
+// The bar reports what the user asked for; it then shows again the position
+// the control set (Qt applies the slider position after this slot).
+void TPaintHost::ScrollAction(int Bar, int Action) {
+  TWinControl* C = Control();
+  const int Code = ScrollCode(Action);
+  if (!C || Code < 0) return;
+  QPointer<QScrollBar> B(FBars[Bar]);
+  int Pos = 0;
+  if (Code == SB_THUMBTRACK) {
+    Pos = B->sliderPosition();
+    FLastTrack[Bar] = Pos;
+    BarOf(C, Bar).TrackPos = Pos;
+  }
+  FActed[Bar] = true;
+  SendScroll(C, Bar, Code, Pos);
+  if (B && Control()) B->setSliderPosition(BarOf(Control(), Bar).Pos);
+}
+
+void TPaintHost::ScrollReleased(int Bar, bool ThumbWasDown) {
+  TWinControl* C = Control();
+  if (!C) return;
+  QPointer<QScrollBar> B(FBars[Bar]);
+  if (ThumbWasDown) SendScroll(C, Bar, SB_THUMBPOSITION, FLastTrack[Bar]);
+  if (!B || !Control()) return;
+  if (ThumbWasDown || FActed[Bar]) SendScroll(C, Bar, SB_ENDSCROLL, 0);
+  FActed[Bar] = false;
+  if (B && Control()) SyncScrollBar(Bar);
+}
+
+void TPaintHost::ScrollWheel(QWheelEvent* E) {
+  if (!Control()) return;
+  const QPoint Pos = FPaint->mapFromGlobal(E->globalPosition().toPoint());
+  RouteWheel(Control(), E, Pos);
+}

@@ -1,0 +1,330 @@
+// Platform-internal: the Qt side of windows. A TWindowHost owns the widgets of
+// one TWinControl's window (the outer widget placed in the parent, and the
+// client widget where children sit and input is counted from). Widgets reach
+// their control only through the Route* functions below, which run every
+// handler inside Dispatch. Only platform .cpp files include this header.
+#pragma once
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegion>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <utility>
+
+#include "Controls.h"
+#include "Forms.h"
+
+// The one door from Qt into a control: runs Handler and hands any exception to
+// the application's handler, so that nothing escapes into Qt's event loop.
+template <class F>
+void Dispatch(TObject* Sender, F&& Handler) {
+  try {
+    std::forward<F>(Handler)();
+  } catch (...) {
+    Application->HandleException(Sender);
+  }
+}
+
+// The width of a standard scroll bar (and the height of a horizontal one).
+int ScrollBarExtent();
+
+// The control whose window or client widget W is; null for widgets not ours.
+TWinControl* ControlOfWidget(const QWidget* W);
+
+// Marks a widget as handling an event for as long as the scope lasts. A
+// control destroyed meanwhile (a click handler freeing its own form) has its
+// widgets deleted once Qt is done with them rather than under Qt's feet.
+class TEventScope {
+public:
+  explicit TEventScope(QWidget* W);
+  ~TEventScope();
+  TEventScope(const TEventScope&) = delete;
+  TEventScope& operator=(const TEventScope&) = delete;
+};
+// Deletes W now, or hides it and deletes it later while it handles an event.
+void DisposeWidget(QWidget* W);
+
+// ---------------------------------------------------------------------------
+// Input routing: what a widget of ours does with the events Qt gives it.
+
+// How a widget treats input once its control has seen it.
+enum class TInputKind {
+  Own,     // our own drawn widget: the control's handling is all there is
+  Native,  // a Qt control (button, edit): its own handling runs as well
+};
+
+// Mouse buttons, wheel and focus. Pos is in the control's client coordinates.
+// Click synthesis (a left press and release inside the control) applies to
+// our own widgets; native buttons report clicks themselves.
+void RouteMousePress(TControl* Control, QMouseEvent* E, QPoint Pos, bool Double, bool SynthesizeClick);
+void RouteMouseMove(TControl* Control, QMouseEvent* E, QPoint Pos);
+void RouteMouseRelease(TControl* Control, QMouseEvent* E, QPoint Pos, bool SynthesizeClick);
+void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos);
+void RouteFocusIn(TWinControl* Control, QFocusEvent* E);
+void RouteFocusOut(TWinControl* Control, QFocusEvent* E);
+
+// True when W receives E only because a focused widget below it ignored it:
+// then E is not W's control's key, and W just lets Qt carry on.
+bool IsPropagatedKey(const QWidget* W, const QKeyEvent* E);
+// Records that W ignored E (so the widgets above it see IsPropagatedKey).
+void NoteIgnoredKey(const QWidget* W, const QKeyEvent* E);
+
+// The outcome of delivering a key press to a control's hooks.
+struct TKeyDelivery {
+  bool Swallowed = false;  // KeyDown cleared the key: nothing else happens
+  bool Handled = false;    // WMKeyDown handled it: no default handling
+  bool Alive = true;       // the widget still exists after the hooks ran
+  // Each typed character as offered and as the KeyPress hook left it.
+  std::vector<std::pair<TUTF8Char, TUTF8Char>> Characters;
+};
+// KeyDown, WMKeyDown, then KeyPress for each typed character, all inside
+// Dispatch. Tab and Shift+Tab are focus navigation and deliver nothing.
+TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E);
+void RouteKeyRelease(TWinControl* Control, QKeyEvent* E);
+
+// A Qt widget class whose input goes to a control. Own widgets accept what
+// they route; native ones run their Qt behaviour too. Mouse events are
+// accepted either way, so they never travel on to the parent's control.
+template <class Base>
+class TRoutedWidget : public Base {
+public:
+  template <class... A>
+  explicit TRoutedWidget(TControl* Control, TInputKind Kind, A&&... Args)
+      : Base(std::forward<A>(Args)...), FControl(Control), FKind(Kind) {}
+
+  TControl* Control() const { return FControl; }
+  TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(FControl); }
+  // Cuts the widget off from its control (first step of destroying either).
+  void Detach() { FControl = nullptr; }
+  // Where client coordinates start, for widgets that surround their client.
+  void SetClientWidget(QWidget* Client) { FClient = Client; }
+
+protected:
+  QPoint ClientPos(QPointF P) const {
+    if (!FClient || FClient == this) return P.toPoint();
+    return FClient->mapFrom(this, P.toPoint());
+  }
+  bool Native() const { return FKind == TInputKind::Native; }
+
+  void mousePressEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    if (Native()) Base::mousePressEvent(E);
+    if (Self && FControl) RouteMousePress(FControl, E, ClientPos(E->position()), false, !Native());
+    E->accept();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    if (Native()) Base::mouseDoubleClickEvent(E);
+    if (Self && FControl) RouteMousePress(FControl, E, ClientPos(E->position()), true, !Native());
+    E->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    if (Native()) Base::mouseMoveEvent(E);
+    if (Self && FControl) RouteMouseMove(FControl, E, ClientPos(E->position()));
+    E->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    if (Native()) Base::mouseReleaseEvent(E);
+    if (Self && FControl) RouteMouseRelease(FControl, E, ClientPos(E->position()), !Native());
+    E->accept();
+  }
+  void wheelEvent(QWheelEvent* E) override {
+    TEventScope Scope(this);
+    if (TWinControl* W = WinControl())
+      RouteWheel(W, E, ClientPos(E->position()));
+    else if (FControl && FControl->Parent())
+      RouteWheel(FControl->Parent(), E, ClientPos(E->position()) + QPoint(FControl->Left(), FControl->Top()));
+    E->accept();
+  }
+  void focusInEvent(QFocusEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    Base::focusInEvent(E);
+    if (Self) {
+      if (TWinControl* W = WinControl()) RouteFocusIn(W, E);
+    }
+  }
+  void focusOutEvent(QFocusEvent* E) override {
+    TEventScope Scope(this);
+    QPointer<QWidget> Self(this);
+    Base::focusOutEvent(E);
+    if (Self) {
+      if (TWinControl* W = WinControl()) RouteFocusOut(W, E);
+    }
+  }
+  void keyPressEvent(QKeyEvent* E) override {
+    TEventScope Scope(this);
+    TWinControl* W = WinControl();
+    if (!W || IsPropagatedKey(this, E)) {
+      Base::keyPressEvent(E);
+      return;
+    }
+    KeyPressed(W, E);
+  }
+  void keyReleaseEvent(QKeyEvent* E) override {
+    TEventScope Scope(this);
+    TWinControl* W = WinControl();
+    if (!W || IsPropagatedKey(this, E)) {
+      Base::keyReleaseEvent(E);
+      return;
+    }
+    QPointer<QWidget> Self(this);
+    RouteKeyRelease(W, E);
+    if (!Self) return;
+    if (Native())
+      Base::keyReleaseEvent(E);
+    else
+      E->accept();
+    if (!E->isAccepted()) NoteIgnoredKey(this, E);
+  }
+
+  // A key press meant for this widget's control. Own widgets accept it when
+  // the control handled it and otherwise let Qt's default handling have it;
+  // native widgets get it unless the hooks took it.
+  virtual void KeyPressed(TWinControl* W, QKeyEvent* E) {
+    QPointer<QWidget> Self(this);
+    const TKeyDelivery D = DeliverKeyPress(W, this, E);
+    if (!D.Alive || !Self) return;
+    if (D.Swallowed || D.Handled) {
+      E->accept();
+    } else if (Native()) {
+      Base::keyPressEvent(E);
+      if (Self && !E->isAccepted()) NoteIgnoredKey(this, E);
+    } else {
+      E->ignore();
+      NoteIgnoredKey(this, E);
+    }
+  }
+
+private:
+  TControl* FControl;
+  TInputKind FKind;
+  QWidget* FClient = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Hosts
+
+class TWindowHost {
+public:
+  explicit TWindowHost(TWinControl* Control);
+  virtual ~TWindowHost();  // deletes the widgets (detached first)
+  TWindowHost(const TWindowHost&) = delete;
+  TWindowHost& operator=(const TWindowHost&) = delete;
+
+  TWinControl* Control() const { return FControl; }
+  QWidget* Widget() const { return FWidget; }
+  QWidget* ClientWidget() const { return FClient ? FClient : FWidget; }
+  // The widget that takes the keyboard focus for the control.
+  virtual QWidget* FocusWidget() const { return ClientWidget(); }
+
+  // No event reaches the control any more.
+  virtual void Detach();
+
+  virtual bool IsTopLevel() const { return false; }
+  virtual bool HasScrollBars() const { return false; }
+  // Places the inner parts after a change of size, border or scroll bars.
+  virtual void Layout();
+  // Takes a bar's visibility, range and position from the control.
+  virtual void SyncScrollBar(int Bar);
+  // Places the window in its parent at the control's bounds.
+  virtual void ApplyGeometry();
+  virtual void ApplyFocusPolicy(bool TabStop);
+  virtual void ApplyColor(TColor Color);
+  virtual void ApplyCaption(const std::string& Caption);
+  virtual void ApplyCursor(TCursor Cursor);
+
+  // Repaint requests in client coordinates; no background is erased.
+  virtual void InvalidateRect(const QRect& R);
+  virtual void UpdateNow();
+
+protected:
+  // Each host calls it once from its constructor with the widgets it made.
+  void SetWidgets(QWidget* Widget, QWidget* Client);
+
+  // Access for hosts to the control's window state.
+  static const TCreateParams& ParamsOf(const TWinControl* C) { return C->FParams; }
+  static auto& BarOf(TWinControl* C, int Bar) { return C->FBars[Bar]; }
+
+private:
+  TWinControl* FControl;
+  QWidget* FWidget = nullptr;
+  QWidget* FClient = nullptr;
+};
+
+// A container window drawn by Qt: TWinControl itself and frames.
+class TPlainHost : public TWindowHost {
+public:
+  explicit TPlainHost(TWinControl* Control);
+  void Detach() override;
+  void ApplyColor(TColor Color) override;
+
+private:
+  TRoutedWidget<QWidget>* FPlain;
+};
+
+// The window of a custom-drawn control: an outer widget holding the client
+// widget, the two standard scroll bars and, for a panel with a single border,
+// the one-pixel frame round the client. The client paints from a backing
+// image of its size; TCanvasTarget is what the control's canvas draws into.
+class TPaintHost : public TWindowHost, public TCanvasTarget {
+public:
+  explicit TPaintHost(TCustomControl* Control);
+  ~TPaintHost() override;
+
+  void Detach() override;
+  bool HasScrollBars() const override { return true; }
+  void Layout() override;
+  void SyncScrollBar(int Bar) override;
+  void ApplyFocusPolicy(bool TabStop) override;
+  void InvalidateRect(const QRect& R) override;
+  void UpdateNow() override;
+
+  // TCanvasTarget
+  QImage* Image() override { return &FImage; }
+  void Flushed(const TRect& R) override;
+
+  // From the widgets.
+  void PaintClient(QWidget* Client, const QRegion& Asked);
+  void PaintFrame(QWidget* Frame);
+  void ScrollAction(int Bar, int Action);
+  void ScrollReleased(int Bar, bool ThumbWasDown);
+  void ScrollWheel(QWheelEvent* E);
+  void ScrollPressed(int Bar);
+
+  const QRegion& InvalidRegion() const { return FInvalid; }
+
+private:
+  void ResizeImage(QSize Size);
+  void AttachCanvas();
+  void DetachCanvas();
+  void RunPaint();
+  int BorderWidth() const;
+
+  TCustomControl* FCustom;
+  QWidget* FFrame;
+  TRoutedWidget<QWidget>* FPaint;
+  QScrollBar* FBars[2];
+  QWidget* FFiller;
+  QImage FImage;
+  QRegion FInvalid;
+  bool FCanvasAttached = false;
+  bool FInPaint = false;
+  bool FResizeAfterPaint = false;
+  int FLastTrack[2] = {0, 0};
+  bool FActed[2] = {false, false};
+};
+
+// The caret as drawn by the window that owns it (inverted over the image).
+void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image);
+// Forgets the caret of a window that is going away.
+void ReleaseCaretOf(TWinControl* Owner);
