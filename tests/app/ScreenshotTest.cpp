@@ -1,0 +1,50 @@
+// The screenshot that scripts ask of the demo: taken once the form is shown,
+// saved as PNG, the form closed afterwards, failures reported.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "Forms.h"
+#include "Screenshot.h"
+
+namespace {
+
+bool WaitUntilClosed(const TForm& Form) {
+  return QTest::qWaitFor([&] { return !Form.Visible(); }, 10000);
+}
+
+// One test: the failure flag is program-wide and never cleared, so the
+// successful case must come first.
+TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
+  QTemporaryDir Dir;
+  ASSERT_TRUE(Dir.isValid());
+  const std::string Good = Dir.filePath("form.png").toStdString();
+
+  TForm Form(nullptr);
+  Form.SetBounds(20, 20, 240, 130);
+  Form.SetColor(clTeal);
+  Form.Show();
+  ScheduleScreenshot(&Form, Good);
+  ASSERT_TRUE(WaitUntilClosed(Form)) << "the form was not closed after its screenshot";
+  EXPECT_FALSE(ScreenshotFailed());
+  const QImage Shot(QString::fromStdString(Good));
+  ASSERT_FALSE(Shot.isNull()) << "no readable PNG at " << Good;
+  const QImage Expected = Form.Widget()->grab().toImage();
+  EXPECT_EQ(Shot.size(), Expected.size());
+  EXPECT_EQ(Shot.convertToFormat(QImage::Format_RGB32), Expected.convertToFormat(QImage::Format_RGB32));
+
+  const std::string Unwritable = Dir.filePath("missing/form.png").toStdString();
+  TForm Other(nullptr);
+  Other.SetBounds(20, 20, 100, 80);
+  Other.Show();
+  ScheduleScreenshot(&Other, Unwritable);
+  ASSERT_TRUE(WaitUntilClosed(Other)) << "a failed screenshot left the form open";
+  EXPECT_TRUE(ScreenshotFailed());
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(Unwritable)));
+}
+
+}  // namespace
