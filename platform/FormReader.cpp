@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <any>
 #include <limits>
-#include <unordered_set>
 
 #include "Controls.h"
 #include "FormTokenizer.h"
@@ -37,6 +36,8 @@ void Guarded(int Line, const std::string& What, F&& Action) {
     Action();
   } catch (const std::exception& E) {
     Fail(Line, What + ": " + E.what());
+  } catch (...) {
+    Fail(Line, What + ": an exception of unknown type");
   }
 }
 
@@ -84,7 +85,7 @@ public:
       ReadRootObject();
       ResolveReferences();
     } catch (...) {
-      for (TComponent* C : LiveComponents()) C->SetLoading(false);
+      ClearLoading();
       throw;
     }
     FinishLoading();
@@ -502,28 +503,34 @@ private:
     }
   }
 
-  // Root and the children that are still Root's (a setter may have freed one).
-  std::vector<TComponent*> LiveComponents() const {
-    std::unordered_set<const TComponent*> Owned;
-    for (int I = 0; I < FRoot->ComponentCount(); ++I) Owned.insert(FRoot->Components(I));
-    std::vector<TComponent*> Live{FRoot};
+  // Root and the children that are still Root's (a setter may have freed one),
+  // with the line each was declared on.
+  std::vector<std::pair<TComponent*, int>> LiveComponents() const {
+    std::vector<std::pair<TComponent*, int>> Live{{FRoot, 1}};
     for (const auto& [C, Line] : FCreated)
-      if (Owned.count(C)) Live.push_back(C);
+      if (OwnedByRoot(C)) Live.emplace_back(C, Line);
     return Live;
   }
 
-  int LineOf(const TComponent* C) const {
-    for (const auto& [Created, Line] : FCreated)
-      if (Created == C) return Line;
-    return 1;
+  bool OwnedByRoot(const TComponent* C) const {
+    for (int I = 0; I < FRoot->ComponentCount(); ++I)
+      if (FRoot->Components(I) == C) return true;
+    return false;
   }
 
+  void ClearLoading() {
+    for (const auto& [C, Line] : LiveComponents()) C->SetLoading(false);
+  }
+
+  // Every mark is cleared before the first Loaded, so that each sees its
+  // siblings finished. A Loaded that frees a sibling spares it its own.
   void FinishLoading() {
-    const std::vector<TComponent*> Live = LiveComponents();
-    for (TComponent* C : Live) C->SetLoading(false);
-    for (TComponent* C : Live) {
+    const auto Live = LiveComponents();
+    ClearLoading();
+    for (const auto& [C, Line] : Live) {
+      if (C != FRoot && !OwnedByRoot(C)) continue;
       const std::string Label = C->Name().empty() ? ClassNameOf(C) : C->Name();
-      Guarded(LineOf(C), "finishing " + Label, [&] { C->Loaded(); });
+      Guarded(Line, "finishing " + Label, [C = C] { C->Loaded(); });
     }
   }
 
