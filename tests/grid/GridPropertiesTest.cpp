@@ -293,7 +293,7 @@ TEST(GridDescription, ChangedValuesAreWrittenInPublishedOrderAndReadBack) {
   });
   const std::string Block = GridBlock(Text);
   const char* InOrder[] = {"ColCount = 2", "RowCount = 7", "HeaderFont.Color = clNavy", "SelectionColor = clRed",
-                           "Columns = <", "Title = 'Group|A'", "HorzAlign = haRight", "Font.Style = [fsBold]",
+                           "Columns = <", "Title = 'Group|A'", "Font.Style = [fsBold]", "HorzAlign = haRight",
                            "'it''s'", "GutterKind = gkString", "GutterStrings.Strings = (", "ShowFooter = False",
                            "TabOrder = 0"};
   std::size_t At = 0;
@@ -313,7 +313,7 @@ TEST(GridDescription, ChangedValuesAreWrittenInPublishedOrderAndReadBack) {
   ASSERT_NE(G, nullptr);
   EXPECT_EQ(G->Cells(1, 1), "it's");
   EXPECT_EQ(G->Columns()[0]->Title(), "Group|A");
-  EXPECT_EQ(G->HeaderInfos().Count(), 3);
+  EXPECT_EQ(G->HeaderInfos().Count(), 2);  // "Group" (one header line) and the empty title
 }
 
 }  // namespace

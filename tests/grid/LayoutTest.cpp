@@ -38,7 +38,10 @@ TEST_F(GridTest, NoVisibleColumnZeroesTheBandsAndKeepsTheRest) {
   EXPECT_EQ(Grid->RowsHeight(), 0);
   EXPECT_FALSE(Grid->ScrollBarVisible(SB_HORZ));
   EXPECT_FALSE(Grid->ScrollBarVisible(SB_VERT));
-  EXPECT_EQ(Grid->ScrollY(), ScrollY);
+  // Hiding the vertical bar changed the client size, and a size change brings
+  // the current cell (0, 0) into view.
+  EXPECT_EQ(Grid->ScrollY(), 0);
+  EXPECT_NE(ScrollY, 0);
   EXPECT_EQ(Grid->MaxScrollY(), MaxY);
   EXPECT_EQ(Grid->UsedWidth(), UsedW);
   EXPECT_EQ(Grid->CellArea(), Area);
@@ -225,8 +228,8 @@ TEST_F(GridTest, HitTestsGiveBoundariesToTheLeftColumn) {
   EXPECT_EQ(Grid->CellAtPos(30, HH + 5 * 18).Y, 4);
   EXPECT_EQ(Grid->CellAtPos(30, 0).Y, 0);
 
-  Grid->SetColCount(0);
-  EXPECT_EQ(Grid->CellAtPos(100, 50), Point(0, 0));
+  Grid->SetColCount(0);  // no columns: column 0, and no header above the rows
+  EXPECT_EQ(Grid->CellAtPos(100, 50), Point(0, 2));
 }
 
 TEST_F(GridTest, HitTestsFollowTheScrollPosition) {
