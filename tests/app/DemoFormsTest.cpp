@@ -286,7 +286,7 @@ TEST_F(DemoForm, FrameCoversTheCornerButNotTheButtons) {
 
   // What the user sees: the label's text is gone, the buttons look as before.
   const QImage After = Form->ClientWidget()->grab().toImage();
-  const QRect Label(206, 268, 91, 15), CloseButton(80 + 2 + 202, 312 + 18 + 26, 75, 25);
+  const QRect Label(206, 268, 103, 14), CloseButton(80 + 2 + 202, 312 + 18 + 26, 75, 25);
   EXPECT_NE(Before.copy(Label), After.copy(Label));
   EXPECT_EQ(Before.copy(CloseButton), After.copy(CloseButton));
 }

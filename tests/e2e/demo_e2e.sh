@@ -15,6 +15,8 @@ OUT=${E2E_OUT:-$PWD/e2e-demo}
 rm -rf "$OUT" && mkdir -p "$OUT" || exit 1
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$OUT/runtime"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 
 XVFB_PID=""
 DEMO_PID=""
@@ -64,7 +66,7 @@ FORM_HEIGHT=439
 FORM_GUTTER=(77 57 15 140)       # the form's grid: row numbers 1 to 5
 FRAME_GUTTER=(53 61 15 140)      # the frame's grid, at (50, 28) on the frame at (0, 0)
 FORM_GRID_EDGE=(396 40 28 200)   # right part of the form's grid, inside the frame but right of its grid
-LABEL=(206 268 91 15)            # "It's OK with Form"
+LABEL=(206 268 103 14)           # "It's OK with Form"
 BUTTON2_AREA=(284 356 75 25)
 BUTTON1_AT=(225 368)
 BUTTON2_AT=(321 368)
@@ -121,7 +123,7 @@ expect() {  # expect WHAT CHECK ARGS...
 }
 
 # --- Start
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || fail "Xvfb and xdotool are needed"
+for TOOL in Xvfb xdotool xprop; do command -v "$TOOL" >/dev/null || fail "$TOOL is needed (scripts/setup installs it)"; done
 [ -x "$XSHOT" ] || fail "no xshot helper at $XSHOT"
 start_xvfb
 step "display $DISPLAY; starting $DEMO"
@@ -132,6 +134,12 @@ WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1
 eval "$(xdotool getwindowgeometry --shell "$WID")"
 step "window $WID at $X,$Y, ${WIDTH}x${HEIGHT}"
 xdotool windowfocus --sync "$WID" || fail "cannot give the window the keyboard focus"
+
+step "the window carries the program's icon in every size"
+ICON=$(xprop -len 100000000 -id "$WID" _NET_WM_ICON 2>&1 | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+for S in 16 32 48 64 96 128 256; do
+  case "$ICON" in *"Icon ($S x $S)"*) ;; *) fail "no ${S}x${S} image in the window icon (found: ${ICON:-none})" ;; esac
+done
 
 step "the form shows its grid and label, no frame"
 settle form "the form's grid never showed its row numbers" not_uniform "${FORM_GUTTER[@]}"
