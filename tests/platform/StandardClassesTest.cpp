@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 #include "Forms.h"
@@ -254,6 +255,32 @@ TEST_F(StandardClasses, EveryPublishedValuePropertyReachesItsControl) {
     std::unique_ptr<TComponent> Again(Info->Create(nullptr));
     ReadComponent(Text, Again.get());
     EXPECT_EQ(WriteComponent(Again.get()), Text) << ClassName;
+  }
+}
+
+// Mutated descriptions of real controls (odd sizes, tab orders, nesting,
+// events) fail only with read errors.
+TEST_F(StandardClasses, MutatedFormDescriptionsRaiseOnlyReadErrors) {
+  std::mt19937 Random(4242);
+  const std::vector<std::string> Pieces = {"-", "999999", "end", "object Extra: TButton\n", "object B: TGroupBox\n",
+                                           "=", "'", "<", "(", "0", "OnClick = ButtonClick\n", "\n"};
+  for (int N = 0; N < 800; ++N) {
+    std::string Text = StdFormText;
+    for (int E = 0, Edits = 1 + int(Random() % 3); E < Edits && !Text.empty(); ++E) {
+      const std::size_t At = Random() % Text.size();
+      switch (Random() % 3) {
+        case 0: Text.erase(At, 1 + Random() % 8); break;
+        case 1: Text.insert(At, Pieces[Random() % Pieces.size()]); break;
+        case 2: Text[At] = char(Random() % 256); break;
+      }
+    }
+    TStdForm Target(nullptr);
+    try {
+      ReadComponent(Text, &Target);
+    } catch (const EReadError&) {
+    } catch (const std::exception& E) {
+      ADD_FAILURE() << "not a read error: " << E.what() << "\n--- input ---\n" << Text;
+    }
   }
 }
 
