@@ -4,7 +4,6 @@
 // One option, for scripts and tests: --screenshot FILE writes a PNG of the
 // main form once it has been painted, then closes it.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "ApplicationIcon.h"
@@ -31,7 +30,12 @@ void InitializeModules() {
 // Reads the options left after the platform took its own; false on a bad command line.
 bool ParseOptions(int argc, char** argv, TOptions& Options) {
   for (int I = 1; I < argc; ++I) {
-    if (std::strcmp(argv[I], "--screenshot") == 0 && I + 1 < argc && argv[I + 1][0] != '\0') {
+    const std::string Arg = argv[I];
+    if (Arg == "--screenshot") {
+      if (I + 1 >= argc || argv[I + 1][0] == '\0') {
+        std::fprintf(stderr, "%s: --screenshot needs a file name\n", argv[0]);
+        return false;
+      }
       Options.ScreenshotFile = argv[++I];
     } else {
       std::fprintf(stderr, "%s: unexpected argument '%s'\nusage: %s [--screenshot FILE]\n", argv[0], argv[I],
@@ -42,6 +46,16 @@ bool ParseOptions(int argc, char** argv, TOptions& Options) {
   return true;
 }
 
+// A script that asks for a screenshot has nobody to close a message box:
+// there an error goes to stderr and fails the run.
+bool ErrorReported = false;
+void ReportErrorsOnStderr() {
+  Application->OnException = [](TObject*, const std::exception& E) {
+    std::fprintf(stderr, "smartgrid-demo: %s\n", E.what());
+    ErrorReported = true;
+  };
+}
+
 int RunDemo(int& argc, char** argv) {
   InitializeModules();
   RequireDerivedFormResource = true;
@@ -49,11 +63,13 @@ int RunDemo(int& argc, char** argv) {
   Application->Initialize(argc, argv);
   TOptions Options;
   if (!ParseOptions(argc, argv, Options)) return 2;
+  const bool Screenshot = !Options.ScreenshotFile.empty();
+  if (Screenshot) ReportErrorsOnStderr();
   SetApplicationIcon();
   Application->CreateForm(Form1);
-  if (!Options.ScreenshotFile.empty()) ScheduleScreenshot(Application->MainForm(), Options.ScreenshotFile);
-  int Result = Application->Run();
-  return ScreenshotFailed() ? 1 : Result;
+  if (Screenshot) ScheduleScreenshot(Application->MainForm(), Options.ScreenshotFile);
+  const int Result = Application->Run();
+  return ScreenshotFailed() || ErrorReported ? 1 : Result;
 }
 
 }  // namespace
