@@ -184,6 +184,9 @@ public:
   // the library never erases a background.
   void InvalidateRect(const TRect& R, bool Erase);
   void Update();  // paints pending invalid areas now
+  // The area requested for repainting and not painted yet (for diagnostics
+  // and tests); empty for windows that do not draw themselves.
+  TRegion InvalidRegion() const;
 
   bool MouseCapture() const;
   void SetMouseCapture(bool Value);

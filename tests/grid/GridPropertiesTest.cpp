@@ -142,6 +142,40 @@ TEST_F(GridTest, ChangedValuesTakeEffectAtOnce) {
   EXPECT_EQ(Grid->GutterPixels(), 30);
 }
 
+// What a change asks to repaint, read from the window's pending area.
+TEST_F(GridTest, RepaintRequestsCoverTheirStrips) {
+  MakeGrid(10, 300, 200);
+  const int CW = Grid->ClientWidth();
+  const int CH = Grid->ClientHeight();
+  const int HH = Grid->HeaderHeight();
+  const TRect Whole = Rect(0, 0, CW, CH);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Change;
+    TRect Area;
+  } Cases[] = {
+      {"column colour", [&] { Col(1)->SetColor(clAqua); }, Rect(97, 0, 183, CH)},
+      {"column font", [&] { Col(1)->Font().SetColor(clRed); }, Rect(97, 0, 183, CH)},
+      {"column footer", [&] { Col(0)->SetFooter("sum"); }, Rect(17, 0, 103, CH)},
+      {"scrolled column", [&] { Grid->SetScrollX(50); Flush(); Col(1)->SetColor(clLime); }, Rect(47, 0, 133, CH)},
+      {"header font", [&] { Grid->HeaderFont().SetColor(clRed); }, Rect(0, 0, CW, HH)},
+      {"gutter font", [&] { Grid->GutterFont().SetStyle({fsBold}); }, Rect(0, HH, 20, CH)},
+      {"footer font", [&] { Grid->FooterFont().SetSize(11); }, Whole},
+      {"gutter blank to numbers", [&] { Grid->SetGutterKind(gkNumber); }, Rect(0, HH, 20, CH)},
+      {"selection colour", [&] { Grid->SetSelectionColor(clRed); }, Rect(18, 16, CW, CH)},
+      {"gutter off", [&] { Grid->SetGutterKind(gkNone); }, Whole},
+      {"gutter on", [&] { Grid->SetGutterKind(gkNumber); }, Whole},
+      {"title", [&] { Col(2)->SetTitle("T"); }, Whole},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Flush();
+    ASSERT_TRUE(Grid->InvalidRegion().IsEmpty());
+    C.Change();
+    EXPECT_EQ(Grid->InvalidRegion().Bounds(), C.Area);
+  }
+}
+
 TEST_F(GridTest, ColorAndDefColWidthLeaveExistingColumnsAlone) {
   MakeGrid(2);
   Grid->SetColor(clYellow);
