@@ -88,8 +88,11 @@ struct TPropInfo {
 
   // Whether the writer writes the property. For an Object it decides whether
   // the sub-object is written at all; its sub-properties are then written
-  // where they differ from Baseline's (or from a fresh object's when no
-  // Baseline is given).
+  // where their own rule allows and they differ from Baseline's (or from a
+  // fresh object's when no Baseline is given: TClassInfo::CreateDefault).
+  // Without IsStored: a string list is written while it holds lines, a
+  // collection while it holds items, an event while it is bound by name, any
+  // other property always.
   std::function<bool(TPersistent*)> IsStored;
   std::function<const TPersistent*(TPersistent*)> Baseline;
 };
