@@ -219,9 +219,15 @@ void TLabel::CMFontChanged() {
   AdjustSize();
 }
 
-// An auto-sized label is exactly as large as its text.
+void TLabel::Loaded() {
+  TControl::Loaded();
+  AdjustSize();
+}
+
+// An auto-sized label is exactly as large as its text; while a description
+// is read, only once every property is in.
 void TLabel::AdjustSize() {
-  if (!FAutoSize || !QGuiApplication::instance()) return;
+  if (!FAutoSize || ComponentState().Contains(csLoading) || !QGuiApplication::instance()) return;
   const QSize S = QFontMetrics(ToQFont(Font())).size(0, ToQString(Caption()));
   SetBounds(Left(), Top(), S.width(), S.height());
 }

@@ -41,6 +41,7 @@ public:
   ~TLabel() override;
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool Value);
+  void Loaded() override;  // an auto-sized label takes its text's size once loaded
 
 protected:
   void CMTextChanged() override;

@@ -40,6 +40,8 @@ struct TIgnoredKey {
   const QKeyEvent* Event = nullptr;
   QEvent::Type Type = QEvent::None;
   int Key = 0;
+  Qt::KeyboardModifiers Modifiers;
+  QString Text;
   QPointer<QWidget> From;
 };
 TIgnoredKey LastIgnoredKey;
@@ -155,11 +157,12 @@ void RouteFocusOut(TWinControl* Control, QFocusEvent* E) {
 
 bool IsPropagatedKey(const QWidget* W, const QKeyEvent* E) {
   const TIgnoredKey& K = LastIgnoredKey;
-  return K.Event == E && K.Type == E->type() && K.Key == E->key() && K.From && W->isAncestorOf(K.From);
+  return K.Event == E && K.Type == E->type() && K.Key == E->key() && K.Modifiers == E->modifiers() &&
+         K.Text == E->text() && K.From && K.From != W && W->isAncestorOf(K.From);
 }
 
 void NoteIgnoredKey(const QWidget* W, const QKeyEvent* E) {
-  LastIgnoredKey = TIgnoredKey{E, E->type(), E->key(), const_cast<QWidget*>(W)};
+  LastIgnoredKey = TIgnoredKey{E, E->type(), E->key(), E->modifiers(), E->text(), const_cast<QWidget*>(W)};
 }
 
 TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E) {
@@ -170,14 +173,21 @@ TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E) {
   const TShiftState Shift = KeyShift(E);
   Word Key = VirtualKeyOf(E);
   if (Key != 0) {
-    Dispatch(Control, [&] { Control->KeyDown(Key, Shift); });
+    // One key-down message: a hook that fails ends its handling there, and
+    // the key counts as taken.
+    bool Completed = false;
+    Dispatch(Control, [&] {
+      Control->KeyDown(Key, Shift);
+      if (Alive.isNull()) return;
+      if (Key == 0)
+        D.Swallowed = true;
+      else
+        D.Handled = Control->WMKeyDown(Key, Shift);
+      Completed = true;
+    });
     if (!(D.Alive = !Alive.isNull())) return D;
-    if (Key == 0) {
-      D.Swallowed = true;
-      return D;
-    }
-    Dispatch(Control, [&] { D.Handled = Control->WMKeyDown(Key, Shift); });
-    if (!(D.Alive = !Alive.isNull())) return D;
+    if (!Completed) D.Handled = true;
+    if (D.Swallowed) return D;
   }
   for (const TUTF8Char& Typed : TypedCharacters(E)) {
     TUTF8Char Ch = Typed;
