@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <ostream>
+#include <string>
 
 #include "Forms.h"
 
@@ -17,6 +19,7 @@ struct TCursorCase {
   int HotX, HotY;
   QRgb AtHotSpot;
 };
+void PrintTo(const TCursorCase& C, std::ostream* OS) { *OS << C.Name; }
 
 class CursorImage : public ::testing::TestWithParam<TCursorCase> {};
 

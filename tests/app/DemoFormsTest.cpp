@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 #include <QWidget>
+#include <ostream>
 #include <string>
 
 #include "Forms.h"
@@ -86,6 +87,7 @@ struct TGridCase {
   const char* Where;
   TRect Bounds;
 };
+void PrintTo(const TGridCase& C, std::ostream* OS) { *OS << C.Where; }
 
 class LoadedGrid : public DemoForm, public ::testing::WithParamInterface<TGridCase> {
 protected:
