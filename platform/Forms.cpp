@@ -361,6 +361,7 @@ int TApplication::Run() {
   }
   DestroyComponents();
   FMainForm = nullptr;
+  FTerminated = false;  // the object can run a loop again
   return Code;
 }
 
