@@ -30,18 +30,15 @@ bool IsExposed(const QWidget* W) {
   return Window && Window->isExposed();
 }
 
-bool SavePicture(QWidget* W, const std::string& FileName) {
-  QPixmap Picture = W->grab();
+void SavePicture(QWidget* W, const std::string& FileName) {
+  const QPixmap Picture = W->grab();
   if (Picture.isNull()) {
     Report("the form could not be grabbed");
-    return false;
+    return;
   }
   QImageWriter Writer(QString::fromStdString(FileName), "png");
-  if (!Writer.write(Picture.toImage())) {
+  if (!Writer.write(Picture.toImage()))
     Report("cannot write " + FileName + ": " + Writer.errorString().toStdString());
-    return false;
-  }
-  return true;
 }
 
 // Polls rather than filtering events: the form's window may not exist yet,
