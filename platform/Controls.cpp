@@ -177,10 +177,12 @@ void TControl::ApplyWidgetGeometry() {
 }
 
 // A widget shows while the control is visible and sits in a parent window (a
-// form is a window of its own); Qt hides it with a hidden parent.
+// form is a window of its own); Qt hides it with a hidden parent. A window
+// whose parent has none yet waits, out of sight, for the parent's window.
 void TControl::ApplyWidgetVisibility() {
   if (!FWidget) return;
-  FWidget->setVisible(FVisible && (FParent != nullptr || IsTopLevelWindow()));
+  const bool InParent = FParent != nullptr && FWidget->parentWidget() != nullptr;
+  FWidget->setVisible(FVisible && (InParent || IsTopLevelWindow()));
 }
 
 void TControl::ApplyWidgetCursor() {

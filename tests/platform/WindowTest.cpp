@@ -78,6 +78,20 @@ TEST_F(WindowTest, AWidgetShowsOnlyWhileVisibleAndParented) {
   EXPECT_TRUE(P->Visible());
 }
 
+TEST_F(WindowTest, AWindowWaitsOutOfSightForItsParentsWindow) {
+  TLoggedWindow* Outer = Logged("Outer", Form.get());
+  auto* P = new TProbe(Form.get());
+  P->HandleNeeded();  // a window of its own before it has a parent
+  EXPECT_FALSE(P->Widget()->isVisible());
+  P->SetParent(Outer);
+  P->Hide();
+  P->Show();
+  EXPECT_FALSE(P->Widget()->isVisible());
+  ShowForm();
+  EXPECT_EQ(P->Widget()->parentWidget(), Outer->ClientWidget());
+  EXPECT_TRUE(P->Widget()->isVisible());
+}
+
 TEST_F(WindowTest, DestroyingAControlRemovesItAndItsWidgets) {
   ShowForm();
   TProbe* Outer = Add(0, 0, 100, 100);
@@ -92,6 +106,41 @@ TEST_F(WindowTest, DestroyingAControlRemovesItAndItsWidgets) {
   EXPECT_TRUE(OuterWidget.isNull());
   EXPECT_TRUE(InnerWidget.isNull());
   EXPECT_TRUE(LabelWidget.isNull());
+}
+
+TEST_F(WindowTest, RecreatingAWindowKeepsItsChildrenAndState) {
+  ShowForm();
+  TProbe* P = Add(10, 20, 120, 90, nullptr, true);
+  auto* Edit = Add<TEdit>(5, 5, 60, 20, P);
+  auto* Label = Add<TLabel>(5, 40, 10, 10, P);
+  Edit->SetText("inside");
+  Label->SetCaption("label");
+  P->ShowScrollBar(SB_HORZ, false);
+  QPointer<QWidget> Old(P->Widget());
+  P->RecreateWnd();
+  EXPECT_TRUE(Old.isNull());
+  EXPECT_EQ(P->Widget()->geometry(), QRect(10, 20, 120, 90));
+  EXPECT_TRUE(P->ScrollBarVisible(SB_HORZ));  // a new window has the bars of its style
+  EXPECT_EQ(Edit->Widget()->parentWidget(), P->ClientWidget());
+  EXPECT_EQ(static_cast<QLineEdit*>(Edit->Widget())->text(), "inside");
+  ASSERT_NE(Label->Widget(), nullptr);
+  EXPECT_EQ(Label->Widget()->parentWidget(), P->ClientWidget());
+  EXPECT_TRUE(Edit->Widget()->isVisible());
+  EXPECT_TRUE(Label->Widget()->isVisible());
+}
+
+TEST_F(WindowTest, AFormIsAWindowWithItsCaptionClientSizeAndFramePosition) {
+  Form->SetCaption("Form1");
+  Form->SetBounds(501, 256, 496, 439);
+  ShowForm();
+  QWidget* W = Form->Widget();
+  EXPECT_TRUE(W->isWindow());
+  EXPECT_EQ(W->windowTitle(), "Form1");
+  EXPECT_EQ(W->size(), QSize(496, 439));
+  EXPECT_EQ(W->pos(), QPoint(501, 256));
+  Form->Close();  // not the main form: it only hides
+  EXPECT_FALSE(W->isVisible());
+  EXPECT_FALSE(Form->Visible());
 }
 
 TEST_F(WindowTest, TabOrderIsThePositionInTheParentsTabList) {
