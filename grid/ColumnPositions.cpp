@@ -49,7 +49,7 @@ bool TColumnPositions::Monotonic() const {
 int TColumnPositions::FirstLeftAtOrAfter(int X, int Limit) const {
   if (FStale) Rebuild();
   const int N = int(FLeft.size()) - 1;
-  Limit = std::clamp(Limit, 0, N);
+  Limit = std::clamp(Limit, 0, N + 1);
   auto End = FRunningMax.begin() + Limit;
   auto It = std::lower_bound(FRunningMax.begin(), End, std::int64_t(X));
   return int(It - FRunningMax.begin());

@@ -212,6 +212,26 @@ public:
   void KeyPress(TUTF8Char& Key) override;
   void ShowTypingCaret();
 
+  // Mouse: the zone under a point (setting ResizeCol on a column border) and
+  // the cursor each zone shows, which is also the mode a press acts in.
+  int HitZone(int X, int Y);
+  static constexpr TCursor ZoneCursors[7] = {crDefault, 105, 103, 104, 101, crHSplit, 102};
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+  // Keyboard navigation, row commands and the clipboard.
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  int FirstVisibleCol() const;
+  int LastVisibleCol() const;
+  int NextVisibleCol(int Start) const;
+  int PrevVisibleCol(int Start) const;
+  void ExtendSelection();
+  void AfterMove();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+
   // Message handlers and hooks of the platform control.
   void WMSize() override;
   void WMSetFocus() override;
@@ -249,6 +269,39 @@ private:
   void ApplyAutoColWidths();
   void FitColumnsToWidth(int AvailWidth);
   static int RoundUpToRow(std::int64_t M, int H);
+
+  // Sets Updating for a bulk operation and clears it at the end, also when
+  // an event handler throws.
+  struct TUpdatingScope {
+    explicit TUpdatingScope(TvxSmartGrid& G) : FGrid(G) { FGrid.FUpdating = true; }
+    ~TUpdatingScope() { FGrid.FUpdating = false; }
+    TvxSmartGrid& FGrid;
+  };
+
+  // Mouse steps
+  void SelectAll();
+  void SelectRowAt(int Y, TMouseButton Button, TShiftState Shift);
+  void SelectColumnAt(int X, TMouseButton Button, TShiftState Shift);
+  void PressCell(int X, int Y);
+  void DragCells(int X, int Y);
+  void DragFill(int X, int Y);
+  void DragRows(int Y);
+  void DragColumns(int X);
+  void DragBorder(int X);
+  void FillFromSource();
+
+  // Keyboard steps
+  void KeyDownCtrl(Word Key);
+  void KeyDownShift(Word Key);
+  void KeyDownPlain(Word Key);
+  void MoveCurrentCell(int Col, int Row);
+  void PressEnter();
+  void StepThroughRange(bool Forward);
+  void MoveDown();
+  void MoveUp();
+  bool RowIsEmpty(int Row) const;
+  void ClearSelection();
+  std::string SelectionText(bool Clear);
 
   // Painting steps
   void PaintCells();
