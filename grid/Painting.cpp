@@ -35,7 +35,9 @@ void TvxSmartGrid::Paint() {
   const int CW = ClientWidth();
   const int CH = ClientHeight();
 
-  if (ColCount() == 0) {
+  // Without a visible column the layout has no bands and keeps stale
+  // areas: the grid is then drawn as one without columns.
+  if (ColCount() == 0 || VisibleColumnCount() == 0) {
     C.Brush().SetColor(FColor);
     C.FillRect(0, 0, CW, CH);
     return;
