@@ -2,13 +2,25 @@
 // into view. A scroll never moves pixels on the screen; it changes the
 // position, sets the bar and requests a repaint of the band that moved.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "SmartGrid.h"
+
+namespace {
+
+// A position moved by a step, limited to 0 .. Max; computed wide, as a step
+// follows the row height, which may be any value.
+int Limited(std::int64_t Value, int Max) { return int(std::clamp<std::int64_t>(Value, 0, Max)); }
+
+int Saturated(std::int64_t Value) { return int(std::clamp<std::int64_t>(Value, INT_MIN, INT_MAX)); }
+
+}  // namespace
 
 void TvxSmartGrid::WMHScroll(int Code, int Pos) {
   HideCaretAndEditor();
   const int Old = FScrollX;
-  int X = FScrollX;
+  std::int64_t X = FScrollX;
   switch (Code) {
     case SB_LINELEFT: X -= FLineStep; break;
     case SB_LINERIGHT: X += FLineStep; break;
@@ -18,7 +30,7 @@ void TvxSmartGrid::WMHScroll(int Code, int Pos) {
     case SB_THUMBTRACK: X = Pos; break;
     default: break;  // SB_LEFT, SB_RIGHT, SB_ENDSCROLL and anything else
   }
-  FScrollX = std::clamp(X, 0, FMaxScrollX);
+  FScrollX = Limited(X, FMaxScrollX);
   if (FScrollX != Old) {
     UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
     InvalidateFromX(FGutterPixels);
@@ -28,7 +40,7 @@ void TvxSmartGrid::WMHScroll(int Code, int Pos) {
 void TvxSmartGrid::WMVScroll(int Code, int Pos) {
   HideCaretAndEditor();
   const int Old = FScrollY;
-  int Y = FScrollY;
+  std::int64_t Y = FScrollY;
   switch (Code) {
     case SB_LINEUP: Y -= FLineStep; break;
     case SB_LINEDOWN: Y += FLineStep; break;
@@ -38,8 +50,7 @@ void TvxSmartGrid::WMVScroll(int Code, int Pos) {
     case SB_THUMBTRACK: Y = Pos; break;
     default: break;  // SB_TOP, SB_BOTTOM, SB_ENDSCROLL and anything else
   }
-  Y = std::clamp(Y, 0, FMaxScrollY);
-  FScrollY = (Y / RowStep()) * RowStep();  // vertical positions stand on whole rows
+  FScrollY = (Limited(Y, FMaxScrollY) / RowStep()) * RowStep();  // vertical positions stand on whole rows
   if (FScrollY != Old) {
     UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
     InvalidateFromY(FHeaderHeight);
@@ -49,7 +60,7 @@ void TvxSmartGrid::WMVScroll(int Code, int Pos) {
 // The wheel's delta is taken as pixels and not snapped to rows.
 void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
   const int Old = FScrollY;
-  FScrollY = int(std::clamp<long long>(static_cast<long long>(FScrollY) - Delta, 0, FMaxScrollY));
+  FScrollY = Limited(std::int64_t(FScrollY) - Delta, FMaxScrollY);
   if (FScrollY != Old) {
     UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
     Invalidate();
@@ -90,29 +101,31 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   const int Vis = (CH - FHeaderHeight) / H - 1 - (FShowFooter ? 1 : 0);
   const int Last = First + Vis;
   const bool NeedV = Row < First || Row > Last;
-  int NewY = FScrollY;
-  if (Row < First) NewY = RowTop(Row);
-  if (Row > Last) NewY = RowTop(Row - Vis);
+  std::int64_t NewY = FScrollY;
+  if (Row < First) NewY = std::int64_t(Row) * H;
+  if (Row > Last) NewY = (std::int64_t(Row) - Vis) * H;
 
   // Computed once, from the position before the call.
-  const int L = ColumnLeft(Col) - FScrollX + FGutterPixels;
-  const int R = L + FColumns->Items(Col)->Width();
+  const std::int64_t L = std::int64_t(ColumnLeft(Col)) - FScrollX + FGutterPixels;
+  const std::int64_t R = L + FColumns->Items(Col)->Width();
   const bool NeedH = L < FGutterPixels || R > CW;
-  int NewX = FScrollX;
-  if (L < FGutterPixels) NewX = std::max(0, L - FGutterPixels + FScrollX);
-  if (R > CW) NewX = std::min(NewX + R - CW + 1, FMaxScrollX);
+  std::int64_t NewX = FScrollX;
+  if (L < FGutterPixels) NewX = std::max<std::int64_t>(0, L - FGutterPixels + FScrollX);
+  if (R > CW) NewX = std::min<std::int64_t>(NewX + R - CW + 1, FMaxScrollX);
 
   if (NeedV && NeedH) {
-    // Both at once, stored as computed, and one repaint of everything.
-    FScrollX = NewX;
-    FScrollY = NewY;
+    // Both at once and one repaint of everything. For a cell of the grid the
+    // computed positions lie within the ranges already; a row beyond the
+    // last or above the first would not, and is limited like a single move.
+    FScrollX = Limited(NewX, FMaxScrollX);
+    FScrollY = Limited(NewY, FMaxScrollY);
     UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
     UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
     Invalidate();
   } else if (NeedV) {
-    SetScrollY(NewY);
+    SetScrollY(Saturated(NewY));
   } else if (NeedH) {
-    SetScrollX(NewX);
+    SetScrollX(int(NewX));
   }
 }
 
