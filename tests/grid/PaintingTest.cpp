@@ -4,6 +4,7 @@
 // owner-draw events, the immediate redraw of one cell, and a paint that
 // covers every pixel of the client area.
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <stdexcept>
 
@@ -84,6 +85,26 @@ protected:
     ASSERT_TRUE(Grid->Focused());
   }
 
+  // The pointer resting over (X, Y), which picks the zone's mode. Qt gives a
+  // widget without mouse tracking no moves without a button, so the hover
+  // goes to the handler itself.
+  void Hover(int X, int Y) { Grid->MouseMove(TShiftState(), X, Y); }
+
+  // A press and release of the left button at (X, Y) of the client area.
+  void Click(int X, int Y) {
+    Hover(X, Y);
+    QTest::mouseClick(Grid->ClientWidget(), Qt::LeftButton, {}, QPoint(X, Y));
+    Flush();
+  }
+
+  // The client area as the grid drew it, without the child windows over it.
+  QImage OwnPixels() const {
+    QWidget* Client = Grid->ClientWidget();
+    QImage Img(Client->size(), QImage::Format_RGB32);
+    Client->render(&Img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return Img;
+  }
+
   // Client x of the left edge of column C's content, client y of row R's top.
   int X0(int C) const { return Grid->GutterPixels() - Grid->ScrollX() + Grid->ColumnLeft(C); }
   int Y0(int R) const { return Grid->HeaderHeight() - Grid->ScrollY() + R * Grid->DefRowHeight(); }
@@ -96,7 +117,7 @@ protected:
   // How cell (C, R) should look between its grid lines: its colour, and its
   // text aligned in the text area (x0 + 3 .. x0 + W - 5, y0 + 1 .. y0 + H - 3)
   // by the alignment rules, clipped to it.
-  void DrawExpectedCell(TReferenceImage& Ref, int C, int R, TColor TextColor) {
+  void DrawExpectedCell(TReferenceImage& Ref, int C, int R, TColor TextColor, bool KeepEndVisible = false) {
     const TvxSmartColumn* Column = Col(C);
     const TRect Cell = Inside(C, R);
     Ref.Canvas.Brush().SetColor(Grid->CellColor(C, R));
@@ -106,6 +127,7 @@ protected:
     const int TW = WidthIn(Column->Font(), S), TH = LineHeightIn(Column->Font());
     int X = T.Left;
     if (Column->HorzAlign() == haCenter) X = T.Left + (T.Width() - TW) / 2;
+    if (Column->HorzAlign() == haLeft && KeepEndVisible && TW > T.Width()) X = T.Right - TW;
     if (Column->HorzAlign() == haRight) X = T.Right - TW;
     int Y = T.Top + (T.Height() - TH) / 2;
     if (Column->VertAlign() == vaTop) Y = T.Top;
@@ -376,6 +398,128 @@ TEST_F(PaintingTest, DisabledGridShowsNoFrameAndDrawsTextsInItsDimColours) {
   EXPECT_EQ(CountColor(Img, ClientRect(), Black), 0);
   EXPECT_TRUE(SameArea(Img, Ref.Img(), Rect(101, 1, 178, 16)));
   EXPECT_TRUE(SameArea(Img, Ref.Img(), Rect(1, 37, 18, 52)));
+}
+
+struct TCornerCase {
+  const char* Name;
+  TPoint Press;       // a gutter press selects a row, a header press a column
+  TRect Frame;        // the frame of the selection it makes
+  TRect Handle;       // the handle that paint draws at HandleCorner
+};
+
+class HandleCorners : public PaintingTest, public ::testing::WithParamInterface<TCornerCase> {};
+
+// Selecting a row puts the handle at the frame's bottom-left corner, a
+// column at its top-right; the paint sets HandleCorner back to 0, so the next
+// paint draws it at the bottom-right again.
+TEST_P(HandleCorners, HandleIsDrawnAtTheCornerTheMouseChose) {
+  const TCornerCase& P = GetParam();
+  MakeGrid(3);
+  UsePalette();
+  Click(P.Press.X, P.Press.Y);
+  ASSERT_TRUE(Grid->Focused());
+  const QImage Img = Shot();
+  EXPECT_EQ(Grid->HandleRect(), P.Handle);
+  EXPECT_EQ(Grid->HandleCorner(), 0);
+  for (int Y = 0; Y < Grid->ClientHeight(); ++Y)
+    for (int X = 0; X < Grid->ClientWidth(); ++X) {
+      switch (FramePart(P.Frame, P.Handle, X, Y, 20, 18)) {
+        case fpHandleOutline: ASSERT_TRUE(PixelIs(Img, X, Y, White)); break;
+        case fpHandleInside:
+        case fpRing: ASSERT_TRUE(PixelIs(Img, X, Y, Black)); break;
+        case fpNone: ASSERT_FALSE(PixelIs(Img, X, Y, Black)); break;
+      }
+    }
+  Repaint();
+  const TRect F = P.Frame;
+  EXPECT_EQ(Grid->HandleRect(), Rect(F.Right - 3, F.Bottom - 3, F.Right + 3, F.Bottom + 3));
+  EXPECT_TRUE(PixelIs(Shot(), F.Right, F.Bottom, Black));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, HandleCorners,
+    ::testing::Values(
+        // Row 2 across the three columns: (19, 53, 260, 72), handle (F.Left + 2, F.Bottom - 3, ...).
+        TCornerCase{"RowBottomLeft", Point(10, 60), Rect(19, 53, 260, 72), Rect(21, 69, 27, 75)},
+        // Column 1 down the five rows: (99, 17, 180, 108), handle (F.Right - 3, F.Top + 2, ...).
+        TCornerCase{"ColumnTopRight", Point(140, 9), Rect(99, 17, 180, 108), Rect(177, 19, 183, 25)}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// While the fill handle is dragged, a dotted black frame surrounds the source
+// range besides the selection frame round the range it grows to.
+TEST_F(PaintingTest, FillSourceHasADottedFrameWhileTheHandleIsDragged) {
+  MakeGrid(3);
+  UsePalette();
+  Click(140, 45);  // cell (1, 1)
+  ASSERT_EQ(Grid->Selection(), Rect(1, 1, 1, 1));
+  ASSERT_EQ(Grid->HandleRect(), Rect(177, 51, 183, 57));
+  QWidget* Client = Grid->ClientWidget();
+  Hover(179, 53);
+  QTest::mousePress(Client, Qt::LeftButton, {}, QPoint(179, 53));
+  QTest::mouseMove(Client, QPoint(220, 80));
+  ASSERT_EQ(Grid->FillSource(), Rect(1, 1, 1, 1));
+  ASSERT_EQ(Grid->Selection(), Rect(1, 1, 2, 3));
+  QImage Img = Shot();
+
+  // The source's frame (99, 35, 180, 54): its right and bottom edges lie inside
+  // the selection, on the grid lines, every other pixel black.
+  auto Alternates = [](const QImage& I, TPoint From, int DX, int DY, int N) {
+    bool Previous = PixelIs(I, From.X, From.Y, Black);
+    for (int K = 1; K < N; ++K) {
+      const bool B = PixelIs(I, From.X + K * DX, From.Y + K * DY, Black);
+      if (B == Previous) return false;
+      Previous = B;
+    }
+    return true;
+  };
+  EXPECT_TRUE(Alternates(Img, Point(179, 38), 0, 1, 13));
+  EXPECT_TRUE(Alternates(Img, Point(102, 53), 1, 0, 75));
+  EXPECT_TRUE(PixelIs(Img, 258, 60, Black));  // the selection's frame at its right edge
+
+  QTest::mouseRelease(Client, Qt::LeftButton, {}, QPoint(220, 80));
+  Img = Shot();
+  EXPECT_EQ(Grid->FillSource(), Rect(-1, -1, -1, -1));
+  EXPECT_EQ(CountColor(Img, Rect(179, 38, 180, 51), Black), 0);
+  EXPECT_EQ(CountColor(Img, Rect(101, 53, 178, 54), Black), 0);
+}
+
+// While the editor is open a redraw keeps the end of a left-aligned text that
+// is too long in view; a text that fits starts at the left.
+TEST_F(PaintingTest, RedrawWhileEditingKeepsTheEndOfALongTextVisible) {
+  MakeGrid(3);
+  UsePalette();
+  Click(140, 63);  // cell (1, 2) becomes current
+  Click(140, 63);  // and a second press opens the editor
+  ASSERT_TRUE(Grid->Editing());
+  ASSERT_TRUE(Grid->Inplace().Visible());
+  const int Paints = Grid->Paints;
+  for (const char* Text : {"fits", "a text far too long to fit into the cell"}) {
+    SCOPED_TRACE(Text);
+    Grid->Inplace().SetText(Text);  // the editor writes the cell as a user edit
+    ASSERT_EQ(Grid->ReadCell(1, 2), Text);
+    ASSERT_TRUE(Grid->InvalidRegion().IsEmpty());
+    const QImage Img = OwnPixels();
+    TReferenceImage Ref(Img.width(), Img.height(), Magenta);
+    DrawExpectedCell(Ref, 1, 2, Col(1)->Font().Color(), true);
+    const TRect Cell = Inside(1, 2);
+    EXPECT_TRUE(SameArea(Img, Ref.Img(), Rect(Cell.Left + 3, Cell.Top + 1, Cell.Right - 3, Cell.Bottom - 1)));
+  }
+  EXPECT_EQ(Grid->Paints, Paints);
+  // The caret goes after the text, at most at the text area's right edge.
+  EXPECT_EQ(Grid->RedrawCell(1, 2), Point(176, 54));
+}
+
+TEST_F(PaintingTest, PointerFollowsTheCurrentRow) {
+  MakeGrid(3);
+  UsePalette();
+  Grid->SetGutterKind(gkPointer);
+  Click(140, 63);  // cell (1, 2)
+  ASSERT_EQ(Grid->CurRow(), 2);
+  const QImage Img = Shot();
+  const int Top = Y0(2) - 1, Bottom = Y0(2) + 18;
+  for (int Y = Top + 5; Y <= Bottom - 5; ++Y) EXPECT_TRUE(PixelIs(Img, 6, Y, Dark));
+  EXPECT_TRUE(PixelIs(Img, 14, Top + 9, Light));
+  for (int R : {0, 1, 3, 4}) EXPECT_EQ(CountColor(Img, Rect(1, Y0(R) + 1, 18, Y0(R) + 16), Dark), 0);
 }
 
 // ---------------------------------------------------------------------------
