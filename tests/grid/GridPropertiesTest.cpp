@@ -1,9 +1,11 @@
 // The grid control as a whole: its state at creation, what each property
 // change does (and that an unchanged value does nothing), fonts, cursors and
 // the published properties in form descriptions.
+#include <QTest>
 #include <functional>
 
 #include "GridTestSupport.h"
+#include "StdCtrls.h"
 #include "Streaming.h"
 
 namespace {
@@ -270,9 +272,23 @@ TEST_F(GridTest, DisabledGridKeepsItsWindowEnabledAndFocusable) {
 }
 
 TEST_F(GridTest, ArrowKeysAreTheGridsOwn) {
+  auto* Other = new TButton(Form.get());
+  Other->SetParent(Form.get());
+  Other->SetBounds(400, 10, 80, 25);
   MakeGrid(2);
   for (Word Key : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) EXPECT_TRUE(Grid->WMKeyDown(Key, {})) << Key;
   EXPECT_TRUE(Grid->WMEraseBkgnd());
+
+  // Real arrow keys never take the focus away from the grid.
+  Grid->SetFocus();
+  Flush();
+  ASSERT_TRUE(Grid->Focused());
+  for (Qt::Key Key : {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) {
+    QTest::keyClick(Grid->ClientWidget(), Key);
+    Flush();
+    EXPECT_TRUE(Grid->Focused()) << Key;
+  }
+  EXPECT_FALSE(Other->Focused());
 }
 
 // ---------------------------------------------------------------------------
