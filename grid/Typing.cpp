@@ -14,6 +14,7 @@ void TvxSmartGrid::ShowTypingCaret() {
 void TvxSmartGrid::KeyPress(TUTF8Char& Key) {
   TCustomPanel::KeyPress(Key);  // the OnKeyPress handler sees the character first
   if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return;
+  if (FCurCol < 0 || FCurRow < 0) return;  // no visible column: no cell to type into
   const std::uint32_t Code = CharCode(Key);
   if (Code < 8 || (Code > 8 && Code < 32)) return;
   if (Code == 8) {
