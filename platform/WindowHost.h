@@ -93,7 +93,11 @@ class TRoutedWidget : public Base {
 public:
   template <class... A>
   explicit TRoutedWidget(TControl* Control, TInputKind Kind, A&&... Args)
-      : Base(std::forward<A>(Args)...), FControl(Control), FKind(Kind) {}
+      : Base(std::forward<A>(Args)...), FControl(Control), FKind(Kind) {
+    // A control hears the mouse move over it with no button held too, as
+    // the native platform reports it (the grid sets its cursor from it).
+    Base::setMouseTracking(true);
+  }
 
   TControl* Control() const { return FControl; }
   TWinControl* WinControl() const { return dynamic_cast<TWinControl*>(FControl); }
