@@ -23,7 +23,7 @@ void TvxSmartInplace::SetTextAlign(THorzAlign Value) {
 void TvxSmartInplace::CreateParams(TCreateParams& Params) {
   TEdit::CreateParams(Params);
   static constexpr std::uint32_t AlignStyle[] = {ES_LEFT, ES_CENTER, ES_RIGHT};
-  Params.Style |= AlignStyle[FTextAlign];
+  Params.Style |= AlignStyle[FTextAlign >= haLeft && FTextAlign <= haRight ? FTextAlign : haLeft];
 }
 
 void TvxSmartInplace::ShowEditor(int Col, int Row) {
@@ -35,7 +35,7 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
   TvxSmartColumn* Column = FGrid->Columns()[Col];
   SetColor(FGrid->CellColor(Col, Row));
   SetTextAlign(Column->HorzAlign());
-  SetText(FGrid->ReadCell(Col, Row));
+  LoadText(FGrid->ReadCell(Col, Row));
   Font().Assign(&Column->Font());
 
   TRect R = FGrid->ContentToClient(FGrid->CellRect(Col, Row));
@@ -78,7 +78,23 @@ void TvxSmartInplace::KeyPress(TUTF8Char& Key) {
   TEdit::KeyPress(Key);
 }
 
+// The edit may not hold the cell's text exactly (bytes that are no UTF-8, a
+// text longer than an edit takes): loading it must not write the edit's
+// version back over the cell.
+void TvxSmartInplace::LoadText(const std::string& Value) {
+  FLoading = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } Reset{FLoading};
+  SetText(Value);
+}
+
 void TvxSmartInplace::Change() {
   TEdit::Change();
+  if (FLoading) return;
+  // The editor can outlive its cell (rows or columns taken away by code
+  // while it is open); the edit of a cell that is gone has nowhere to go.
+  if (FEditCol < 0 || FEditCol >= FGrid->ColCount() || FEditRow < 0 || FEditRow >= FGrid->RowCount()) return;
   FGrid->WriteCell(FEditCol, FEditRow, Text(), true);
 }

@@ -29,8 +29,11 @@ protected:
   void Change() override;
 
 private:
+  void LoadText(const std::string& Value);
+
   TvxSmartGrid* FGrid;
   THorzAlign FTextAlign = haLeft;
   int FEditCol = 0;
   int FEditRow = 0;
+  bool FLoading = false;  // ShowEditor is putting the cell's own text in
 };
