@@ -1,5 +1,7 @@
-// A full repaint of a 1200 x 800 grid of 20 columns as the row count grows,
-// and Qt's own table view showing the same data for comparison.
+// A full repaint of a 1200 x 800 grid of 20 columns as the row count grows
+// (and as the column count grows), and Qt's own table view showing the same
+// data for comparison. Only the visible rows and columns are walked, so the
+// times should not grow with either count.
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QTableView>
@@ -34,6 +36,20 @@ void GridFullRepaintAtEnd(benchmark::State& State) {
   }
 }
 BENCHMARK(GridFullRepaintAtEnd)->Arg(100)->Arg(10000000)->Unit(benchmark::kMicrosecond);
+
+// The same repaint as the number of columns grows: columns left and right of
+// the view are skipped by their positions, not looked at one by one.
+void GridFullRepaintColumns(benchmark::State& State) {
+  TBenchGrid B(int(State.range(0)), 1000, 1200, 800);
+  B.Grid->SetGutterKind(gkNumber);
+  B.Grid->SetScrollX(B.Grid->MaxScrollX() / 2);
+  QWidget* Client = B.Grid->ClientWidget();
+  for (auto _ : State) {
+    B.Grid->Invalidate();
+    Client->repaint();
+  }
+}
+BENCHMARK(GridFullRepaintColumns)->Arg(20)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 class TTextModel : public QAbstractTableModel {
 public:

@@ -7,6 +7,8 @@
 // pixels and the owner-draw events are the same as walking every cell and
 // skipping those outside the cell area.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "SmartGrid.h"
 
@@ -24,6 +26,26 @@ struct TClipGuard {
 
 int FloorDiv(int A, int B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
 
+bool AnyColumnVisible(const TvxSmartColumns& Columns) {
+  for (int I = 0; I < Columns.Count(); ++I)
+    if (Columns.Items(I)->Visible()) return true;
+  return false;
+}
+
+// The columns First .. End - 1 whose rectangles (grid lines included) can
+// reach client x Left .. Right - 1 when content x is moved by DX. Columns
+// left of Left are skipped by binary search while the left edges grow; with
+// negative widths they need not, and every column is taken.
+void ColumnsReaching(const TColumnPositions& Positions, int Count, int DX, int Left, int Right, int& First,
+                     int& End) {
+  First = 0;
+  End = Count;
+  if (!Positions.Monotonic()) return;
+  auto Content = [DX](std::int64_t X) { return int(std::clamp<std::int64_t>(X - DX, INT_MIN, INT_MAX)); };
+  First = std::max(0, Positions.FirstLeftAtOrAfter(Content(Left), Count) - 2);
+  End = std::min(Count, Positions.FirstLeftAtOrAfter(Content(std::int64_t(Right) + 1), Count));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -37,7 +59,7 @@ void TvxSmartGrid::Paint() {
 
   // Without a visible column the layout has no bands and keeps stale
   // areas: the grid is then drawn as one without columns.
-  if (ColCount() == 0 || VisibleColumnCount() == 0) {
+  if (!AnyColumnVisible(*FColumns)) {
     C.Brush().SetColor(FColor);
     C.FillRect(0, 0, CW, CH);
     return;
@@ -93,12 +115,9 @@ void TvxSmartGrid::PaintCells() {
   VisibleRows(FCellArea, DY, FirstRow, LastRow);
   if (FirstRow > LastRow) return;
 
-  // Columns left of the cell area are skipped by binary search while the
-  // left edges grow; with negative widths every column is looked at.
-  int FirstCol = 0;
-  if (FPositions.Monotonic()) FirstCol = std::max(0, FPositions.FirstLeftAtOrAfter(FCellArea.Left - DX, ColCount()) - 2);
-  for (int Col = FirstCol; Col < ColCount(); ++Col) {
-    if (FPositions.Monotonic() && DX + ColumnLeft(Col) - 1 >= FCellArea.Right) break;
+  int FirstCol, EndCol;
+  ColumnsReaching(FPositions, ColCount(), DX, FCellArea.Left, FCellArea.Right, FirstCol, EndCol);
+  for (int Col = FirstCol; Col < EndCol; ++Col) {
     if (!FColumns->Items(Col)->Visible()) continue;
     for (int Row = FirstRow; Row <= LastRow; ++Row) DrawCell(Col, Row);
   }
@@ -263,8 +282,10 @@ void TvxSmartGrid::DrawHeader() {
 void TvxSmartGrid::DrawFooter() {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
   const int BT = FFooterTop + RowStep() + 1;
+  int First, End;
+  ColumnsReaching(FPositions, ColCount(), FGutterPixels - FScrollX, 0, Client.Right, First, End);
   // Hidden columns are not skipped: their blocks are one pixel wide.
-  for (int I = 0; I < ColCount(); ++I) {
+  for (int I = First; I < End; ++I) {
     const TRect R = FooterCellRect(I);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
   }

@@ -1024,8 +1024,9 @@ struct TWalkCase {
 
 class Walk : public PaintingTest, public ::testing::WithParamInterface<TWalkCase> {};
 
-// The cells and gutter blocks drawn are exactly those that walking every cell
-// and every row, and skipping what lies outside, would draw, in that order.
+// The cells, gutter and footer blocks drawn are exactly those that walking
+// every cell, row and column, and skipping what lies outside, would draw, in
+// that order.
 TEST_P(Walk, DrawsWhatAWalkOverEveryCellWouldDraw) {
   const TWalkCase& P = GetParam();
   MakeGrid(P.Cols);
@@ -1036,9 +1037,12 @@ TEST_P(Walk, DrawsWhatAWalkOverEveryCellWouldDraw) {
   Grid->SetScrollY(P.ScrollY);
   Flush();
 
-  std::vector<TCall> Gutter;
+  std::vector<TCall> Gutter, Footer;
   Grid->OnDrawGutter = [&Gutter](TObject*, TCanvas*, TRect Rc, std::string Str, bool&) {
     Gutter.push_back({0, 0, Rc, Str});
+  };
+  Grid->OnDrawFooter = [&Footer](TObject*, TCanvas*, TRect Rc, std::string Str, bool&) {
+    Footer.push_back({0, 0, Rc, Str});
   };
   const std::vector<TCall> Cells = RecordCells();
 
@@ -1057,9 +1061,19 @@ TEST_P(Walk, DrawsWhatAWalkOverEveryCellWouldDraw) {
     const TRect Rc = Rect(-1, R * H - 1 + DY, Grid->GutterWidth(), (R + 1) * H + DY);
     if (Overlaps(Rc, G)) ExpectedGutter.push_back({0, 0, Rc, std::to_string(R + 1)});
   }
+  std::vector<TCall> ExpectedFooter;
+  if (Grid->ShowFooter()) {
+    for (int C = 0; C < P.Cols; ++C) {
+      const TRect Rc = Grid->FooterCellRect(C);
+      if (Overlaps(Rc, ClientRect())) ExpectedFooter.push_back({0, 0, Rc, Col(C)->Footer()});
+    }
+    ASSERT_EQ(Footer.size(), ExpectedFooter.size() + 2);  // and the corner and the filler
+    Footer.resize(ExpectedFooter.size());
+  }
   ASSERT_FALSE(ExpectedCells.empty());
   EXPECT_EQ(Cells, ExpectedCells);
   EXPECT_EQ(Gutter, ExpectedGutter);
+  EXPECT_EQ(Footer, ExpectedFooter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1075,10 +1089,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TvxSmartGrid* G) {
                                   G->SetGutterKind(gkNumber);
                                   G->SetShowFooter(true);
+                                  for (int C = 0; C < G->ColCount(); ++C) G->Columns()[C]->SetFooter(std::to_string(C));
+                                  G->Columns()[27]->SetVisible(false);
+                                }},
+                      TWalkCase{"MiddleWithFooter", 30, 300, 700, 0,
+                                [](TvxSmartGrid* G) {
+                                  G->SetGutterKind(gkNumber);
+                                  G->SetShowFooter(true);
+                                  for (int C = 0; C < G->ColCount(); ++C) G->Columns()[C]->SetFooter(std::to_string(C));
+                                  G->Columns()[10]->SetVisible(false);
+                                  G->Columns()[11]->SetWidth(0);
                                 }},
                       TWalkCase{"NegativeWidths", 6, 40, 0, 90,
                                 [](TvxSmartGrid* G) {
                                   G->SetGutterKind(gkNumber);
+                                  G->SetShowFooter(true);
                                   G->Columns()[1]->SetWidth(-40);
                                   G->Columns()[4]->SetWidth(-200);
                                 }}),
