@@ -14,7 +14,9 @@ int TvxSmartGrid::HitZone(int X, int Y) {
   const int CY = Y + FScrollY - FHeaderHeight;
 
   // A column's right border within a pixel either side, in any band; the
-  // first border in index order wins.
+  // first border in index order wins. A hidden column has no border of its
+  // own: the edge it would share is its visible neighbour's, and a drag of a
+  // column nobody sees would change nothing on the screen.
   bool OnBorder = false;
   bool BorderResizes = false;
   if (!FAutoColWidth && ColCount() > 0) {
@@ -22,13 +24,20 @@ int TvxSmartGrid::HitZone(int X, int Y) {
       const int E = ColumnLeft(I);
       return E - 2 < CX && CX < E + 2;
     };
+    auto HasBorder = [&](int I) { return FColumns->Items(I - 1)->Visible(); };
     int Found = -1;
     if (FPositions.Monotonic()) {
-      const int I = std::max(1, FPositions.FirstLeftAtOrAfter(CX - 1, ColCount() + 1));
-      if (I <= ColCount() && Matches(I)) Found = I;
+      // The left edges never fall, so the borders near CX are the ones from
+      // the first edge at or after CX - 1 on.
+      for (int I = std::max(1, FPositions.FirstLeftAtOrAfter(CX - 1, ColCount() + 1));
+           I <= ColCount() && Matches(I); ++I)
+        if (HasBorder(I)) {
+          Found = I;
+          break;
+        }
     } else {
       for (int I = 1; I <= ColCount() && Found < 0; ++I)
-        if (Matches(I)) Found = I;
+        if (HasBorder(I) && Matches(I)) Found = I;
     }
     if (Found > 0) {
       FResizeCol = Found - 1;
@@ -45,6 +54,13 @@ int TvxSmartGrid::HitZone(int X, int Y) {
   if (X > FGutterPixels && Y > FHeaderHeight && CX < FColumnsWidth && CY < FRowsHeight) return 4;
   return 0;
 }
+
+namespace {
+
+// Selecting needs cells: with no columns or no rows a press selects nothing.
+bool HasCells(const TvxSmartGrid& G) { return G.ColCount() > 0 && G.RowCount() > 0; }
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Button down
@@ -75,6 +91,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TvxSmartGrid::SelectAll() {
+  if (!HasCells(*this)) return;
   FCurRow = 0;
   FCurCol = 0;
   FTypedText.clear();
@@ -85,8 +102,12 @@ void TvxSmartGrid::SelectAll() {
   NotifyColRowChanged();
 }
 
+// The press may come at a point that is no longer over a row (the mode is
+// the cursor of the last move): then no row is selected.
 void TvxSmartGrid::SelectRowAt(int Y, TMouseButton Button, TShiftState Shift) {
-  FCurRow = RowAtY(Y);
+  const int Row = RowAtY(Y);
+  if (!HasCells(*this) || Row == -1) return;
+  FCurRow = Row;
   FCurCol = 0;
   FDragIndex = FCurRow;
   FTypedText.clear();
@@ -100,7 +121,9 @@ void TvxSmartGrid::SelectRowAt(int Y, TMouseButton Button, TShiftState Shift) {
 }
 
 void TvxSmartGrid::SelectColumnAt(int X, TMouseButton Button, TShiftState Shift) {
-  FCurCol = ColumnAtX(X);
+  const int Col = ColumnAtX(X);
+  if (!HasCells(*this) || Col == -1) return;
+  FCurCol = Col;
   FCurRow = 0;
   FDragIndex = FCurCol;
   FTypedText.clear();
@@ -116,6 +139,7 @@ void TvxSmartGrid::SelectColumnAt(int X, TMouseButton Button, TShiftState Shift)
 // A press on the current cell opens the editor (the range stays selected);
 // a press on another cell makes it current and selects it alone.
 void TvxSmartGrid::PressCell(int X, int Y) {
+  if (!HasCells(*this)) return;
   FTypedText.clear();
   const TPoint P = CellAtPos(X, Y);
   if (P.X == FCurCol && P.Y == FCurRow) {
@@ -143,7 +167,7 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
     SetCursor(crDefault);
   } else if (!Shift.Contains(ssLeft)) {
     SetCursor(ZoneCursors[HitZone(X, Y)]);
-  } else {
+  } else if (HasCells(*this)) {
     switch (Cursor()) {
       case 101: DragCells(X, Y); break;
       case 102: DragFill(X, Y); break;
@@ -198,7 +222,8 @@ void TvxSmartGrid::DragColumns(int X) {
 }
 
 // Resizes ResizeCol, never below 5 pixels. Under FitToWidth the total stays
-// fixed: the next column gives or takes the difference.
+// fixed: the next visible column gives or takes the difference, and the last
+// visible column, which has no such neighbour, is not resized at all.
 void TvxSmartGrid::DragBorder(int X) {
   if (FResizeCol < 0 || FResizeCol >= ColCount()) return;
   const int W = std::max(5, FScrollX + X - FResizeColLeft - FGutterPixels);
@@ -206,16 +231,17 @@ void TvxSmartGrid::DragBorder(int X) {
   if (!FFitToWidth) {
     Column->SetWidthDirect(W);
   } else {
-    if (FResizeCol == ColCount() - 1) return;
-    TvxSmartColumn* Next = FColumns->Items(FResizeCol + 1);
+    const int NextIndex = NextVisibleCol(FResizeCol);
+    if (NextIndex == FResizeCol || !Column->Visible()) return;
+    TvxSmartColumn* Next = FColumns->Items(NextIndex);
     const int Shared = ClientWidth() - FGutterPixels - (VisibleColumnsWidth() - Column->Width() - Next->Width());
     if (Shared > 10) {
       Column->SetWidthDirect(W);
       Next->SetWidthDirect(Shared - W);
-    }
-    if (Next->Width() < 5) {
-      Column->SetWidthDirect(Shared - 5);
-      Next->SetWidthDirect(5);
+      if (Next->Width() < 5) {
+        Column->SetWidthDirect(Shared - 5);
+        Next->SetWidthDirect(5);
+      }
     }
   }
   UpdateLayout();
@@ -255,26 +281,33 @@ int Periodic(int Position, int Base, int Length) {
 // Repeats the source block across the whole selection. Positions count the
 // visible columns only, the period every column of the source block; a
 // source position that falls outside the visible columns is left unwritten.
+// However the writes end (an event handler may throw), the drag is over and
+// the cells are repainted once.
 void TvxSmartGrid::FillFromSource() {
-  {
-    TUpdatingScope Bulk(*this);
-    std::vector<int> Cols;
-    for (int C = std::max(0, FSelection.Left); C <= FSelection.Right && C < ColCount(); ++C)
-      if (FColumns->Items(C)->Visible()) Cols.push_back(C);
-    const auto SourceAt = std::find(Cols.begin(), Cols.end(), FFillSource.Left);
-    const int K = SourceAt == Cols.end() ? 0 : int(SourceAt - Cols.begin());
-    const int W = std::max(1, FFillSource.Right - FFillSource.Left + 1);
-    const int H = std::max(1, FFillSource.Bottom - FFillSource.Top + 1);
-    for (int P = 0; P < int(Cols.size()); ++P) {
-      const int S = Periodic(P, K, W);
-      if (S >= int(Cols.size())) continue;
-      for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-        const int T = Periodic(R, FFillSource.Top, H);
-        WriteCell(Cols[std::size_t(P)], R, ReadCell(Cols[std::size_t(S)], T), true);
-      }
+  struct TFillEnd {
+    TvxSmartGrid& G;
+    ~TFillEnd() {
+      G.FFillSource = Rect(-1, -1, -1, -1);
+      G.InvalidateCells();
     }
-    FFillSource = Rect(-1, -1, -1, -1);
-    FTypedText.clear();
+  } End{*this};
+  TUpdatingScope Bulk(*this);
+  std::vector<int> Cols;
+  for (int C = std::max(0, FSelection.Left); C <= FSelection.Right && C < ColCount(); ++C)
+    if (FColumns->Items(C)->Visible()) Cols.push_back(C);
+  const auto SourceAt = std::find(Cols.begin(), Cols.end(), FFillSource.Left);
+  const int K = SourceAt == Cols.end() ? 0 : int(SourceAt - Cols.begin());
+  const int W = std::max(1, FFillSource.Right - FFillSource.Left + 1);
+  const int H = std::max(1, FFillSource.Bottom - FFillSource.Top + 1);
+  const int Top = std::max(0, FSelection.Top);
+  const int Bottom = std::min(FSelection.Bottom, FRowCount - 1);
+  for (int P = 0; P < int(Cols.size()); ++P) {
+    const int S = Periodic(P, K, W);
+    if (S >= int(Cols.size())) continue;
+    for (int R = Top; R <= Bottom; ++R) {
+      const int T = Periodic(R, FFillSource.Top, H);
+      WriteCell(Cols[std::size_t(P)], R, ReadCell(Cols[std::size_t(S)], T), true);
+    }
   }
-  InvalidateCells();
+  FTypedText.clear();
 }
