@@ -3,6 +3,9 @@
 // requests, window creation and the messages that belong to no other concern.
 #include "SmartGrid.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "Forms.h"
 
 bool CaretShown = false;
@@ -12,6 +15,9 @@ namespace {
 // The grid's cursors, registered as screen cursors 101 to 105 by every grid.
 constexpr std::pair<int, const char*> GridCursors[] = {
     {101, "CR_PLUS"}, {102, "CR_CROSS"}, {103, "CR_RIGHT"}, {104, "CR_DOWN"}, {105, "CR_LEFTTOP"}};
+
+// A page scroll is five rows, limited to the int range.
+int PageOf(int RowHeight) { return int(std::min<long long>(5LL * RowHeight, INT_MAX)); }
 
 }  // namespace
 
@@ -37,7 +43,7 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   FGutterFont = std::make_unique<TFont>();
   FGutterFont->OnChange = [this](TObject*) { InvalidateGutter(); };
   FLineStep = RowStep();
-  FPageStep = 5 * RowStep();
+  FPageStep = PageOf(RowStep());
 
   RegisterCursors();
   SetCursor(101);
@@ -141,7 +147,7 @@ void TvxSmartGrid::SetDefRowHeight(int Value) {
   if (Value == FDefRowHeight) return;
   FDefRowHeight = Value;
   FLineStep = RowStep();
-  FPageStep = 5 * RowStep();
+  FPageStep = PageOf(RowStep());
   UpdateLayout();
   Invalidate();
 }
