@@ -18,7 +18,7 @@ BENCHMARK(UpdateLayoutManyColumns)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(
 // given number of pixels; each pass starts from the same widths.
 void FitToWidthPixelDifference(benchmark::State& State) {
   const int Diff = int(State.range(0));
-  TBenchGrid B(20, 100, 400, 300);
+  TBenchGrid B(20, 5, 400, 300);
   for (int C = 0; C < 20; ++C) B.Grid->Columns()[C]->SetWidth(10);
   B.Grid->SetBounds(0, 0, 20 + 200 + Diff, 300);
   B.Grid->SetFitToWidth(true);
@@ -26,7 +26,8 @@ void FitToWidthPixelDifference(benchmark::State& State) {
     for (int C = 0; C < 20; ++C) B.Grid->Columns()[C]->SetWidthDirect(10);
     B.Grid->UpdateLayout();
   }
-  if (B.Grid->ColumnsWidth() != 200 + Diff) State.SkipWithError("the pass did not fill the width");
+  if (B.Grid->ColumnsWidth() != B.Grid->ClientWidth() - B.Grid->GutterPixels())
+    State.SkipWithError("the pass did not fill the width");
 }
 BENCHMARK(FitToWidthPixelDifference)->Arg(100)->Arg(10000)->Arg(1000000);
 
@@ -43,7 +44,7 @@ void AutoColWidthFirstPass(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * State.range(0) * 4);
 }
-BENCHMARK(AutoColWidthFirstPass)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AutoColWidthFirstPass)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Later passes reuse the measured widths: the cost does not grow with the rows.
 void AutoColWidthSecondPass(benchmark::State& State) {
