@@ -182,7 +182,7 @@ void TvxSmartGrid::MoveUp() {
 
 bool TvxSmartGrid::RowIsEmpty(int Row) const {
   for (int C = 0; C < ColCount(); ++C)
-    if (!CellText(C, Row).empty()) return false;
+    if (!ReadCell(C, Row).empty()) return false;
   return true;
 }
 
@@ -254,110 +254,134 @@ void TvxSmartGrid::StepThroughRange(bool Forward) {
 
 // ---------------------------------------------------------------------------
 // Clearing and the clipboard. Each bulk operation writes every cell once
-// without its own repaint, then repaints the cells once.
+// without its own repaint, then repaints the cells once, also when an event
+// handler throws half-way (the cells written so far must show).
+
+namespace {
+
+struct TRepaintCellsAtEnd {
+  TvxSmartGrid& Grid;
+  ~TRepaintCellsAtEnd() { Grid.InvalidateCells(); }
+};
+
+}  // namespace
 
 void TvxSmartGrid::ClearSelection() {
   if (FCurCol < 0 || FCurRow < 0) return;
-  {
-    TUpdatingScope Bulk(*this);
-    for (int C = FSelection.Left; C <= FSelection.Right; ++C)
-      for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) WriteCell(C, R, std::string(), true);
-  }
-  InvalidateCells();
+  TRepaintCellsAtEnd Repaint{*this};
+  TUpdatingScope Bulk(*this);
+  for (int C = FSelection.Left; C <= FSelection.Right; ++C)
+    for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) WriteCell(C, R, std::string(), true);
 }
 
 // One line per selected row, the visible columns' texts joined by TAB. The
 // range's first column starts the line, so when it is hidden every line
-// begins with a TAB. With Clear, each visible cell is emptied as it is taken.
-std::string TvxSmartGrid::SelectionText(bool Clear) {
-  TStringList Lines;
+// begins with a TAB.
+std::string TvxSmartGrid::SelectionText() const {
+  std::string Text;
   for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-    std::string Line;
     for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
-      if (!FColumns->Items(C)->Visible()) continue;
-      const std::string Text = ReadCell(C, R);
-      if (C == FSelection.Left)
-        Line = Text;
-      else
-        Line += "\t" + Text;
-      if (Clear) WriteCell(C, R, std::string(), true);
+      if (C != FSelection.Left) {
+        if (!FColumns->Items(C)->Visible()) continue;
+        Text += '\t';
+      } else if (!FColumns->Items(C)->Visible()) {
+        continue;
+      }
+      Text += ReadCell(C, R);
     }
-    Lines.Add(Line);
+    Text += "\r\n";
   }
-  return Lines.Text();
+  return Text;
+}
+
+void TvxSmartGrid::ClearVisibleSelection() {
+  for (int R = FSelection.Top; R <= FSelection.Bottom; ++R)
+    for (int C = FSelection.Left; C <= FSelection.Right; ++C)
+      if (FColumns->Items(C)->Visible()) WriteCell(C, R, std::string(), true);
 }
 
 void TvxSmartGrid::CopyToClipboard() {
   if (FCurCol < 0 || FCurRow < 0) return;
-  Clipboard()->SetAsText(SelectionText(false));
+  Clipboard()->SetAsText(SelectionText());
 }
 
+// The text is on the clipboard before the first cell is emptied, so a
+// handler that throws half-way through loses no text: what was cleared can
+// be pasted back.
 void TvxSmartGrid::CutToClipboard() {
   if (FCurCol < 0 || FCurRow < 0) return;
-  std::string Text;
-  {
-    TUpdatingScope Bulk(*this);
-    Text = SelectionText(true);
-    Clipboard()->SetAsText(Text);
-  }
-  InvalidateCells();
+  TRepaintCellsAtEnd Repaint{*this};
+  TUpdatingScope Bulk(*this);
+  Clipboard()->SetAsText(SelectionText());
+  ClearVisibleSelection();
 }
 
 namespace {
 
-// The TAB-separated parts of a line; parts past the end read as empty, so a
-// line is never padded in memory however wide the block is.
-struct TLineParts {
-  std::vector<std::string> Parts;
-  explicit TLineParts(const std::string& Line) {
-    std::size_t Start = 0;
-    for (;;) {
-      const std::size_t Tab = Line.find('\t', Start);
-      Parts.emplace_back(Line, Start, Tab == std::string::npos ? std::string::npos : Tab - Start);
-      if (Tab == std::string::npos) break;
-      Start = Tab + 1;
-    }
+// The TAB-separated parts of a pasted line, read one after the other and only
+// as far as they are used: a line is never split up or padded in memory, and
+// the parts past its end read as empty.
+class TLineParts {
+public:
+  explicit TLineParts(const std::string& Line) : FLine(&Line) {}
+  std::string Next() {
+    if (FPos > FLine->size()) return std::string();
+    std::size_t End = FLine->find('\t', FPos);
+    if (End == std::string::npos) End = FLine->size();
+    std::string Part = FLine->substr(FPos, End - FPos);
+    FPos = End + 1;
+    return Part;
   }
-  const std::string& operator[](std::size_t I) const {
-    static const std::string Empty;
-    return I < Parts.size() ? Parts[I] : Empty;
-  }
+  void Restart() { FPos = 0; }
+
+private:
+  const std::string* FLine;
+  std::size_t FPos = 0;
 };
+
+// The widest line's number of parts: 1 + its TAB characters.
+std::size_t BlockWidth(const std::vector<std::string>& Lines) {
+  std::size_t Width = 1;
+  for (const std::string& L : Lines) Width = std::max(Width, std::size_t(std::count(L.begin(), L.end(), '\t')) + 1);
+  return Width;
+}
 
 }  // namespace
 
 void TvxSmartGrid::PasteFromClipboard() {
   if (FCurCol < 0 || FCurRow < 0 || !Clipboard()->HasText()) return;
   HideCaretAndEditor();
-  {
-    TUpdatingScope Bulk(*this);
-    std::vector<TLineParts> Lines;
-    for (const std::string& L : SplitLines(Clipboard()->AsText())) Lines.emplace_back(L);
-    std::size_t Width = 1;
-    for (const TLineParts& L : Lines) Width = std::max(Width, L.Parts.size());
+  TRepaintCellsAtEnd Repaint{*this};
+  TUpdatingScope Bulk(*this);
+  const std::vector<std::string> Lines = SplitLines(Clipboard()->AsText());
+  if (Lines.empty()) return;
+  const std::size_t Width = BlockWidth(Lines);
 
-    const bool Single = FSelection.Left == FSelection.Right && FSelection.Top == FSelection.Bottom;
-    if (Single) {
-      // The block from the current cell on; what falls outside the grid is dropped.
-      for (std::size_t I = 0; I < Lines.size() && FCurRow + int(I) < FRowCount; ++I) {
-        std::size_t P = 0;
-        for (int C = FCurCol; C < ColCount() && P < Width; ++C) {
-          if (!FColumns->Items(C)->Visible()) continue;
-          WriteCell(C, FCurRow + int(I), Lines[I][P++], true);
-        }
+  const bool Single = FSelection.Left == FSelection.Right && FSelection.Top == FSelection.Bottom;
+  if (Single) {
+    // The block from the current cell on; what falls outside the grid is dropped.
+    for (std::size_t I = 0; I < Lines.size() && std::int64_t(FCurRow) + std::int64_t(I) < FRowCount; ++I) {
+      TLineParts Parts(Lines[I]);
+      std::size_t P = 0;
+      for (int C = FCurCol; C < ColCount() && P < Width; ++C) {
+        if (!FColumns->Items(C)->Visible()) continue;
+        WriteCell(C, FCurRow + int(I), Parts.Next(), true);
+        ++P;
       }
-    } else if (!Lines.empty()) {
-      // The block repeated across and down the whole range.
-      for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-        const TLineParts& Line = Lines[std::size_t(R - FSelection.Top) % Lines.size()];
-        std::size_t P = 0;
-        for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
-          if (!FColumns->Items(C)->Visible()) continue;
-          WriteCell(C, R, Line[P], true);
-          P = (P + 1) % Width;
+    }
+  } else {
+    // The block repeated across and down the whole range.
+    for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
+      TLineParts Parts(Lines[std::size_t(R - FSelection.Top) % Lines.size()]);
+      std::size_t P = 0;
+      for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
+        if (!FColumns->Items(C)->Visible()) continue;
+        WriteCell(C, R, Parts.Next(), true);
+        if (++P == Width) {
+          P = 0;
+          Parts.Restart();
         }
       }
     }
   }
-  InvalidateCells();
 }

@@ -301,7 +301,8 @@ private:
   void MoveUp();
   bool RowIsEmpty(int Row) const;
   void ClearSelection();
-  std::string SelectionText(bool Clear);
+  std::string SelectionText() const;
+  void ClearVisibleSelection();
 
   // Painting steps
   void PaintCells();
