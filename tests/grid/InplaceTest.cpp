@@ -57,18 +57,23 @@ protected:
 
 TEST_F(InplaceTest, FirstPressSelectsAndSecondPressOpensTheEditor) {
   MakeFocusedGrid(3);
-  Grid->SetCells(1, 1, "text");
   ClickCell(1, 1);
   EXPECT_FALSE(Grid->Editing());
   EXPECT_FALSE(Editor().Visible());
   Flush();
+  Type("te");
+  Key(Qt::Key_Backspace);
+  ASSERT_TRUE(CaretState().Shown());
   ClickCell(1, 1);
   EXPECT_TRUE(Grid->Editing());
+  EXPECT_FALSE(CaretState().Shown()) << "the typing caret goes when the editor opens";
+  EXPECT_FALSE(CaretShown);
+  EXPECT_EQ(Grid->TypedText(), "");
   EXPECT_TRUE(Editor().Visible());
   EXPECT_TRUE(Line()->isVisible());
   EXPECT_EQ(Editor().EditCol(), 1);
   EXPECT_EQ(Editor().EditRow(), 1);
-  EXPECT_EQ(Editor().Text(), "text");
+  EXPECT_EQ(Editor().Text(), "t");
   EXPECT_TRUE(Grid->Focused()) << "the editor takes the focus only when clicked into";
 
   // A press on another cell moves the current cell and closes the editor.
