@@ -24,13 +24,6 @@ constexpr int MaxHeaderLines = 1024;
 
 }  // namespace
 
-int TvxSmartGrid::VisibleColumnCount() const {
-  int N = 0;
-  for (int I = 0; I < ColCount(); ++I)
-    if (FColumns->Items(I)->Visible()) ++N;
-  return N;
-}
-
 // The header lines that are laid out and built: HeaderLine, at least 0.
 int TvxSmartGrid::EffectiveHeaderLines() const { return std::clamp(FHeaderLine, 0, MaxHeaderLines); }
 
@@ -42,7 +35,7 @@ void TvxSmartGrid::UpdateLayout() {
     ~TDepth() { --D; }
   } Depth{FLayoutDepth};
 
-  if (VisibleColumnCount() == 0) {
+  if (FirstVisibleCol() < 0) {
     FHeaderHeight = FGutterPixels = FColumnsWidth = FRowsHeight = 0;
     ShowScrollBars(false, false);
     return;

@@ -26,12 +26,6 @@ struct TClipGuard {
 
 int FloorDiv(int A, int B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
 
-bool AnyColumnVisible(const TvxSmartColumns& Columns) {
-  for (int I = 0; I < Columns.Count(); ++I)
-    if (Columns.Items(I)->Visible()) return true;
-  return false;
-}
-
 // The columns First .. End - 1 whose rectangles (grid lines included) can
 // reach client x Left .. Right - 1 when content x is moved by DX. Columns
 // left of Left are skipped by binary search while the left edges grow; with
@@ -59,7 +53,7 @@ void TvxSmartGrid::Paint() {
 
   // Without a visible column the layout has no bands and keeps stale
   // areas: the grid is then drawn as one without columns.
-  if (!AnyColumnVisible(*FColumns)) {
+  if (FirstVisibleCol() < 0) {
     C.Brush().SetColor(FColor);
     C.FillRect(0, 0, CW, CH);
     return;

@@ -129,7 +129,17 @@ void TvxSmartGrid::InvalidateColumn(int Index) {
   InvalidateRect(Rect(Left - 3, 0, Right + 3, ClientHeight()), false);
 }
 
+// A change of the set of columns made through the collection itself (its
+// Delete, Clear or Assign) does not go through ColCount, so a current cell
+// or selection that no longer exists is brought back inside the grid here;
+// one that still exists is left as it is.
 void TvxSmartGrid::ColumnsChanged() {
+  const int Last = ColCount() - 1;
+  if (FCurCol > Last || FSelection.Right > Last || FSelEndCol > Last) {
+    ClampCurrentCell();
+    FSelEndCol = FCurCol;
+    FSelEndRow = FCurRow;
+  }
   BuildHeaderInfos();
   Invalidate();
 }

@@ -264,7 +264,6 @@ private:
   static void RemoveLastCharacter(std::string& S);
 
   // Layout steps
-  int VisibleColumnCount() const;
   int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
   void FitColumnsToWidth(int AvailWidth);

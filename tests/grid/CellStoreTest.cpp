@@ -190,6 +190,31 @@ TEST_F(GridTest, CountsKeepTheCurrentCellInsideOrClearIt) {
   EXPECT_TRUE(Notices.empty());
 }
 
+// Columns removed through the collection itself must not leave a current
+// cell or selection behind that later paints and keys would reach.
+TEST_F(GridTest, RemovingColumnsThroughTheCollectionKeepsTheCurrentCellInside) {
+  MakeGrid(5);
+  Grid->ChangeSelection(Rect(2, 1, 4, 3), false);
+  TvxSmartColumns Fewer(Grid);
+  Fewer.Add();
+  Fewer.Add();
+  Grid->SetColumns(&Fewer);
+  EXPECT_EQ(Grid->ColCount(), 2);
+  EXPECT_EQ(Grid->CurCol(), 0);
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 0, 0));
+  Flush();  // paints without touching a missing column
+
+  Grid->Columns().Clear();
+  EXPECT_EQ(Grid->CurCol(), -1);
+  EXPECT_EQ(Grid->Selection(), Rect(-1, -1, -1, -1));
+
+  // A current cell that still exists is left alone.
+  Grid->SetColCount(4);
+  Grid->ChangeSelection(Rect(1, 1, 2, 2), false);
+  Grid->Columns().Delete(3);
+  EXPECT_EQ(Grid->Selection(), Rect(1, 1, 2, 2));
+}
+
 TEST_F(GridTest, InsertRowShiftsEveryColumnDownFromTheRow) {
   MakeGrid(3);
   for (int R = 0; R < 5; ++R) Grid->SetCells(0, R, std::string(1, char('a' + R)));
