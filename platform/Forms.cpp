@@ -192,15 +192,10 @@ std::vector<std::string> XpmStrings(const std::string& Text) {
 enum class TXpmPixel { Transparent, Black, White };
 
 // The colour of a colour line: its "c" value if there is one, else the first.
-TXpmPixel XpmColor(const std::string& Spec, const std::string& Name) {
+TXpmPixel XpmColor(const std::string& Definition, const std::string& Name) {
   std::vector<std::string> Words;
-  for (std::size_t I = 0; I < Spec.size();) {
-    while (I < Spec.size() && Spec[I] == ' ') ++I;
-    std::size_t J = I;
-    while (J < Spec.size() && Spec[J] != ' ') ++J;
-    if (J > I) Words.push_back(Spec.substr(I, J - I));
-    I = J;
-  }
+  for (const QString& W : QString::fromStdString(Definition).split(' ', Qt::SkipEmptyParts))
+    Words.push_back(W.toStdString());
   std::string Value;
   for (std::size_t I = 0; I + 1 < Words.size(); I += 2) {
     if (Words[I] == "c") {
