@@ -281,12 +281,8 @@ std::string TvxSmartGrid::SelectionText() const {
   std::string Text;
   for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
     for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
-      if (C != FSelection.Left) {
-        if (!FColumns->Items(C)->Visible()) continue;
-        Text += '\t';
-      } else if (!FColumns->Items(C)->Visible()) {
-        continue;
-      }
+      if (!FColumns->Items(C)->Visible()) continue;
+      if (C != FSelection.Left) Text += '\t';
       Text += ReadCell(C, R);
     }
     Text += "\r\n";
