@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "IntRange.h"
 #include "SmartColumns.h"
-
-namespace {
-int Saturate(std::int64_t V) { return int(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX)); }
-}  // namespace
 
 void TColumnPositions::Rebuild() const {
   const int N = FColumns ? FColumns->Count() : 0;

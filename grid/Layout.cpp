@@ -5,13 +5,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "IntRange.h"
 #include "SmartGrid.h"
 
 namespace {
-
-int Saturate(std::int64_t V) {
-  return int(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX));
-}
 
 // Showing or hiding a scroll bar changes the client size, which runs the
 // layout again from inside itself. Passes settle within a few levels; the
@@ -219,15 +216,7 @@ void TvxSmartGrid::HideCaretAndEditor() {
 }
 
 void TvxSmartGrid::UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask) {
-  TScrollInfo Info;
-  Info.cbSize = 28;
-  Info.fMask = Mask;
-  Info.nMin = 0;
-  Info.nMax = RangeMax;
-  Info.nPage = 0;
-  Info.nPos = Pos;
-  Info.nTrackPos = 0;
-  SetScrollInfo(Bar, Info, true);
+  SetScrollInfo(Bar, TScrollInfo{28, Mask, 0, RangeMax, 0, Pos, 0}, true);
 }
 
 void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {

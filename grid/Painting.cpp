@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "IntRange.h"
 #include "SmartGrid.h"
 
 namespace {
@@ -35,7 +36,7 @@ void ColumnsReaching(const TColumnPositions& Positions, int Count, int DX, int L
   First = 0;
   End = Count;
   if (!Positions.Monotonic()) return;
-  auto Content = [DX](std::int64_t X) { return int(std::clamp<std::int64_t>(X - DX, INT_MIN, INT_MAX)); };
+  auto Content = [DX](std::int64_t X) { return Saturate(X - DX); };
   First = std::max(0, Positions.FirstLeftAtOrAfter(Content(Left), Count) - 2);
   End = std::min(Count, Positions.FirstLeftAtOrAfter(Content(std::int64_t(Right) + 1), Count));
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "IntRange.h"
 #include "SmartGrid.h"
 
 namespace {
@@ -12,8 +13,6 @@ namespace {
 // A position moved by a step, limited to 0 .. Max; computed wide, as a step
 // follows the row height, which may be any value.
 int Limited(std::int64_t Value, int Max) { return int(std::clamp<std::int64_t>(Value, 0, Max)); }
-
-int Saturated(std::int64_t Value) { return int(std::clamp<std::int64_t>(Value, INT_MIN, INT_MAX)); }
 
 }  // namespace
 
@@ -123,7 +122,7 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
     UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
     Invalidate();
   } else if (NeedV) {
-    SetScrollY(Saturated(NewY));
+    SetScrollY(Saturate(NewY));
   } else if (NeedH) {
     SetScrollX(int(NewX));
   }

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "Forms.h"
+#include "IntRange.h"
 
 bool CaretShown = false;
 
@@ -17,7 +18,7 @@ constexpr std::pair<int, const char*> GridCursors[] = {
     {101, "CR_PLUS"}, {102, "CR_CROSS"}, {103, "CR_RIGHT"}, {104, "CR_DOWN"}, {105, "CR_LEFTTOP"}};
 
 // A page scroll is five rows, limited to the int range.
-int PageOf(int RowHeight) { return int(std::min<long long>(5LL * RowHeight, INT_MAX)); }
+int PageOf(int RowHeight) { return Saturate(5LL * RowHeight); }
 
 }  // namespace
 
