@@ -3,6 +3,7 @@
 #include <QScrollBar>
 
 #include "GridTestSupport.h"
+#include "ScrollBarSupport.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ std::vector<int> Widths(const TvxSmartGrid* G) {
 }
 
 // The grid's two Qt scroll bars, horizontal first.
-std::pair<QScrollBar*, QScrollBar*> Bars(TvxSmartGrid* G) {
-  QScrollBar* H = nullptr;
-  QScrollBar* V = nullptr;
-  for (QScrollBar* B : G->Widget()->findChildren<QScrollBar*>()) (B->orientation() == Qt::Horizontal ? H : V) = B;
-  return {H, V};
-}
+std::pair<QScrollBar*, QScrollBar*> Bars(TvxSmartGrid* G) { return {ScrollBarOf(G, SB_HORZ), ScrollBarOf(G, SB_VERT)}; }
 
 bool Shown(QScrollBar* B) { return B && B->isVisible(); }
 

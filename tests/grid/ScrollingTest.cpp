@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "GridTestSupport.h"
+#include "ScrollBarSupport.h"
 
 namespace {
 
@@ -57,26 +58,6 @@ protected:
     Paints = Grid->Paints;
   }
 
-  QScrollBar* Bar(int Which) const {
-    for (QScrollBar* B : Grid->Widget()->findChildren<QScrollBar*>())
-      if ((B->orientation() == Qt::Horizontal) == (Which == SB_HORZ)) return B;
-    return nullptr;
-  }
-
-  QRect ThumbOf(QScrollBar* B) const {
-    QStyleOptionSlider Option;
-    Option.initFrom(B);
-    Option.orientation = B->orientation();
-    Option.minimum = B->minimum();
-    Option.maximum = B->maximum();
-    Option.sliderPosition = B->sliderPosition();
-    Option.sliderValue = B->value();
-    Option.singleStep = B->singleStep();
-    Option.pageStep = B->pageStep();
-    if (B->orientation() == Qt::Horizontal) Option.state |= QStyle::State_Horizontal;
-    return B->style()->subControlRect(QStyle::CC_ScrollBar, &Option, QStyle::SC_ScrollBarSlider, B);
-  }
-
   void Wheel(int Delta, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
     QWidget* Client = Grid->ClientWidget();
     const QPointF At(50, 50);
@@ -108,7 +89,7 @@ bool SameRegion(const TRegion& A, const TRegion& B) { return TRegion::Xor(A, B).
 
 TEST_F(ScrollingTest, ThumbMovedTo50ScrollsTo36AndTheBarFollows) {
   Make(3, 50);
-  QScrollBar* V = Bar(SB_VERT);
+  QScrollBar* V = ScrollBarOf(Grid, SB_VERT);
   ASSERT_TRUE(V->isVisible());
   V->setSliderPosition(50);
   V->triggerAction(QAbstractSlider::SliderMove);
@@ -124,8 +105,8 @@ TEST_F(ScrollingTest, ThumbMovedTo50ScrollsTo36AndTheBarFollows) {
 // and the thumb shows the grid's position.
 TEST_F(ScrollingTest, DraggingTheThumbKeepsWholeRows) {
   Make(3, 200);
-  QScrollBar* V = Bar(SB_VERT);
-  const QPoint Start = ThumbOf(V).center();
+  QScrollBar* V = ScrollBarOf(Grid, SB_VERT);
+  const QPoint Start = ScrollBarPart(V, QStyle::SC_ScrollBarSlider).center();
   QTest::mousePress(V, Qt::LeftButton, {}, Start);
   for (int Step = 1; Step <= 4; ++Step) {
     QTest::mouseMove(V, Start + QPoint(0, 7 * Step));
@@ -167,10 +148,10 @@ TEST_P(BarActions, MoveByTheirStepAndRepaintTheBandThatMoved) {
   ASSERT_EQ(Pos(), Start);
   Settle();
 
-  Bar(P.Bar)->triggerAction(P.Action);
+  ScrollBarOf(Grid, P.Bar)->triggerAction(P.Action);
   const int Expected = P.Expected < 0 ? Max : P.Expected;
   EXPECT_EQ(Pos(), Expected);
-  EXPECT_EQ(Bar(P.Bar)->value(), Expected);
+  EXPECT_EQ(ScrollBarOf(Grid, P.Bar)->value(), Expected);
   if (Expected == Start) {
     ExpectNoScroll();
   } else {
@@ -260,7 +241,7 @@ TEST_F(ScrollingTest, WheelScrollsByItsDeltaInPixelsAndRepaintsTheWholeGrid) {
   Wheel(120);
   EXPECT_EQ(Grid->ScrollY(), 80);  // not a whole row
   EXPECT_EQ(Bars->Updates, (std::vector<TBarUpdate>{{SB_VERT, 0, 80, SIF_POS}}));
-  EXPECT_EQ(Bar(SB_VERT)->value(), 80);
+  EXPECT_EQ(ScrollBarOf(Grid, SB_VERT)->value(), 80);
   EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), Whole()));
 
   Settle();
@@ -391,7 +372,7 @@ TEST_F(ScrollingTest, TwoAxisMoveStaysWithinTheRange) {
   Grid->ScrollIntoView(5, 500);
   EXPECT_EQ(Grid->ScrollX(), Grid->MaxScrollX());
   EXPECT_EQ(Grid->ScrollY(), Grid->MaxScrollY());
-  EXPECT_EQ(Bar(SB_VERT)->value(), Grid->ScrollY());
+  EXPECT_EQ(ScrollBarOf(Grid, SB_VERT)->value(), Grid->ScrollY());
 
   Grid->ScrollIntoView(0, -40);  // a row above the first: the top
   EXPECT_EQ(Grid->ScrollX(), 0);

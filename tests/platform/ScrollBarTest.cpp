@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
+#include "ScrollBarSupport.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -17,40 +18,19 @@ protected:
     ShowForm();
   }
 
-  QScrollBar* Bar(int Which) const {
-    for (QScrollBar* B : Probe->Widget()->findChildren<QScrollBar*>())
-      if ((B->orientation() == Qt::Horizontal) == (Which == SB_HORZ)) return B;
-    return nullptr;
-  }
-
-  QRect PartOf(QScrollBar* B, QStyle::SubControl Part) const {
-    QStyleOptionSlider Option;
-    Option.initFrom(B);
-    Option.orientation = B->orientation();
-    Option.minimum = B->minimum();
-    Option.maximum = B->maximum();
-    Option.sliderPosition = B->sliderPosition();
-    Option.sliderValue = B->value();
-    Option.singleStep = B->singleStep();
-    Option.pageStep = B->pageStep();
-    Option.upsideDown = B->invertedAppearance();
-    if (B->orientation() == Qt::Horizontal) Option.state |= QStyle::State_Horizontal;
-    return B->style()->subControlRect(QStyle::CC_ScrollBar, &Option, Part, B);
-  }
-
   TProbe* Probe = nullptr;
 };
 
 TEST_F(ScrollBarTest, WindowStartsWithTheBarsItsStyleAsksFor) {
   EXPECT_TRUE(Probe->ScrollBarVisible(SB_HORZ));
   EXPECT_TRUE(Probe->ScrollBarVisible(SB_VERT));
-  const int E = Bar(SB_VERT)->width();
+  const int E = ScrollBarOf(Probe, SB_VERT)->width();
   EXPECT_EQ(Probe->ClientWidth(), 200 - E);
   EXPECT_EQ(Probe->ClientHeight(), 150 - E);
   EXPECT_EQ(Probe->ClientWidget()->size(), QSize(200 - E, 150 - E));
-  EXPECT_TRUE(Bar(SB_HORZ)->isVisible());
-  EXPECT_EQ(Bar(SB_VERT)->geometry(), QRect(200 - E, 0, E, 150 - E));
-  EXPECT_EQ(Bar(SB_HORZ)->geometry(), QRect(0, 150 - E, 200 - E, E));
+  EXPECT_TRUE(ScrollBarOf(Probe, SB_HORZ)->isVisible());
+  EXPECT_EQ(ScrollBarOf(Probe, SB_VERT)->geometry(), QRect(200 - E, 0, E, 150 - E));
+  EXPECT_EQ(ScrollBarOf(Probe, SB_HORZ)->geometry(), QRect(0, 150 - E, 200 - E, E));
 }
 
 TEST_F(ScrollBarTest, ActionsArriveAsScrollCodesAndTheBarDoesNotMoveByItself) {
@@ -73,11 +53,11 @@ TEST_F(ScrollBarTest, ActionsArriveAsScrollCodesAndTheBarDoesNotMoveByItself) {
     SCOPED_TRACE(C.Code);
     Probe->SetBar(C.Bar, 500, 100);
     Probe->Scrolls.clear();
-    Bar(C.Bar)->triggerAction(C.Action);
+    ScrollBarOf(Probe, C.Bar)->triggerAction(C.Action);
     ASSERT_EQ(Probe->Scrolls.size(), 1u);
     EXPECT_EQ(Probe->Scrolls[0], (TScrollMessage{C.Bar, C.Code, 0}));
-    EXPECT_EQ(Bar(C.Bar)->value(), 100);
-    EXPECT_EQ(Bar(C.Bar)->sliderPosition(), 100);
+    EXPECT_EQ(ScrollBarOf(Probe, C.Bar)->value(), 100);
+    EXPECT_EQ(ScrollBarOf(Probe, C.Bar)->sliderPosition(), 100);
     EXPECT_EQ(Probe->GetScrollInfo(C.Bar).nPos, 100);
   }
 }
@@ -87,20 +67,20 @@ TEST_F(ScrollBarTest, TheBarShowsWhatTheHandlerSet) {
   Probe->OnScroll = [this](int Bar, int Code, int) {
     if (Code == SB_PAGEDOWN) Probe->SetBarPos(Bar, 190);
   };
-  Bar(SB_VERT)->triggerAction(QAbstractSlider::SliderPageStepAdd);
-  EXPECT_EQ(Bar(SB_VERT)->value(), 190);
-  EXPECT_EQ(Bar(SB_VERT)->sliderPosition(), 190);
+  ScrollBarOf(Probe, SB_VERT)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(ScrollBarOf(Probe, SB_VERT)->value(), 190);
+  EXPECT_EQ(ScrollBarOf(Probe, SB_VERT)->sliderPosition(), 190);
 }
 
 // Dragging the thumb tracks the dragged positions; the control snaps them to
 // rows of 18 as a grid does, and the thumb follows the control, not the mouse.
 TEST_F(ScrollBarTest, DraggingTheThumbTracksThenReportsThePositionAndTheEnd) {
-  QScrollBar* B = Bar(SB_VERT);
+  QScrollBar* B = ScrollBarOf(Probe, SB_VERT);
   Probe->SetBar(SB_VERT, 1000, 0);
   Probe->OnScroll = [this](int Bar, int Code, int Pos) {
     if (Code == SB_THUMBTRACK || Code == SB_THUMBPOSITION) Probe->SetBarPos(Bar, Pos / 18 * 18);
   };
-  const QPoint Start = PartOf(B, QStyle::SC_ScrollBarSlider).center();
+  const QPoint Start = ScrollBarPart(B, QStyle::SC_ScrollBarSlider).center();
   QTest::mousePress(B, Qt::LeftButton, {}, Start);
   QTest::mouseMove(B, Start + QPoint(0, 20));
   QTest::mouseMove(B, Start + QPoint(0, 40));
@@ -123,16 +103,16 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenReportsThePositionAndTheEnd) {
 }
 
 TEST_F(ScrollBarTest, ClickingAnArrowScrollsALineThenEnds) {
-  QScrollBar* B = Bar(SB_HORZ);
+  QScrollBar* B = ScrollBarOf(Probe, SB_HORZ);
   Probe->SetBar(SB_HORZ, 300, 50);
-  QTest::mouseClick(B, Qt::LeftButton, {}, PartOf(B, QStyle::SC_ScrollBarAddLine).center());
+  QTest::mouseClick(B, Qt::LeftButton, {}, ScrollBarPart(B, QStyle::SC_ScrollBarAddLine).center());
   const std::vector<TScrollMessage> Expected = {{SB_HORZ, SB_LINERIGHT, 0}, {SB_HORZ, SB_ENDSCROLL, 0}};
   EXPECT_EQ(Probe->Scrolls, Expected);
   EXPECT_EQ(B->value(), 50);
 }
 
 TEST_F(ScrollBarTest, TheWheelOverABarGoesToTheWindow) {
-  QScrollBar* B = Bar(SB_VERT);
+  QScrollBar* B = ScrollBarOf(Probe, SB_VERT);
   Probe->SetBar(SB_VERT, 500, 100);
   const QPoint At(B->width() / 2, B->height() / 2);
   QWheelEvent Wheel(At, B->mapToGlobal(At), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
@@ -150,8 +130,8 @@ TEST_F(ScrollBarTest, RangeAndPositionAreSetSeparatelyAndPositionsStayInRange) {
   Range.nMax = 20;
   Probe->SetScrollInfo(SB_HORZ, Range, true);
   EXPECT_EQ(Probe->GetScrollInfo(SB_HORZ).nPos, 20);
-  EXPECT_EQ(Bar(SB_HORZ)->maximum(), 20);
-  EXPECT_EQ(Bar(SB_HORZ)->value(), 20);
+  EXPECT_EQ(ScrollBarOf(Probe, SB_HORZ)->maximum(), 20);
+  EXPECT_EQ(ScrollBarOf(Probe, SB_HORZ)->value(), 20);
   Probe->SetBarPos(SB_HORZ, -5);
   EXPECT_EQ(Probe->GetScrollInfo(SB_HORZ).nPos, 0);
   TScrollInfo PosOnly;
@@ -160,17 +140,17 @@ TEST_F(ScrollBarTest, RangeAndPositionAreSetSeparatelyAndPositionsStayInRange) {
   PosOnly.nPos = 7;
   Probe->SetScrollInfo(SB_HORZ, PosOnly, true);
   EXPECT_EQ(Probe->GetScrollInfo(SB_HORZ).nMax, 20);
-  EXPECT_EQ(Bar(SB_HORZ)->value(), 7);
+  EXPECT_EQ(ScrollBarOf(Probe, SB_HORZ)->value(), 7);
 }
 
 TEST_F(ScrollBarTest, HidingABarGrowsTheClientBeforeTheCallReturns) {
-  const int E = Bar(SB_VERT)->width();
+  const int E = ScrollBarOf(Probe, SB_VERT)->width();
   Probe->Sizes.clear();
   Probe->ShowScrollBar(SB_VERT, false);
   ASSERT_EQ(Probe->Sizes.size(), 1u);
   EXPECT_EQ(Probe->Sizes[0], QSize(200, 150 - E));
   EXPECT_EQ(Probe->ClientWidget()->size(), QSize(200, 150 - E));
-  EXPECT_FALSE(Bar(SB_VERT)->isVisible());
+  EXPECT_FALSE(ScrollBarOf(Probe, SB_VERT)->isVisible());
   Probe->ShowScrollBar(SB_VERT, false);  // no change, no message
   EXPECT_EQ(Probe->Sizes.size(), 1u);
 }
@@ -178,7 +158,7 @@ TEST_F(ScrollBarTest, HidingABarGrowsTheClientBeforeTheCallReturns) {
 // A size handler that shows the other bar runs again inside the first
 // ShowScrollBar, and the outer handler sees the final size afterwards.
 TEST_F(ScrollBarTest, ASizeHandlerCanShowTheOtherBarInsideTheFirstChange) {
-  const int E = Bar(SB_VERT)->width();
+  const int E = ScrollBarOf(Probe, SB_VERT)->width();
   Probe->ShowScrollBar(SB_HORZ, false);
   Probe->ShowScrollBar(SB_VERT, false);
   Probe->Sizes.clear();
@@ -194,12 +174,12 @@ TEST_F(ScrollBarTest, ASizeHandlerCanShowTheOtherBarInsideTheFirstChange) {
   EXPECT_EQ(Probe->Sizes, Expected);
   EXPECT_EQ(SeenAfterInner, std::vector<QSize>{QSize(200 - E, 150 - E)});
   EXPECT_EQ(Probe->ClientWidget()->size(), QSize(200 - E, 150 - E));
-  EXPECT_TRUE(Bar(SB_HORZ)->isVisible());
-  EXPECT_TRUE(Bar(SB_VERT)->isVisible());
+  EXPECT_TRUE(ScrollBarOf(Probe, SB_HORZ)->isVisible());
+  EXPECT_TRUE(ScrollBarOf(Probe, SB_VERT)->isVisible());
 }
 
 TEST_F(ScrollBarTest, ChangingTheSizeDeliversTheSizeMessageAtOnce) {
-  const int E = Bar(SB_VERT)->width();
+  const int E = ScrollBarOf(Probe, SB_VERT)->width();
   Probe->Sizes.clear();
   Probe->SetBounds(10, 10, 250, 150);
   EXPECT_EQ(Probe->Sizes, std::vector<QSize>{QSize(250 - E, 150 - E)});
