@@ -200,9 +200,9 @@ public:
   TPropertyBuilder& Set(const std::string& Name, const TEnumInfo& Info, G Get, S Setter, TStoredFn Stored) {
     TPropInfo P = Base(Name, TPropKind::Set, std::move(Stored));
     P.Enum = &Info;
+    using SetType = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
     P.GetOrd = [Get](TPersistent* O) { return std::int64_t(std::invoke(Get, *Self(O)).Bits()); };
-    P.SetOrd = [Get, Setter](TPersistent* O, std::int64_t V) {
-      using SetType = std::remove_cvref_t<decltype(std::invoke(Get, *Self(O)))>;
+    P.SetOrd = [Setter](TPersistent* O, std::int64_t V) {
       std::invoke(Setter, *Self(O), SetType::FromBits(std::uint32_t(V)));
     };
     FProps.push_back(std::move(P));
@@ -280,11 +280,9 @@ private:
                             TStoredFn Stored) {
     TPropInfo P = Base(Name, Kind, std::move(Stored));
     P.Enum = Info;
+    using Arg = std::remove_cvref_t<std::invoke_result_t<G, C&>>;
     P.GetOrd = [Get](TPersistent* O) { return std::int64_t(std::invoke(Get, *Self(O))); };
-    P.SetOrd = [Get, Set](TPersistent* O, std::int64_t V) {
-      using Arg = std::remove_cvref_t<decltype(std::invoke(Get, *Self(O)))>;
-      std::invoke(Set, *Self(O), static_cast<Arg>(V));
-    };
+    P.SetOrd = [Set](TPersistent* O, std::int64_t V) { std::invoke(Set, *Self(O), static_cast<Arg>(V)); };
     FProps.push_back(std::move(P));
     return *this;
   }
