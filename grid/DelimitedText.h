@@ -1,0 +1,67 @@
+// Tables as delimited text: rows of text fields split by one separator
+// character, one line per row. The clipboard's cells use TAB; CSV and TSV
+// files use a comma or TAB.
+//
+// Writing quotes a field that holds the separator, a CR or an LF, or begins
+// with a double quote: "..." with every quote inside doubled, as spreadsheet
+// programs write them. Every other field is written exactly as it is.
+//
+// Reading: lines end at CR LF, LF or CR, and a final line break adds no line.
+// A field that begins with a double quote and whose closing quote is followed
+// by the separator, a line end or the end of the text is a quoted field:
+// doubled quotes inside become one, and separators and line breaks inside stay
+// in the field. Every other field, an unclosed quote among them, is read
+// exactly as it stands, up to the next separator or line end. An empty line is
+// a row of one empty field. Bytes are bytes: nothing is decoded or checked.
+//
+// So reading what was written gives back the same rows, except that a row of
+// no fields reads back as one empty field.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using TDelimitedRow = std::vector<std::string>;
+
+// True when Field must be quoted to read back as one field.
+bool DelimitedFieldNeedsQuotes(std::string_view Field, char Separator);
+// Appends Field, quoted when it needs to be.
+void AppendDelimitedField(std::string& Out, std::string_view Field, char Separator);
+// Appends the fields of Row with a separator between each two; no line end.
+void AppendDelimitedRow(std::string& Out, const TDelimitedRow& Row, char Separator);
+// Every row, each followed by LineEnd.
+std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Separator,
+                               std::string_view LineEnd = "\r\n");
+
+// Reads a text row by row, for texts large enough to want a progress report.
+// The text must outlive the reader. A separator that is a double quote, a CR
+// or an LF cannot separate anything: the constructor raises
+// std::invalid_argument for it (the writing functions too).
+class TDelimitedReader {
+public:
+  TDelimitedReader(std::string_view Text, char Separator);
+
+  // The next row into Fields; false, and Fields empty, at the end of the text.
+  bool ReadRow(TDelimitedRow& Fields);
+  // Bytes read so far, of Text().size().
+  std::size_t Position() const { return FPos; }
+  std::string_view Text() const { return FText; }
+  // The line end after the row read last: "\r\n", "\n", "\r", or empty when
+  // the row ended with the text.
+  std::string_view LineEnd() const { return FLineEnd; }
+
+private:
+  bool ReadQuotedField(std::string& Field);
+  void ReadPlainField(std::string& Field);
+  void ReadLineEnd();
+
+  std::string_view FText;
+  char FSeparator;
+  std::size_t FPos = 0;
+  std::string_view FLineEnd;
+};
+
+// Every row of Text.
+std::vector<TDelimitedRow> ReadDelimitedText(std::string_view Text, char Separator);
