@@ -68,12 +68,16 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   ApplyWidgetGeometry();
   BoundsChanged();
   if (Win) Win->ClientSizeMayHaveChanged(OldClientWidth, OldClientHeight);
+  if (FPlacedByParent) return;
+  RememberAnchorBase();
+  if (FParent && IsAligned()) FParent->AlignControls(this);
 }
 
 void TControl::SetVisible(bool Value) {
   if (FVisible == Value) return;
   FVisible = Value;
   CMVisibleChanged();
+  if (FParent && IsAligned()) FParent->Realign();
 }
 
 bool TControl::IsShowing() const {
@@ -377,6 +381,8 @@ void TWinControl::InsertControl(TControl* AControl) {
     CreateChildWidget(AControl);
     ApplyTabChain();
   }
+  AControl->RememberAnchorBase();
+  if (AControl->IsAligned()) AlignControls();
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -388,6 +394,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
     Win->FTabOrder = -1;
     for (std::size_t I = 0; I < FTabList.size(); ++I) FTabList[I]->FTabOrder = int(I);
   }
+  if (AControl->IsAligned()) AlignControls();  // the others take the room it leaves
   if (AControl->Destroying()) return;
   if (Win && Win->FHost) {
     // The window lives on, out of sight, until the control is parented again.
@@ -484,17 +491,20 @@ void TWinControl::SetClientHeight(int Value) { SetHeight(Height() - ClientHeight
 
 QWidget* TWinControl::ClientWidget() const { return FHost ? FHost->ClientWidget() : nullptr; }
 
-// The size message follows every change of the client size at once, so that
-// a layout pass can run again inside the step that changed it.
+// The children follow every change of the client size, and the size
+// message follows at once, so that a layout pass can run again inside the
+// step that changed it.
 void TWinControl::ClientSizeMayHaveChanged(int OldWidth, int OldHeight) {
-  if (!FHost) return;
-  if (ClientWidth() != OldWidth || ClientHeight() != OldHeight) WMSize();
+  if (ClientWidth() == OldWidth && ClientHeight() == OldHeight) return;
+  AlignControls();
+  if (FHost) WMSize();
 }
 
 void TWinControl::NonClientChanged(int OldClientWidth, int OldClientHeight) {
-  if (!FHost) return;
-  FHost->Layout();
-  FHost->Widget()->update();
+  if (FHost) {
+    FHost->Layout();
+    FHost->Widget()->update();
+  }
   ClientSizeMayHaveChanged(OldClientWidth, OldClientHeight);
 }
 
@@ -504,8 +514,7 @@ void TWinControl::ShowScrollBar(int Bar, bool Show) {
   if (FBars[Bar].Visible == Show) return;
   const int OldWidth = ClientWidth(), OldHeight = ClientHeight();
   FBars[Bar].Visible = Show;
-  if (!FHost) return;
-  FHost->Layout();
+  if (FHost) FHost->Layout();
   ClientSizeMayHaveChanged(OldWidth, OldHeight);
 }
 

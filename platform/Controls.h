@@ -71,10 +71,18 @@ public:
   void SetHint(const std::string& Value) { FHint = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
+  // Anchors: the parent's edges the control keeps its distances to when the
+  // parent's client area changes size; anchored to neither edge of an axis,
+  // it keeps its centre at the same fraction of the parent's extent.
   TAnchors Anchors() const { return FAnchors; }
-  void SetAnchors(TAnchors Value) { FAnchors = Value; }
+  void SetAnchors(TAnchors Value);
+  // Align: alTop, alBottom, alLeft and alRight stack the control along that
+  // edge of what the parent's client area has left (in that order, and by
+  // position within one kind), keeping its height or width; alClient takes
+  // what remains. Aligned controls follow every resize; anchors do not apply
+  // to them. alNone and alCustom leave the bounds to the program.
   TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign Value) { FAlign = Value; }
+  void SetAlign(TAlign Value);
   TComponent* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TComponent* Value) { FPopupMenu = Value; }
   const std::string& Caption() const { return FCaption; }
@@ -117,6 +125,17 @@ protected:
 
 private:
   friend class TWinControl;
+  // Bounds and the parent's client size as they stood when the bounds were
+  // last given from outside; anchors keep the distances of that moment, so
+  // that a series of resizes never drifts.
+  struct TAnchorBase {
+    TRect Bounds;
+    int ParentWidth = 0;
+    int ParentHeight = 0;
+  };
+  void RememberAnchorBase();
+  TRect AnchoredBounds(int ParentWidth, int ParentHeight) const;
+  bool IsAligned() const { return FAlign != alNone && FAlign != alCustom; }
   void FontChanged();                 // the OnChange of FFont
   void InheritFont(const TFont& Source);
   void InheritColor(TColor Source);
@@ -135,6 +154,8 @@ private:
   bool FEnabled = true;
   TAnchors FAnchors{akLeft, akTop};
   TAlign FAlign = alNone;
+  TAnchorBase FAnchorBase;
+  bool FPlacedByParent = false;  // the parent's alignment is setting the bounds
   TComponent* FPopupMenu = nullptr;
   std::string FCaption;
   QWidget* FWidget = nullptr;
@@ -154,6 +175,13 @@ public:
 
   int ControlCount() const { return int(FControls.size()); }
   TControl* Controls(int Index) const;
+
+  // Aligned and anchored children follow every change of the client size.
+  // DisableAlign .. EnableAlign (nesting) holds them where they are; the
+  // last EnableAlign takes their bounds as given and aligns again.
+  void DisableAlign();
+  void EnableAlign();
+  void Realign();
 
   bool HandleAllocated() const;
   void HandleNeeded();   // creates the window (and its parents' windows) if needed
@@ -264,6 +292,9 @@ private:
   void PlaceInTabList(int Value);
   void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
   bool BarShown(int Bar) const;
+  void AlignControls(const TControl* Moved = nullptr);
+  void AlignChild(TControl* Child, TRect& Remaining);
+  void PlaceChild(TControl* Child, const TRect& R);
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;  // windowed children in tab order
@@ -272,6 +303,9 @@ private:
   TWindowHost* FHost = nullptr;
   TCreateParams FParams;
   TBarState FBars[2];
+  int FAlignDisabled = 0;
+  bool FAligning = false;
+  bool FRealignPending = false;
 };
 
 // A window that draws itself on a canvas. The platform paints into a backing

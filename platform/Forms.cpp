@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "GraphicsQt.h"
@@ -36,10 +37,41 @@ std::string UpperCase(std::string S) {
 
 int Scaled(int Value, double Factor) { return int(std::lround(Value * Factor)); }
 
+// Holds the alignment of a form's windows while its stored bounds are
+// scaled, so that anchors do not move what the scaling places itself.
+class TAlignHold {
+public:
+  explicit TAlignHold(TComponent* Root) {
+    if (auto* W = dynamic_cast<TWinControl*>(Root)) FHeld.push_back(W);
+    for (int I = 0; I < Root->ComponentCount(); ++I)
+      if (auto* W = dynamic_cast<TWinControl*>(Root->Components(I))) FHeld.push_back(W);
+    for (TWinControl* W : FHeld) W->DisableAlign();
+  }
+  // Aligns again; may run handlers that throw.
+  void Release() {
+    std::vector<TWinControl*> Held = std::exchange(FHeld, {});
+    for (auto It = Held.rbegin(); It != Held.rend(); ++It) (*It)->EnableAlign();
+  }
+  // Only reached with FHeld left when the scaling failed: the failure in
+  // flight is the one to report.
+  ~TAlignHold() {
+    try {
+      Release();
+    } catch (...) {
+    }
+  }
+  TAlignHold(const TAlignHold&) = delete;
+  TAlignHold& operator=(const TAlignHold&) = delete;
+
+private:
+  std::vector<TWinControl*> FHeld;
+};
+
 // Positions, sizes and own font heights of a loaded form or frame and of the
 // controls it owns, for a screen of another density than the one designed at.
 // The root keeps its position: only its size is the design's.
 void ScaleLoaded(TComponent* Root, double Factor) {
+  TAlignHold Hold(Root);
   auto ScaleFont = [Factor](TControl* C) {
     if (!C->ParentFont()) C->Font().SetHeight(Scaled(C->Font().Height(), Factor));
   };
@@ -54,6 +86,7 @@ void ScaleLoaded(TComponent* Root, double Factor) {
                  Scaled(C->Height(), Factor));
     ScaleFont(C);
   }
+  Hold.Release();
 }
 
 }  // namespace

@@ -52,6 +52,16 @@ TClassInfo ComponentClass(const std::string& Name) {
   return Info;
 }
 
+// Where a control sits in its parent beyond its bounds: stored only when
+// it is aligned or anchored otherwise than to the top-left corner.
+void AddAlignment(std::vector<TPropInfo>& Props) {
+  TControlProps(Props)
+      .Enum("Align", AlignEnumInfo(), &TControl::Align, &TControl::SetAlign,
+            TControlProps::DefaultIs(&TControl::Align, alNone))
+      .Set("Anchors", AnchorKindEnumInfo(), &TControl::Anchors, &TControl::SetAnchors,
+           TControlProps::DefaultIs(&TControl::Anchors, TAnchors{akLeft, akTop}));
+}
+
 void AddCaption(std::vector<TPropInfo>& Props) {
   TControlProps(Props).String("Caption", &TControl::Caption, &TControl::SetCaption,
                               [](const TControl& C) { return HasText(C.Caption()); });
@@ -157,6 +167,7 @@ TClassInfo FormClass() {
 
 TClassInfo FrameClass() {
   TClassInfo Info = ComponentClass<TFrame>("TFrame");
+  AddAlignment(Info.Properties);
   AddClientSize(Info.Properties);
   AddParentedColor(Info.Properties);
   AddParentedFont(Info.Properties);
@@ -168,6 +179,7 @@ TClassInfo FrameClass() {
 
 TClassInfo GroupBoxClass() {
   TClassInfo Info = ComponentClass<TGroupBox>("TGroupBox");
+  AddAlignment(Info.Properties);
   AddCaption(Info.Properties);
   AddClientSize(Info.Properties);
   AddParentedColor(Info.Properties);
@@ -182,6 +194,7 @@ TClassInfo GroupBoxClass() {
 
 TClassInfo ButtonClass() {
   TClassInfo Info = ComponentClass<TButton>("TButton");
+  AddAlignment(Info.Properties);
   AddCaption(Info.Properties);
   AddEnabled(Info.Properties);
   AddParentedFont(Info.Properties);
@@ -194,6 +207,7 @@ TClassInfo ButtonClass() {
 
 TClassInfo LabelClass() {
   TClassInfo Info = ComponentClass<TLabel>("TLabel");
+  AddAlignment(Info.Properties);
   // AutoSize first: a label that keeps its stored size must not fit itself
   // to the caption that follows.
   TPropertyBuilder<TLabel>(Info.Properties)
@@ -210,6 +224,7 @@ TClassInfo LabelClass() {
 TClassInfo EditClass() {
   using TEditProps = TPropertyBuilder<TEdit>;
   TClassInfo Info = ComponentClass<TEdit>("TEdit");
+  AddAlignment(Info.Properties);
   TEditProps(Info.Properties)
       .Enum("BorderStyle", BorderStyleEnumInfo(), &TEdit::BorderStyle, &TEdit::SetBorderStyle,
             TEditProps::DefaultIs(&TEdit::BorderStyle, bsSingle));

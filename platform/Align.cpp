@@ -1,0 +1,187 @@
+// Alignment and anchors: how a window's children follow changes of its
+// client size. Aligned children share the client area edge by edge, in the
+// order a form designer shows them; the others keep their distances to the
+// parent's edges they are anchored to.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "Controls.h"
+
+namespace {
+
+constexpr TAlign AlignOrder[] = {alTop, alBottom, alLeft, alRight, alClient};
+
+// A bound changed by a resize may be any value the program gave; sums are
+// computed wide and kept in the int range.
+int Bounded(std::int64_t V) { return int(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX)); }
+
+// The ordering key within one kind of alignment: the control nearest the
+// edge it aligns to comes first, so that moving one past another reorders
+// them as in a form designer.
+std::int64_t EdgeDistance(const TControl* C, TAlign Kind) {
+  switch (Kind) {
+    case alTop: return C->Top();
+    case alBottom: return -(std::int64_t(C->Top()) + C->Height());
+    case alLeft: return C->Left();
+    case alRight: return -(std::int64_t(C->Left()) + C->Width());
+    default: return 0;
+  }
+}
+
+// One axis of the anchor rule, from the bounds and parent extent of the base
+// to the parent extent Now.
+void AnchorAxis(bool Near, bool Far, int Pos, int Size, int Base, int Now, int& NewPos, int& NewSize) {
+  const std::int64_t Delta = std::int64_t(Now) - Base;
+  NewPos = Pos;
+  NewSize = Size;
+  if (Near && Far) {
+    NewSize = Bounded(std::max<std::int64_t>(0, Size + Delta));
+  } else if (Far) {
+    NewPos = Bounded(Pos + Delta);
+  } else if (!Near) {
+    // The centre keeps its fraction of the parent's extent.
+    const std::int64_t Centre = std::int64_t(Pos) + Size / 2;
+    const std::int64_t Moved = Base > 0 ? (Centre * Now + Base / 2) / Base : Centre + Delta / 2;
+    NewPos = Bounded(Moved - Size / 2);
+  }
+}
+
+// Sets a flag for as long as the scope lasts, also when a handler throws.
+class TScopedFlag {
+public:
+  explicit TScopedFlag(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
+  ~TScopedFlag() { FFlag = FOld; }
+  TScopedFlag(const TScopedFlag&) = delete;
+  TScopedFlag& operator=(const TScopedFlag&) = delete;
+
+private:
+  bool& FFlag;
+  bool FOld;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The child's side
+
+void TControl::SetAnchors(TAnchors Value) {
+  if (FAnchors == Value) return;
+  FAnchors = Value;
+  RememberAnchorBase();
+}
+
+// A control leaving alignment stays where its alignment put it; its anchors
+// take it from there.
+void TControl::SetAlign(TAlign Value) {
+  if (FAlign == Value) return;
+  const bool WasAligned = IsAligned();
+  FAlign = Value;
+  RememberAnchorBase();
+  if (FParent && (WasAligned || IsAligned())) FParent->Realign();
+}
+
+void TControl::RememberAnchorBase() {
+  FAnchorBase.Bounds = BoundsRect();
+  FAnchorBase.ParentWidth = FParent ? FParent->ClientWidth() : 0;
+  FAnchorBase.ParentHeight = FParent ? FParent->ClientHeight() : 0;
+}
+
+TRect TControl::AnchoredBounds(int ParentWidth, int ParentHeight) const {
+  const TAnchorBase& B = FAnchorBase;
+  int L, T, W, H;
+  AnchorAxis(FAnchors.Contains(akLeft), FAnchors.Contains(akRight), B.Bounds.Left, B.Bounds.Width(), B.ParentWidth,
+             ParentWidth, L, W);
+  AnchorAxis(FAnchors.Contains(akTop), FAnchors.Contains(akBottom), B.Bounds.Top, B.Bounds.Height(), B.ParentHeight,
+             ParentHeight, T, H);
+  return Rect(L, T, Bounded(std::int64_t(L) + W), Bounded(std::int64_t(T) + H));
+}
+
+// ---------------------------------------------------------------------------
+// The parent's side
+
+void TWinControl::DisableAlign() { ++FAlignDisabled; }
+
+// While alignment was held, children may have been placed against a client
+// size that has changed since: what they hold now is taken as designed.
+void TWinControl::EnableAlign() {
+  if (FAlignDisabled == 0 || --FAlignDisabled > 0) return;
+  for (TControl* Child : FControls) Child->RememberAnchorBase();
+  Realign();
+}
+
+void TWinControl::Realign() { AlignControls(nullptr); }
+
+// Moved is the child whose own bounds change asked for the pass: it goes
+// first among the children as near to its edge as itself, so that a control
+// moved to an edge takes that place. Placing a child can run its handlers,
+// which may ask for another pass (a child resizing a sibling) or free
+// children: each pass looks the children up afresh, and a few passes settle
+// any sensible chain.
+void TWinControl::AlignControls(const TControl* Moved) {
+  if (FAlignDisabled > 0 || Destroying()) return;
+  if (FAligning) {
+    FRealignPending = true;
+    return;
+  }
+  TScopedFlag Aligning(FAligning);
+  constexpr int MaxPasses = 4;
+  for (int Pass = 0; Pass < MaxPasses; ++Pass) {
+    FRealignPending = false;
+    for (std::size_t I = 0; I < FControls.size(); ++I) {
+      TControl* Child = FControls[I];
+      if (Child->IsAligned() || Child->FAlign == alCustom || Child->FAnchors == TAnchors{akLeft, akTop}) continue;
+      PlaceChild(Child, Child->AnchoredBounds(ClientWidth(), ClientHeight()));
+    }
+    TRect Remaining = ClientRect();
+    for (TAlign Kind : AlignOrder) {
+      std::vector<TControl*> OfKind;
+      for (TControl* Child : FControls)
+        if (Child->FAlign == Kind && Child->Visible()) OfKind.push_back(Child);
+      std::stable_sort(OfKind.begin(), OfKind.end(), [Kind, Moved](const TControl* A, const TControl* B) {
+        const std::int64_t DA = EdgeDistance(A, Kind), DB = EdgeDistance(B, Kind);
+        return DA < DB || (DA == DB && A == Moved && B != Moved);
+      });
+      for (TControl* Child : OfKind)
+        if (std::find(FControls.begin(), FControls.end(), Child) != FControls.end()) AlignChild(Child, Remaining);
+    }
+    if (!FRealignPending) break;
+  }
+}
+
+// Stacks Child along its edge of Remaining, which shrinks by what it takes.
+void TWinControl::AlignChild(TControl* Child, TRect& Remaining) {
+  const int W = std::max(0, Child->Width()), H = std::max(0, Child->Height());
+  const int AreaW = std::max(0, Remaining.Width()), AreaH = std::max(0, Remaining.Height());
+  TRect& Rm = Remaining;
+  TRect R;
+  switch (Child->FAlign) {
+    case alTop:
+      R = Rect(Rm.Left, Rm.Top, Rm.Left + AreaW, Bounded(std::int64_t(Rm.Top) + H));
+      Rm.Top = R.Bottom;
+      break;
+    case alBottom:
+      R = Rect(Rm.Left, Bounded(std::int64_t(Rm.Bottom) - H), Rm.Left + AreaW, Rm.Bottom);
+      Rm.Bottom = R.Top;
+      break;
+    case alLeft:
+      R = Rect(Rm.Left, Rm.Top, Bounded(std::int64_t(Rm.Left) + W), Rm.Top + AreaH);
+      Rm.Left = R.Right;
+      break;
+    case alRight:
+      R = Rect(Bounded(std::int64_t(Rm.Right) - W), Rm.Top, Rm.Right, Rm.Top + AreaH);
+      Rm.Right = R.Left;
+      break;
+    default:  // alClient
+      R = Rect(Rm.Left, Rm.Top, Rm.Left + AreaW, Rm.Top + AreaH);
+      break;
+  }
+  PlaceChild(Child, R);
+}
+
+void TWinControl::PlaceChild(TControl* Child, const TRect& R) {
+  if (Child->BoundsRect() == R) return;
+  TScopedFlag Placing(Child->FPlacedByParent);
+  Child->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+}
