@@ -1,10 +1,12 @@
 // The application's one caret, as on Windows: created hidden by the window
-// that owns it, shown and hidden with a nesting count, blinking while shown.
-// The owner's client widget draws it inverted over its image.
+// that owns it, shown and hidden with a nesting count, blinking while shown
+// at the desktop's cursor flash time. The owner's client widget draws it
+// inverted over its image.
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,8 +14,6 @@
 #include "WindowHost.h"
 
 namespace {
-
-constexpr int BlinkMilliseconds = 530;
 
 TCaretState Caret;
 bool BlinkOn = true;
@@ -33,17 +33,34 @@ void Blink() {
   RepaintCaret();
 }
 
+// The caret shows for half the desktop's flash time and hides for the other
+// half; a flash time of zero, the desktop's "no blinking", keeps it shown.
+int BlinkPhase() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+  return QGuiApplication::styleHints()->cursorFlashTime() / 2;
+}
+
+void RestartBlink();
+
+QTimer* MakeBlinkTimer() {
+  auto* Timer = new QTimer(QCoreApplication::instance());
+  QObject::connect(Timer, &QTimer::timeout, Timer, &Blink);
+  if (auto* Gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QObject::connect(Gui->styleHints(), &QStyleHints::cursorFlashTimeChanged, Timer, [] {
+      RestartBlink();
+      RepaintCaret();
+    });
+  return Timer;
+}
+
 // Every show and move starts the caret visible for a full blink phase.
 void RestartBlink() {
   BlinkOn = true;
   if (!QCoreApplication::instance()) return;
-  if (!BlinkTimer) {
-    BlinkTimer = new QTimer(QCoreApplication::instance());
-    BlinkTimer->setInterval(BlinkMilliseconds);
-    QObject::connect(BlinkTimer, &QTimer::timeout, BlinkTimer, &Blink);
-  }
-  if (Caret.Shown())
-    BlinkTimer->start();
+  if (!BlinkTimer) BlinkTimer = MakeBlinkTimer();
+  const int Phase = BlinkPhase();
+  if (Caret.Shown() && Phase > 0)
+    BlinkTimer->start(Phase);
   else
     BlinkTimer->stop();
 }

@@ -1,6 +1,9 @@
 // The application's single caret: created hidden, shown and hidden with a
 // nesting count by its owner only, replaced by another window's caret, and
 // drawn inverted over the owner's image.
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "WindowTestSupport.h"
 
 namespace {
@@ -82,6 +85,46 @@ TEST_F(CaretTest, TheShownCaretIsDrawnInvertedOverTheImage) {
   EXPECT_EQ(Shot(Second).pixel(10, 10), Rgb(clWhite));
   First->HideCaret();
   EXPECT_EQ(Shot(First).pixel(10, 10), Rgb(clWhite));
+}
+
+// The caret's pixel under the shown caret flips as it blinks; waits are
+// generous, as only whether it blinks at all is judged.
+class CaretBlinkTest : public CaretTest {
+protected:
+  void SetUp() override {
+    CaretTest::SetUp();
+    SavedFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    First->CreateCaret(1, 16);
+    First->SetCaretPos(10, 5);
+  }
+  void TearDown() override {
+    QGuiApplication::styleHints()->setCursorFlashTime(SavedFlashTime);
+    CaretTest::TearDown();
+  }
+  bool CaretDrawn(int X = 10) const { return Shot(First).pixel(X, 10) == qRgb(0, 0, 0); }
+  bool StaysDrawnFor(int Milliseconds, int X = 10) const {
+    return !QTest::qWaitFor([this, X] { return !CaretDrawn(X); }, Milliseconds);
+  }
+  int SavedFlashTime = 0;
+};
+
+TEST_F(CaretBlinkTest, TheCaretBlinksAtTheDesktopsFlashTime) {
+  QGuiApplication::styleHints()->setCursorFlashTime(60000);  // half a minute a phase
+  First->ShowCaret();
+  EXPECT_TRUE(CaretDrawn());
+  EXPECT_TRUE(StaysDrawnFor(700));
+  QGuiApplication::styleHints()->setCursorFlashTime(100);  // taken at once, by a caret already shown
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !CaretDrawn(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([this] { return CaretDrawn(); }, 3000));
+}
+
+TEST_F(CaretBlinkTest, ADesktopWithoutBlinkingKeepsTheCaretShown) {
+  QGuiApplication::styleHints()->setCursorFlashTime(0);
+  First->ShowCaret();
+  EXPECT_TRUE(StaysDrawnFor(1200));
+  First->SetCaretPos(20, 5);  // moves restart the blink, which must not start one
+  EXPECT_TRUE(CaretDrawn(20));
+  EXPECT_TRUE(StaysDrawnFor(600, 20));
 }
 
 TEST_F(CaretTest, ADestroyedOwnerTakesItsCaretWithIt) {
