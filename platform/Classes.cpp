@@ -258,13 +258,6 @@ void TCollectionItem::Join(TCollection* Collection) {
   if (Collection) Collection->InsertItem(this);
 }
 
-int TCollectionItem::Index() const {
-  if (!FCollection) return -1;
-  const auto& Items = FCollection->FItems;
-  auto It = std::find(Items.begin(), Items.end(), this);
-  return It == Items.end() ? -1 : int(It - Items.begin());
-}
-
 void TCollectionItem::SetIndex(int Value) {
   int Current = Index();
   if (Current < 0 || Value == Current) return;
@@ -339,6 +332,7 @@ void TCollection::Changed() {
 }
 
 void TCollection::InsertItem(TCollectionItem* Item) {
+  Item->FIndex = Count();
   FItems.push_back(Item);
   Item->FCollection = this;
   Item->FID = FNextID++;
@@ -346,13 +340,18 @@ void TCollection::InsertItem(TCollectionItem* Item) {
   Changed();
 }
 
+// The item's own index finds it, so removing the last item (as Clear and the
+// destructor do, item after item) costs nothing for the items before it.
 void TCollection::RemoveItem(TCollectionItem* Item) {
-  auto It = std::find(FItems.begin(), FItems.end(), Item);
-  if (It == FItems.end()) return;
+  if (Item->FCollection != this) return;
   Notify(Item, cnExtracting);
-  It = std::find(FItems.begin(), FItems.end(), Item);
-  FItems.erase(It);
+  // The handler may have changed the collection; the item's index is current.
+  if (Item->FCollection != this) return;
+  const int Index = Item->FIndex;
+  FItems.erase(FItems.begin() + Index);
+  Renumber(Index, Count());
   Item->FCollection = nullptr;
+  Item->FIndex = -1;
   Changed();
 }
 
@@ -360,5 +359,10 @@ void TCollection::MoveItem(int CurIndex, int NewIndex) {
   TCollectionItem* Item = FItems[std::size_t(CurIndex)];
   FItems.erase(FItems.begin() + CurIndex);
   FItems.insert(FItems.begin() + NewIndex, Item);
+  Renumber(std::min(CurIndex, NewIndex), std::max(CurIndex, NewIndex) + 1);
   Notify(Item, cnMoved);
+}
+
+void TCollection::Renumber(int From, int To) {
+  for (int I = From; I < To; ++I) FItems[std::size_t(I)]->FIndex = I;
 }

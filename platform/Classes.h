@@ -206,7 +206,7 @@ public:
   ~TCollectionItem() override;  // leaves the collection, which notifies Update(nullptr)
 
   TCollection* Collection() const { return FCollection; }
-  int Index() const;
+  int Index() const { return FCollection ? FIndex : -1; }
   // Moves the item (and what it holds) to another position, then Changed(true).
   void SetIndex(int Value);
   int ID() const { return FID; }
@@ -225,6 +225,7 @@ protected:
 private:
   friend class TCollection;
   TCollection* FCollection = nullptr;
+  int FIndex = -1;  // kept by the collection on every insert, removal and move
   int FID = 0;
 };
 
@@ -267,6 +268,7 @@ private:
   void InsertItem(TCollectionItem* Item);
   void RemoveItem(TCollectionItem* Item);
   void MoveItem(int CurIndex, int NewIndex);
+  void Renumber(int From, int To);  // items From .. To-1 learn their index
 
   TItemFactory FItemFactory;
   std::vector<TCollectionItem*> FItems;

@@ -187,6 +187,61 @@ TEST(Collection, MovingAnItemReordersAndNotifiesAll) {
   EXPECT_THROW(Item(C, 1)->SetIndex(3), EListError);
 }
 
+// Each item knows its index; it must follow every insert, removal and move,
+// from the front, the middle and the end.
+TEST(Collection, EveryItemKnowsItsIndexAfterEachChange) {
+  TTestCollection C;
+  std::vector<TCollectionItem*> Expected;
+  auto Check = [&](const char* Step) {
+    ASSERT_EQ(C.Count(), int(Expected.size())) << Step;
+    for (int I = 0; I < C.Count(); ++I) {
+      ASSERT_EQ(C.Items(I), Expected[std::size_t(I)]) << Step << ", position " << I;
+      ASSERT_EQ(C.Items(I)->Index(), I) << Step;
+    }
+  };
+  for (int I = 0; I < 8; ++I) Expected.push_back(C.Add());
+  Check("add");
+  struct TStep {
+    const char* Name;
+    int Index;      // the item acted on
+    int NewIndex;   // -1: delete it, else move it there
+  };
+  for (const TStep& S : {TStep{"delete first", 0, -1}, TStep{"delete middle", 3, -1}, TStep{"delete last", 5, -1},
+                         TStep{"move forward", 0, 4}, TStep{"move back", 4, 1}, TStep{"move to end", 1, 4},
+                         TStep{"move to front", 4, 0}}) {
+    TCollectionItem* Item = Expected[std::size_t(S.Index)];
+    Expected.erase(Expected.begin() + S.Index);
+    if (S.NewIndex < 0) {
+      C.Delete(S.Index);
+    } else {
+      Expected.insert(Expected.begin() + S.NewIndex, Item);
+      Item->SetIndex(S.NewIndex);
+    }
+    Check(S.Name);
+  }
+  Expected.push_back(C.Add());
+  Check("add after changes");
+}
+
+// A collection told that an item is about to go may change itself first
+// (here: by freeing the item after it); the removal still takes the right one.
+TEST(Collection, RemovalSurvivesAHandlerThatChangesTheCollection) {
+  struct TGreedy : TTestCollection {
+    bool Armed = true;
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override {
+      if (Action != cnExtracting || !Armed) return;
+      Armed = false;
+      if (Item->Index() + 1 < Count()) Delete(Item->Index() + 1);
+    }
+  } C;
+  for (int V : {1, 2, 3, 4}) static_cast<TTestItem*>(C.Add())->Value = V;
+  C.Delete(1);  // takes 3 with it, through the handler
+  ASSERT_EQ(C.Count(), 2);
+  EXPECT_EQ(Item(C, 0)->Value, 1);
+  EXPECT_EQ(Item(C, 1)->Value, 4);
+  EXPECT_EQ(Item(C, 1)->Index(), 1);
+}
+
 TEST(Collection, DestructionReportsNothing) {
   std::vector<TCollectionItem*> Seen;
   {
