@@ -1,5 +1,6 @@
-// The object model: exceptions, component ownership, string lists and
-// collections with their change notification.
+// The object model: exceptions, component ownership, the string-list base
+// and collections with their change notification (TStringList's storage is in
+// StringList.cpp).
 #include "Classes.h"
 
 #include <algorithm>
@@ -210,39 +211,6 @@ void TStrings::Changed() {
     return;
   }
   if (OnChange) OnChange(this);
-}
-
-void TStringList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= Count()) ListIndexError(Index);
-}
-
-const std::string& TStringList::Get(int Index) const {
-  CheckIndex(Index);
-  return FLines[std::size_t(Index)];
-}
-
-void TStringList::Put(int Index, const std::string& S) {
-  CheckIndex(Index);
-  FLines[std::size_t(Index)] = S;
-  Changed();
-}
-
-void TStringList::Insert(int Index, const std::string& S) {
-  if (Index < 0 || Index > Count()) ListIndexError(Index);
-  FLines.insert(FLines.begin() + Index, S);
-  Changed();
-}
-
-void TStringList::Delete(int Index) {
-  CheckIndex(Index);
-  FLines.erase(FLines.begin() + Index);
-  Changed();
-}
-
-void TStringList::Clear() {
-  if (FLines.empty()) return;
-  FLines.clear();
-  Changed();
 }
 
 // ---------------------------------------------------------------------------

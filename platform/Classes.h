@@ -154,19 +154,47 @@ private:
   bool FChangedInUpdate = false;
 };
 
+// Lines are kept in chunks of consecutive lines. A stored chunk holds its
+// lines (at most ChunkLines of them, so that an insert or delete moves few);
+// an empty chunk stands for a run of empty lines and holds nothing, so that a
+// list padded with empty lines to any count costs no memory for them, and a
+// write far down a padded list touches one chunk. Get returns a reference
+// that stays valid until the list next changes.
 class TStringList : public TStrings {
 public:
   TStringList() = default;
-  int Count() const override { return int(FLines.size()); }
+  int Count() const override { return FCount; }
   const std::string& Get(int Index) const override;
   void Put(int Index, const std::string& S) override;
-  void Insert(int Index, const std::string& S) override;
+  void Insert(int Index, const std::string& S) override;  // raises EListError past 2^31-1 lines
   void Delete(int Index) override;
   void Clear() override;
+  // Appends empty lines until Count is NewCount, with one change notice;
+  // nothing when Count is already as large.
+  void PadTo(int NewCount);
+  // Another string list's lines are copied chunk by chunk: the same lines and
+  // the same single notice as copying them one by one.
+  void Assign(const TPersistent* Source) override;
 
 private:
+  struct TChunk {
+    int Start = 0;                   // index of its first line
+    int Count = 0;                   // lines in it, never 0
+    std::vector<std::string> Lines;  // Count lines, or none for an empty chunk
+    bool Stored() const { return !Lines.empty(); }
+  };
   void CheckIndex(int Index) const;
-  std::vector<std::string> FLines;
+  std::size_t ChunkOf(int Index) const;
+  std::string& StoreLine(std::size_t Chunk, int Index);
+  void InsertEmptyLine(int Index);
+  void SplitChunk(std::size_t Chunk);
+  void RemoveChunk(std::size_t Chunk);
+  void ShiftStarts(std::size_t FromChunk, int By);
+
+  // Ordered by Start, covering 0 .. FCount-1 without holes; no two empty
+  // chunks are neighbours.
+  std::vector<TChunk> FChunks;
+  int FCount = 0;
 };
 
 // Splits a text into lines the way a string list reads it.

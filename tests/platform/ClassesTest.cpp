@@ -2,7 +2,9 @@
 // cell store and column collection stand on.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,137 @@ TEST(StringList, ChangeNoticesAreBatchedByUpdates) {
   L.Assign(&Source);
   EXPECT_EQ(Notices, 5);
   EXPECT_EQ(L.Text(), "p\r\nq\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// TStringList storage: whatever its chunks look like, a list reads and
+// notifies exactly as a plain vector of lines would.
+
+class StringListStorage : public ::testing::Test {
+protected:
+  StringListStorage() { L.OnChange = [this](TObject*) { ++Notices; }; }
+
+  void ExpectSameAsModel(const std::string& Step) {
+    ASSERT_EQ(L.Count(), int(Model.size())) << Step;
+    ASSERT_EQ(Notices, ExpectedNotices) << Step;
+    for (int I = 0; I < L.Count(); ++I) ASSERT_EQ(L.Get(I), Model[std::size_t(I)]) << Step << ", line " << I;
+  }
+
+  std::string Text(std::mt19937& Random) {
+    switch (Random() % 4) {
+      case 0: return "";
+      case 1: return "r" + std::to_string(Random() % 1000);
+      case 2: return std::string(40, char('a' + Random() % 26));  // too long for a short string
+      default: return "x";
+    }
+  }
+
+  TStringList L;
+  std::vector<std::string> Model;
+  int Notices = 0;
+  int ExpectedNotices = 0;
+};
+
+// Random edits over a list long enough for several full chunks, with runs of
+// padding written sparsely, lines copied within the list, and copies of it.
+TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
+  std::mt19937 Random(20240611);
+  for (int I = 0; I < 2500; ++I) {
+    const std::string S = I % 7 == 0 ? "" : "r" + std::to_string(I);
+    L.Add(S);
+    Model.push_back(S);
+    ++ExpectedNotices;
+  }
+  ExpectSameAsModel("filled");
+  for (int Step = 0; Step < 30000; ++Step) {
+    const int N = int(Model.size());
+    const int Kind = int(Random() % 100);
+    const std::string Name = "step " + std::to_string(Step) + " kind " + std::to_string(Kind);
+    if (Kind < 30 && N > 0) {
+      const int I = int(Random() % unsigned(N));
+      const std::string S = Text(Random);
+      L.Put(I, S);
+      Model[std::size_t(I)] = S;
+    } else if (Kind < 50) {
+      const int I = int(Random() % unsigned(N + 1));
+      const std::string S = Text(Random);
+      L.Insert(I, S);
+      Model.insert(Model.begin() + I, S);
+    } else if (Kind < 70 && N > 0) {
+      const int I = int(Random() % unsigned(N));
+      L.Delete(I);
+      Model.erase(Model.begin() + I);
+    } else if (Kind < 80 && N > 0) {  // a line of the list itself as the value
+      const int From = int(Random() % unsigned(N)), To = int(Random() % unsigned(N));
+      if (Kind % 2) {
+        L.Put(To, L.Get(From));
+        Model[std::size_t(To)] = Model[std::size_t(From)];
+      } else {
+        L.Insert(To, L.Get(From));
+        Model.insert(Model.begin() + To, std::string(Model[std::size_t(From)]));
+      }
+    } else if (Kind < 81) {
+      const int Pad = N + int(Random() % 200);
+      if (Pad > N) ++ExpectedNotices;
+      L.PadTo(Pad);
+      Model.resize(std::size_t(Pad));
+      continue;
+    } else if (Kind < 98 && N > 0) {  // a burst of writes spaced out, down or up
+      const int Gap = 1 + int(Random() % 8);
+      const bool Down = Random() % 2;
+      for (int K = 0; K < 20; ++K) {
+        const int I = Down ? K * Gap : N - 1 - K * Gap;
+        if (I < 0 || I >= N) break;
+        L.Put(I, "w" + std::to_string(K));
+        Model[std::size_t(I)] = "w" + std::to_string(K);
+        ++ExpectedNotices;
+      }
+      continue;
+    } else if (Kind == 98) {
+      TStringList Copy;
+      Copy.Assign(&L);
+      ASSERT_EQ(Copy.Text(), L.Text()) << Name;
+      if (N > 0) ++ExpectedNotices;
+      L.Assign(&Copy);  // the same lines again: still one notice
+      continue;
+    } else {
+      if (N > 0) ++ExpectedNotices;
+      L.Clear();
+      Model.clear();
+      continue;
+    }
+    ++ExpectedNotices;
+    if (Step % 211 == 0) ExpectSameAsModel(Name);
+  }
+  ExpectSameAsModel("end");
+}
+
+// Padding to the largest count costs nothing per line: a write at the end,
+// inserts and deletes at the front, and reads anywhere all work at once.
+TEST_F(StringListStorage, PaddedToTheLargestCount) {
+  for (int I = 0; I < 100; ++I) L.Add("r" + std::to_string(I));
+  L.PadTo(2'000'000'000);
+  EXPECT_EQ(L.Count(), 2'000'000'000);
+  L.Put(1'999'999'999, "last");
+  EXPECT_EQ(L.Get(1'999'999'999), "last");
+  EXPECT_EQ(L.Get(1'000'000'000), "");
+  EXPECT_EQ(L.Get(99), "r99");
+  L.Insert(0, "first");
+  L.Delete(50);
+  EXPECT_EQ(L.Get(0), "first");
+  EXPECT_EQ(L.Get(49), "r48");
+  EXPECT_EQ(L.Get(50), "r50");
+  EXPECT_EQ(L.Get(1'999'999'999), "last");
+  L.PadTo(INT_MAX);
+  EXPECT_THROW(L.Add("one too many"), EListError);
+  EXPECT_THROW(L.Insert(0, ""), EListError);
+  EXPECT_EQ(L.Count(), INT_MAX);
+  TStringList Copy;
+  Copy.Assign(&L);
+  EXPECT_EQ(Copy.Count(), INT_MAX);
+  EXPECT_EQ(Copy.Get(1'999'999'999), "last");
+  L.PadTo(10);  // never shrinks
+  EXPECT_EQ(L.Count(), INT_MAX);
 }
 
 // ---------------------------------------------------------------------------

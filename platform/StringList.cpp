@@ -1,0 +1,218 @@
+// TStringList's storage: chunks of stored lines and runs of empty lines that
+// take no memory. Every operation finds its chunk by binary search and moves
+// at most one chunk's lines, plus the start indices of the chunks after it.
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include "Classes.h"
+
+namespace {
+
+// The most lines a stored chunk holds.
+constexpr int ChunkLines = 1024;
+// A line written into a run of empty lines joins the stored chunk next to it
+// when fewer than this many empty lines lie between (they become stored empty
+// strings); a chunk of its own would cost about as much as those lines.
+constexpr int JoinDistance = 4;
+
+const std::string& EmptyLine() {
+  static const std::string Empty;
+  return Empty;
+}
+
+// Room for Extra more lines; capacity grows by doubling up to a full chunk, so
+// a filled chunk costs one string per line.
+void MakeRoom(std::vector<std::string>& Lines, std::size_t Extra) {
+  const std::size_t Needed = Lines.size() + Extra;
+  if (Needed <= Lines.capacity()) return;
+  Lines.reserve(std::max(Needed, std::min<std::size_t>(ChunkLines, 2 * Lines.capacity())));
+}
+
+}  // namespace
+
+void TStringList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= FCount) ListIndexError(Index);
+}
+
+std::size_t TStringList::ChunkOf(int Index) const {
+  const auto After = std::upper_bound(FChunks.begin(), FChunks.end(), Index,
+                                      [](int I, const TChunk& C) { return I < C.Start; });
+  return std::size_t(After - FChunks.begin()) - 1;
+}
+
+void TStringList::ShiftStarts(std::size_t FromChunk, int By) {
+  for (std::size_t I = FromChunk; I < FChunks.size(); ++I) FChunks[I].Start += By;
+}
+
+const std::string& TStringList::Get(int Index) const {
+  CheckIndex(Index);
+  const TChunk& C = FChunks[ChunkOf(Index)];
+  return C.Stored() ? C.Lines[std::size_t(Index - C.Start)] : EmptyLine();
+}
+
+void TStringList::Put(int Index, const std::string& S) {
+  CheckIndex(Index);
+  const std::size_t I = ChunkOf(Index);
+  TChunk& C = FChunks[I];
+  if (C.Stored()) {
+    C.Lines[std::size_t(Index - C.Start)] = S;
+  } else if (!S.empty()) {
+    std::string Value = S;  // S may be one of our lines, which storing may move
+    StoreLine(I, Index) = std::move(Value);
+  }
+  Changed();
+}
+
+void TStringList::Insert(int Index, const std::string& S) {
+  if (Index < 0 || Index > FCount) ListIndexError(Index);
+  if (FCount == INT_MAX) throw EListError("List capacity (" + std::to_string(INT_MAX) + ") exceeded");
+  std::string Value = S;
+  InsertEmptyLine(Index);
+  if (!Value.empty()) {
+    const std::size_t I = ChunkOf(Index);
+    TChunk& C = FChunks[I];
+    std::string& Line = C.Stored() ? C.Lines[std::size_t(Index - C.Start)] : StoreLine(I, Index);
+    Line = std::move(Value);
+  }
+  Changed();
+}
+
+void TStringList::Delete(int Index) {
+  CheckIndex(Index);
+  const std::size_t I = ChunkOf(Index);
+  TChunk& C = FChunks[I];
+  if (C.Stored()) C.Lines.erase(C.Lines.begin() + (Index - C.Start));
+  --C.Count;
+  --FCount;
+  ShiftStarts(I + 1, -1);
+  if (C.Count == 0) RemoveChunk(I);
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (FCount == 0) return;
+  FChunks.clear();
+  FCount = 0;
+  Changed();
+}
+
+void TStringList::PadTo(int NewCount) {
+  if (NewCount <= FCount) return;
+  const int Added = NewCount - FCount;
+  if (!FChunks.empty() && !FChunks.back().Stored())
+    FChunks.back().Count += Added;
+  else
+    FChunks.push_back(TChunk{FCount, Added, {}});
+  FCount = NewCount;
+  Changed();
+}
+
+void TStringList::Assign(const TPersistent* Source) {
+  const auto* Other = dynamic_cast<const TStringList*>(Source);
+  if (!Other) {
+    TStrings::Assign(Source);
+    return;
+  }
+  if (Other == this) return;
+  const bool Changes = FCount > 0 || Other->FCount > 0;
+  std::vector<TChunk> Copy = Other->FChunks;
+  FChunks.swap(Copy);
+  FCount = Other->FCount;
+  if (Changes) Changed();
+}
+
+// Line Index lies in the empty chunk I; it gets storage, in the stored chunk
+// before or after when that is near and has room, else in a chunk of its own
+// between what is left of the empty run. Returns the (empty) stored line.
+std::string& TStringList::StoreLine(std::size_t I, int Index) {
+  TChunk& Empty = FChunks[I];
+  const int Before = Index - Empty.Start;
+  const int After = Empty.Start + Empty.Count - 1 - Index;
+  if (I > 0 && Before < JoinDistance && FChunks[I - 1].Count + Before + 1 <= ChunkLines) {
+    TChunk& Prev = FChunks[I - 1];
+    const int Take = Before + 1;
+    MakeRoom(Prev.Lines, std::size_t(Take));
+    Prev.Lines.resize(Prev.Lines.size() + std::size_t(Take));
+    Prev.Count += Take;
+    Empty.Start += Take;
+    Empty.Count -= Take;
+    if (Empty.Count == 0) FChunks.erase(FChunks.begin() + std::ptrdiff_t(I));
+    return FChunks[I - 1].Lines.back();
+  }
+  if (I + 1 < FChunks.size() && After < JoinDistance && FChunks[I + 1].Count + After + 1 <= ChunkLines) {
+    TChunk& Next = FChunks[I + 1];
+    const int Take = After + 1;
+    MakeRoom(Next.Lines, std::size_t(Take));
+    Next.Lines.insert(Next.Lines.begin(), std::size_t(Take), std::string());
+    Next.Start -= Take;
+    Next.Count += Take;
+    Empty.Count -= Take;
+    if (Empty.Count > 0) return FChunks[I + 1].Lines.front();
+    FChunks.erase(FChunks.begin() + std::ptrdiff_t(I));
+    return FChunks[I].Lines.front();
+  }
+  TChunk Line{Index, 1, std::vector<std::string>(1)};
+  std::size_t At = I;
+  if (Before > 0) {
+    Empty.Count = Before;
+    At = I + 1;
+    FChunks.insert(FChunks.begin() + std::ptrdiff_t(At), std::move(Line));
+  } else {
+    Empty = std::move(Line);
+  }
+  if (After > 0) FChunks.insert(FChunks.begin() + std::ptrdiff_t(At + 1), TChunk{Index + 1, After, {}});
+  return FChunks[At].Lines.front();
+}
+
+// The new line goes into an empty chunk where one is at hand (the one it
+// falls in, or the one ending just before it), else into the stored chunk.
+void TStringList::InsertEmptyLine(int Index) {
+  if (FChunks.empty()) {
+    FChunks.push_back(TChunk{0, 1, {}});
+    FCount = 1;
+    return;
+  }
+  std::size_t I = Index == FCount ? FChunks.size() - 1 : ChunkOf(Index);
+  if (FChunks[I].Stored() && Index == FChunks[I].Start && I > 0 && !FChunks[I - 1].Stored()) --I;
+  TChunk& C = FChunks[I];
+  if (!C.Stored()) {
+    ++C.Count;
+  } else if (Index == FCount) {
+    FChunks.push_back(TChunk{Index, 1, {}});
+    ++FCount;
+    return;
+  } else {
+    if (C.Count == ChunkLines) {
+      SplitChunk(I);
+      if (Index >= FChunks[I + 1].Start) ++I;
+    }
+    TChunk& Target = FChunks[I];
+    MakeRoom(Target.Lines, 1);
+    Target.Lines.insert(Target.Lines.begin() + (Index - Target.Start), std::string());
+    ++Target.Count;
+  }
+  ShiftStarts(I + 1, 1);
+  ++FCount;
+}
+
+// A full chunk becomes two halves.
+void TStringList::SplitChunk(std::size_t I) {
+  TChunk& C = FChunks[I];
+  const int Half = C.Count / 2;
+  TChunk Upper{C.Start + Half, C.Count - Half, {}};
+  Upper.Lines.assign(std::make_move_iterator(C.Lines.begin() + Half), std::make_move_iterator(C.Lines.end()));
+  C.Lines.erase(C.Lines.begin() + Half, C.Lines.end());
+  C.Count = Half;
+  FChunks.insert(FChunks.begin() + std::ptrdiff_t(I + 1), std::move(Upper));
+}
+
+// Removes an emptied chunk; empty chunks that become neighbours join.
+void TStringList::RemoveChunk(std::size_t I) {
+  FChunks.erase(FChunks.begin() + std::ptrdiff_t(I));
+  if (I == 0 || I >= FChunks.size()) return;
+  TChunk& Prev = FChunks[I - 1];
+  if (Prev.Stored() || FChunks[I].Stored()) return;
+  Prev.Count += FChunks[I].Count;
+  FChunks.erase(FChunks.begin() + std::ptrdiff_t(I));
+}
