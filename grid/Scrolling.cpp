@@ -66,6 +66,19 @@ void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
   }
 }
 
+// Sideways by the same rule, positive to the right. Like the horizontal
+// bar, it closes the editor and hides the caret, which would otherwise stay
+// over a cell that moved away.
+void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
+  HideCaretAndEditor();
+  const int Old = FScrollX;
+  FScrollX = Limited(std::int64_t(FScrollX) + Delta, FMaxScrollX);
+  if (FScrollX != Old) {
+    UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
+    InvalidateFromX(FGutterPixels);
+  }
+}
+
 void TvxSmartGrid::WMSize() {
   TCustomPanel::WMSize();
   UpdateLayout();

@@ -241,6 +241,7 @@ public:
   void WMHScroll(int Code, int Pos) override;
   void WMVScroll(int Code, int Pos) override;
   void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
+  void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void Paint() override;
 
 protected:

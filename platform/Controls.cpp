@@ -609,9 +609,16 @@ void TWinControl::WMVScroll(int, int) {}
 // A wheel turn a window does not use goes on to its parent, in the parent's
 // client coordinates.
 void TWinControl::WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) {
-  if (!FParent) return;
+  if (FParent) FParent->WMMouseWheel(Delta, Shift, PositionInParent(MousePos));
+}
+
+void TWinControl::WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) {
+  if (FParent) FParent->WMMouseHWheel(Delta, Shift, PositionInParent(MousePos));
+}
+
+TPoint TWinControl::PositionInParent(TPoint ClientPos) const {
   const TRect Area = ClientArea();
-  FParent->WMMouseWheel(Delta, Shift, Point(MousePos.X + Left() + Area.Left, MousePos.Y + Top() + Area.Top));
+  return Point(ClientPos.X + Left() + Area.Left, ClientPos.Y + Top() + Area.Top);
 }
 
 // ---------------------------------------------------------------------------

@@ -255,6 +255,9 @@ public:
   virtual void WMHScroll(int Code, int Pos);
   virtual void WMVScroll(int Code, int Pos);
   virtual void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos);
+  // The horizontal wheel or a sideways swipe, in the vertical wheel's units
+  // (120 a notch, or the touchpad's pixels); positive towards the right.
+  virtual void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos);
 
 protected:
   virtual void CreateParams(TCreateParams& Params);
@@ -293,6 +296,7 @@ private:
   void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
   bool BarShown(int Bar) const;
   void AlignControls(const TControl* Moved = nullptr);
+  TPoint PositionInParent(TPoint ClientPos) const;
   void AlignChild(TControl* Child, TRect& Remaining);
   void PlaceChild(TControl* Child, const TRect& R);
 

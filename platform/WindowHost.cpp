@@ -133,14 +133,18 @@ void RouteMouseRelease(TControl* Control, QMouseEvent* E, QPoint Pos, bool Synth
     Dispatch(Control, [&] { Control->Click(); });
 }
 
-// 120 units a notch. Devices that only report pixels scroll by those pixels,
-// which is what a wheel delta means to the controls here.
+// 120 units a notch, which the controls take as that many pixels; a
+// high-resolution wheel's fractions of a notch add up to the same. A
+// touchpad's pixel delta is the distance its fingers moved, used as it is
+// for smooth scrolling. Each axis is a message of its own; Qt's horizontal
+// delta grows to the left, the horizontal wheel message's to the right.
 void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos) {
-  int Delta = E->angleDelta().y();
-  if (E->angleDelta().isNull()) Delta = E->pixelDelta().y();
-  if (Delta == 0) return;
+  const QPoint Delta = E->pixelDelta().isNull() ? E->angleDelta() : E->pixelDelta();
   const TShiftState Shift = ShiftStateOf(E->modifiers(), E->buttons());
-  Dispatch(Control, [&] { Control->WMMouseWheel(Delta, Shift, Point(Pos.x(), Pos.y())); });
+  const TPoint At = Point(Pos.x(), Pos.y());
+  QPointer<QWidget> Alive(Control->Widget());
+  if (Delta.y() != 0) Dispatch(Control, [&] { Control->WMMouseWheel(Delta.y(), Shift, At); });
+  if (Delta.x() != 0 && Alive) Dispatch(Control, [&] { Control->WMMouseHWheel(-Delta.x(), Shift, At); });
 }
 
 // A popup menu opening over a window does not take the focus from it.

@@ -270,6 +270,41 @@ TEST_F(WindowTest, TheWheelGivesOneHundredAndTwentyANotch) {
   EXPECT_EQ(P->WheelPositions[0], Point(10, 20));
 }
 
+// What a wheel event becomes: a message for each axis it moves, from the
+// touchpad's pixels where it reports them, else from the wheel's angle.
+TEST_F(WindowTest, EachAxisOfAWheelOrSwipeIsAMessageOfItsOwn) {
+  struct TCase {
+    const char* Name;
+    QPoint Pixels, Angle;
+    std::vector<int> Vertical, Horizontal;
+  };
+  const TCase Cases[] = {
+      {"notch towards the user", {}, {0, -120}, {-120}, {}},
+      {"eighth of a notch", {}, {0, 15}, {15}, {}},
+      {"tilt to the left", {}, {120, 0}, {}, {-120}},
+      {"tilt to the right", {}, {-120, 0}, {}, {120}},
+      {"touchpad, pixels preferred", {0, -7}, {0, -56}, {-7}, {}},
+      {"diagonal swipe", {-30, 12}, {-240, 96}, {12}, {30}},
+      {"nothing moved", {}, {}, {}, {}},
+  };
+  TProbe* Parent = Add(0, 0, 200, 150);
+  auto* Plain = Add<TCustomControl>(20, 30, 100, 80, Parent);  // leaves the wheel to its parent
+  ShowForm();
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Parent->WheelDeltas.clear();
+    Parent->HWheelDeltas.clear();
+    QWidget* W = Plain->ClientWidget();
+    QWheelEvent E(QPointF(5, 6), W->mapToGlobal(QPointF(5, 6)), C.Pixels, C.Angle, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(W, &E);
+    EXPECT_EQ(Parent->WheelDeltas, C.Vertical);
+    EXPECT_EQ(Parent->HWheelDeltas, C.Horizontal);
+  }
+  ASSERT_FALSE(Parent->HWheelPositions.empty());
+  EXPECT_EQ(Parent->HWheelPositions.back(), Point(25, 36));  // in the parent's client coordinates
+}
+
 TEST_F(WindowTest, MouseCaptureIsTheMouseGrab) {
   TProbe* P = Add(0, 0, 100, 80);
   ShowForm();

@@ -48,6 +48,8 @@ public:
   std::vector<TWinControl*> KillFocusTo;
   std::vector<int> WheelDeltas;
   std::vector<TPoint> WheelPositions;
+  std::vector<int> HWheelDeltas;
+  std::vector<TPoint> HWheelPositions;
 
   std::function<void()> OnSize;
   std::function<void(int Bar, int Code, int Pos)> OnScroll;
@@ -97,6 +99,10 @@ public:
   void WMMouseWheel(int Delta, TShiftState, TPoint MousePos) override {
     WheelDeltas.push_back(Delta);
     WheelPositions.push_back(MousePos);
+  }
+  void WMMouseHWheel(int Delta, TShiftState, TPoint MousePos) override {
+    HWheelDeltas.push_back(Delta);
+    HWheelPositions.push_back(MousePos);
   }
 
   // Sets a bar's range and position as a control does.
