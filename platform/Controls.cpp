@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "Forms.h"
 #include "GraphicsQt.h"
@@ -53,6 +54,7 @@ void TControl::SetParent(TWinControl* AParent) {
   for (TWinControl* P = AParent; P; P = P->Parent())
     if (P == this) throw EInvalidOperation("A control cannot be parented to itself or to one of its children");
   if (FParent) FParent->RemoveControl(this);
+  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && AParent) Win->FParentWindow = nullptr;
   if (AParent) AParent->InsertControl(this);
 }
 
@@ -83,6 +85,8 @@ void TControl::SetVisible(bool Value) {
 bool TControl::IsShowing() const {
   if (!FVisible) return false;
   if (FParent) return FParent->IsShowing();
+  if (auto* Win = dynamic_cast<const TWinControl*>(this); Win && Win->FParentWindow)
+    return Win->FParentWindow->isVisible();
   return IsTopLevelWindow();
 }
 
@@ -185,8 +189,10 @@ void TControl::ApplyWidgetGeometry() {
 // whose parent has none yet waits, out of sight, for the parent's window.
 void TControl::ApplyWidgetVisibility() {
   if (!FWidget) return;
+  const auto* Win = dynamic_cast<const TWinControl*>(this);
+  const bool InParentWindow = Win && Win->FParentWindow && FWidget->parentWidget() == Win->FParentWindow;
   const bool InParent = FParent != nullptr && FWidget->parentWidget() != nullptr;
-  FWidget->setVisible(FVisible && (InParent || IsTopLevelWindow()));
+  FWidget->setVisible(FVisible && (InParent || InParentWindow || IsTopLevelWindow()));
 }
 
 void TControl::ApplyWidgetCursor() {
@@ -199,6 +205,10 @@ void TControl::ApplyWidgetCursor() {
 
 // Any change of Font: the control's own font from now on, unless the change
 // is the parent's font being handed down.
+void TControl::WidgetDestroyed(QWidget* W) {
+  if (FWidget == W) FWidget = nullptr;
+}
+
 void TControl::FontChanged() {
   if (!FInheritingFont) FParentFont = false;
   CMFontChanged();
@@ -313,6 +323,40 @@ void TWinControl::RecreateWnd() {
   if (HadFocus && CanFocus()) SetFocus();
 }
 
+void TWinControl::SetParentWindow(QWidget* Value) {
+  if (Value == FParentWindow) return;
+  if (Value && FParent) throw EInvalidOperation("A control with a parent cannot be shown in a parent window");
+  FParentWindow = Value;
+  if (!FHost) {
+    HandleNeeded();  // the new window goes straight into the parent window
+    return;
+  }
+  PlaceInParentWindow();
+}
+
+// Without a parent window the window waits, out of sight, as a parentless one.
+void TWinControl::PlaceInParentWindow() {
+  QWidget* W = FHost->Widget();
+  if (W->parentWidget() != FParentWindow) W->setParent(FParentWindow);
+  FHost->ApplyGeometry();
+  ApplyWidgetVisibility();
+}
+
+// Qt deletes the window because a widget not ours that held it went first.
+// The widgets are still whole here: the host detaches from them and leaves
+// their deletion to Qt. A child control's window lets go the same way when
+// Qt reaches it.
+void TWinControl::WidgetDestroyed(QWidget* W) {
+  if (!FHost || FHost->Widget() != W) return;
+  ReleaseCaretOf(this);
+  TWindowHost* Host = std::exchange(FHost, nullptr);
+  SetWidget(nullptr);
+  FParentWindow = nullptr;
+  Host->Detach();
+  Host->ForgetWidgets();
+  delete Host;
+}
+
 void TWinControl::DestroyHandle() {
   if (!FHost) return;
   for (TControl* Child : FControls) DestroyChildWidget(Child);
@@ -336,7 +380,10 @@ void TWinControl::CreateWnd() {
   FBars[SB_VERT].Visible = (Params.Style & WS_VSCROLL) != 0;
   FHost = CreateWindowHost(Params);
   SetWidget(FHost->Widget());
-  if (FParent && FParent->FHost) FHost->Widget()->setParent(FParent->ClientWidget());
+  if (FParent && FParent->FHost)
+    FHost->Widget()->setParent(FParent->ClientWidget());
+  else if (FParentWindow)
+    FHost->Widget()->setParent(FParentWindow);
   ApplyWindowState();
 }
 
@@ -445,12 +492,16 @@ void TWinControl::SetTabStop(bool Value) {
 }
 
 // Like the class library: a control in an invisible or disabled chain of
-// parents cannot take the focus.
+// parents cannot take the focus; at the top of the chain a form, or a parent
+// window that is shown and enabled.
 bool TWinControl::CanFocus() const {
   const TWinControl* Control = this;
   while (Control) {
     if (!Control->Visible() || !Control->Enabled()) return false;
-    if (!Control->Parent()) return Control->IsTopLevelWindow();
+    if (!Control->Parent()) {
+      const QWidget* Outside = Control->FParentWindow;
+      return Control->IsTopLevelWindow() || (Outside && Outside->isVisible() && Outside->isEnabled());
+    }
     Control = Control->Parent();
   }
   return false;

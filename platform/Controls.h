@@ -136,6 +136,10 @@ private:
   void RememberAnchorBase();
   TRect AnchoredBounds(int ParentWidth, int ParentHeight) const;
   bool IsAligned() const { return FAlign != alNone && FAlign != alCustom; }
+  friend void NotifyWidgetDestroyed(TControl* Control, QWidget* W);
+  // Qt is deleting W, a widget of this control, because a widget that is
+  // not ours and holds it went first: the control lets go of it.
+  virtual void WidgetDestroyed(QWidget* W);
   void FontChanged();                 // the OnChange of FFont
   void InheritFont(const TFont& Source);
   void InheritColor(TColor Source);
@@ -186,6 +190,15 @@ public:
   bool HandleAllocated() const;
   void HandleNeeded();   // creates the window (and its parents' windows) if needed
   void RecreateWnd();    // destroys and creates the window again, applying CreateParams anew
+
+  // A widget of a Qt program (not a control) that shows this window, for a
+  // control without a Parent: setting it creates the window inside it, at the
+  // control's bounds; the window shows and hides with it and can take the
+  // focus while it is shown. Giving the control a Parent takes the window out
+  // again (null). When Qt deletes the widget first, the control loses its
+  // window with it and lives on without one.
+  QWidget* ParentWindow() const { return FParentWindow; }
+  void SetParentWindow(QWidget* Value);
 
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int Value);
@@ -299,12 +312,15 @@ private:
   TPoint PositionInParent(TPoint ClientPos) const;
   void AlignChild(TControl* Child, TRect& Remaining);
   void PlaceChild(TControl* Child, const TRect& R);
+  void PlaceInParentWindow();
+  void WidgetDestroyed(QWidget* W) override;
 
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;  // windowed children in tab order
   int FTabOrder = -1;
   bool FTabStop = false;
   TWindowHost* FHost = nullptr;
+  QWidget* FParentWindow = nullptr;
   TCreateParams FParams;
   TBarState FBars[2];
   int FAlignDisabled = 0;

@@ -100,6 +100,8 @@ void DisposeWidget(QWidget* W) {
   }
 }
 
+void NotifyWidgetDestroyed(TControl* Control, QWidget* W) { Control->WidgetDestroyed(W); }
+
 // ---------------------------------------------------------------------------
 // Routing
 
@@ -237,6 +239,11 @@ void TWindowHost::Detach() {
   FControl = nullptr;
 }
 
+void TWindowHost::ForgetWidgets() {
+  FWidget = nullptr;
+  FClient = nullptr;
+}
+
 void TWindowHost::Layout() {}
 
 void TWindowHost::SyncScrollBar(int) {}
@@ -292,6 +299,9 @@ namespace {
 class TPaintFrame : public QWidget {
 public:
   explicit TPaintFrame(TPaintHost* Host) : FHost(Host) {}
+  ~TPaintFrame() override {
+    if (FHost) FHost->FrameDestroyed();
+  }
   void Detach() { FHost = nullptr; }
 
 protected:
@@ -427,6 +437,11 @@ void TPaintHost::Detach() {
   static_cast<TPaintClient*>(FPaint)->DetachHost();
   for (QScrollBar* B : FBars) static_cast<TWindowScrollBar*>(B)->Detach();
   TWindowHost::Detach();
+}
+
+// Qt deletes the frame from above while the control still uses it.
+void TPaintHost::FrameDestroyed() {
+  if (TWinControl* C = Control()) NotifyWidgetDestroyed(C, FFrame);
 }
 
 int TPaintHost::BorderWidth() const {

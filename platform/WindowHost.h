@@ -46,6 +46,9 @@ public:
 };
 // Deletes W now, or hides it and deletes it later while it handles an event.
 void DisposeWidget(QWidget* W);
+// Tells Control that Qt is deleting W, one of its widgets, on its own (W's
+// parent, a widget not ours, is being deleted); called while W is still whole.
+void NotifyWidgetDestroyed(TControl* Control, QWidget* W);
 
 // ---------------------------------------------------------------------------
 // Input routing: what a widget of ours does with the events Qt gives it.
@@ -97,6 +100,10 @@ public:
     // A control hears the mouse move over it with no button held too, as
     // the native platform reports it (the grid sets its cursor from it).
     Base::setMouseTracking(true);
+  }
+  // Still serving its control here means Qt is deleting it from above.
+  ~TRoutedWidget() override {
+    if (FControl) NotifyWidgetDestroyed(FControl, this);
   }
 
   TControl* Control() const { return FControl; }
@@ -233,6 +240,8 @@ public:
 
   // No event reaches the control any more.
   virtual void Detach();
+  // Qt deletes the widgets itself: the host must not (call after Detach).
+  void ForgetWidgets();
 
   virtual bool IsTopLevel() const { return false; }
   virtual bool HasScrollBars() const { return false; }
@@ -298,6 +307,7 @@ public:
   void Flushed(const TRect& R) override;
 
   // From the widgets.
+  void FrameDestroyed();
   void PaintClient(QWidget* Client, const QRegion& Asked);
   void PaintFrame(QWidget* Frame);
   void ScrollAction(int Bar, int Action);
