@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPixmap>
 #include <QScreen>
 
 #include <cmath>
@@ -244,6 +245,24 @@ TXpmPixel XpmColor(const std::string& Definition, const std::string& Name) {
   return C.lightness() < 128 ? TXpmPixel::Black : TXpmPixel::White;
 }
 
+// A two-colour cursor for the densest screen. Above one device pixel a
+// logical pixel it is scaled up pixel by pixel, so that it stays a crisp
+// black-and-white picture of the size it was designed at; the hot spot stays
+// in logical pixels.
+std::unique_ptr<QCursor> MakeCursor(const QImage& Bits, const QImage& Mask, int HotX, int HotY) {
+  const qreal Ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+  if (Ratio <= 1.0) return std::make_unique<QCursor>(QBitmap::fromImage(Bits), QBitmap::fromImage(Mask), HotX, HotY);
+  QImage Picture(Bits.size(), QImage::Format_ARGB32);
+  for (int Y = 0; Y < Bits.height(); ++Y)
+    for (int X = 0; X < Bits.width(); ++X)
+      Picture.setPixel(X, Y, Mask.pixelIndex(X, Y) == 0 ? qRgba(0, 0, 0, 0)
+                                                       : (Bits.pixelIndex(X, Y) == 1 ? qRgb(0, 0, 0) : qRgb(255, 255, 255)));
+  const QSize Device = (QSizeF(Bits.size()) * Ratio).toSize();
+  QImage Scaled = Picture.scaled(Device, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  Scaled.setDevicePixelRatio(Ratio);
+  return std::make_unique<QCursor>(QPixmap::fromImage(Scaled), HotX, HotY);
+}
+
 QImage MonoImage(int W, int H) {
   QImage Image(W, H, QImage::Format_Mono);
   Image.setColorCount(2);
@@ -283,8 +302,7 @@ std::shared_ptr<const TCursorImage> LoadCursorFromXpm(const std::string& Text, c
       if (It->second == TXpmPixel::Black) Bits.setPixel(X, Y, 1);
     }
   }
-  auto Cursor = std::make_unique<QCursor>(QBitmap::fromImage(Bits), QBitmap::fromImage(Mask), HotX, HotY);
-  return std::make_shared<TCursorImage>(std::move(Cursor));
+  return std::make_shared<TCursorImage>(MakeCursor(Bits, Mask, HotX, HotY));
 }
 
 std::shared_ptr<const TCursorImage> LoadCursorResource(const std::string& Name) {
