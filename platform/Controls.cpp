@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 #include "Forms.h"
@@ -524,14 +525,16 @@ bool TWinControl::Focused() const { return FHost && FHost->FocusWidget()->hasFoc
 // ---------------------------------------------------------------------------
 // Client area and scroll bars
 
-bool TWinControl::BarShown(int Bar) const { return FBars[Bar].Visible && (!FHost || FHost->HasScrollBars()); }
+TRect TWinControl::ClientArea() const { return ClientAreaWith(FBars[SB_HORZ].Visible, FBars[SB_VERT].Visible); }
 
-TRect TWinControl::ClientArea() const {
+TRect TWinControl::ClientAreaWith(bool HorzBar, bool VertBar) const {
+  const bool HasBars = !FHost || FHost->HasScrollBars();
   const int Border = BorderWidth();
   const int Extent = ScrollBarExtent();
-  const int W = Width() - 2 * Border - (BarShown(SB_VERT) ? Extent : 0);
-  const int H = Height() - 2 * Border - (BarShown(SB_HORZ) ? Extent : 0);
-  return Rect(Border, Border, Border + std::max(0, W), Border + std::max(0, H));
+  const long long W = (long long)Width() - 2 * Border - (VertBar && HasBars ? Extent : 0);
+  const long long H = (long long)Height() - 2 * Border - (HorzBar && HasBars ? Extent : 0);
+  return Rect(Border, Border, Border + int(std::clamp(W, 0LL, (long long)INT_MAX - Border)),
+              Border + int(std::clamp(H, 0LL, (long long)INT_MAX - Border)));
 }
 
 int TWinControl::ClientWidth() const { return ClientArea().Width(); }

@@ -219,6 +219,9 @@ public:
   // Where the client area lies within the window's own rectangle (0, 0,
   // Width, Height): inside a border, left of and above the shown scroll bars.
   virtual TRect ClientArea() const;
+  // The client area the window would have with these scroll bars shown (a
+  // window without scroll-bar styles has none to show).
+  TRect ClientAreaWith(bool HorzBar, bool VertBar) const;
 
   void Invalidate() override;
   // Repaint request for a client rectangle. Erase is accepted for the record:
@@ -307,7 +310,6 @@ private:
   void ApplyTabChain();
   void PlaceInTabList(int Value);
   void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
-  bool BarShown(int Bar) const;
   void AlignControls(const TControl* Moved = nullptr);
   TPoint PositionInParent(TPoint ClientPos) const;
   void AlignChild(TControl* Child, TRect& Remaining);

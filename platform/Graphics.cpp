@@ -47,9 +47,13 @@ void TFont::Changed() {
   if (OnChange) OnChange(this);
 }
 
-void TFont::SetName(const std::string& Value) {
-  if (Store(FName, Value)) Changed();
+template <class T>
+void TFont::Set(T& Field, const T& Value, TAttribute Attribute) {
+  FOwnAttributes |= Attribute;
+  if (Store(Field, Value)) Changed();
 }
+
+void TFont::SetName(const std::string& Value) { Set(FName, Value, faName); }
 
 // A positive Height (a cell height) gives a negative Size, as the two are
 // one quantity in opposite signs.
@@ -57,39 +61,20 @@ int TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
 void TFont::SetSize(int Value) { SetHeight(-MulDiv(Value, FPixelsPerInch, 72)); }
 
-void TFont::SetHeight(int Value) {
-  if (Store(FHeight, Value)) Changed();
-}
-
-void TFont::SetColor(TColor Value) {
-  if (Store(FColor, Value)) Changed();
-}
-
-void TFont::SetStyle(TFontStyles Value) {
-  if (Store(FStyle, Value)) Changed();
-}
-
-void TFont::SetCharSet(TFontCharSet Value) {
-  if (Store(FCharSet, Value)) Changed();
-}
-
-void TFont::SetPitch(TFontPitch Value) {
-  if (Store(FPitch, Value)) Changed();
-}
+void TFont::SetHeight(int Value) { Set(FHeight, Value, faHeight); }
+void TFont::SetColor(TColor Value) { Set(FColor, Value, faColor); }
+void TFont::SetStyle(TFontStyles Value) { Set(FStyle, Value, faStyle); }
+void TFont::SetCharSet(TFontCharSet Value) { Set(FCharSet, Value, faCharSet); }
+void TFont::SetPitch(TFontPitch Value) { Set(FPitch, Value, faPitch); }
 
 // Height stays; Size follows the new density.
 void TFont::SetPixelsPerInch(int Value) {
   if (Value <= 0) throw Exception("Invalid PixelsPerInch: " + std::to_string(Value) + " (must be positive)");
-  if (Store(FPixelsPerInch, Value)) Changed();
+  Set(FPixelsPerInch, Value, faPixelsPerInch);
 }
 
-void TFont::SetOrientation(int Value) {
-  if (Store(FOrientation, Value)) Changed();
-}
-
-void TFont::SetQuality(TFontQuality Value) {
-  if (Store(FQuality, Value)) Changed();
-}
+void TFont::SetOrientation(int Value) { Set(FOrientation, Value, faOrientation); }
+void TFont::SetQuality(TFontQuality Value) { Set(FQuality, Value, faQuality); }
 
 // One notice when anything changed, none when Source already equals this font.
 void TFont::Assign(const TPersistent* Source) {
@@ -98,6 +83,7 @@ void TFont::Assign(const TPersistent* Source) {
     TPersistent::Assign(Source);
     return;
   }
+  FOwnAttributes = 0;
   if (IsEqual(*Other)) return;
   FName = Other->FName;
   FHeight = Other->FHeight;
@@ -109,6 +95,23 @@ void TFont::Assign(const TPersistent* Source) {
   FOrientation = Other->FOrientation;
   FQuality = Other->FQuality;
   Changed();
+}
+
+void TFont::Inherit(const TFont& Parent) {
+  bool Any = false;
+  auto Take = [&](auto& Field, const auto& Value, TAttribute Attribute) {
+    if (!(FOwnAttributes & Attribute)) Any |= Store(Field, Value);
+  };
+  Take(FName, Parent.FName, faName);
+  Take(FHeight, Parent.FHeight, faHeight);
+  Take(FColor, Parent.FColor, faColor);
+  Take(FStyle, Parent.FStyle, faStyle);
+  Take(FCharSet, Parent.FCharSet, faCharSet);
+  Take(FPitch, Parent.FPitch, faPitch);
+  Take(FPixelsPerInch, Parent.FPixelsPerInch, faPixelsPerInch);
+  Take(FOrientation, Parent.FOrientation, faOrientation);
+  Take(FQuality, Parent.FQuality, faQuality);
+  if (Any) Changed();
 }
 
 bool TFont::IsEqual(const TFont& Other) const {

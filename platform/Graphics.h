@@ -65,10 +65,22 @@ public:
   // Equal in every attribute.
   bool IsEqual(const TFont& Other) const;
 
+  // Takes Parent's value for every attribute that no setter has given this
+  // font since it was created or last assigned as a whole; one OnChange when
+  // anything changed. (A font read from a description before the font it
+  // derives from keeps what the description gave it.)
+  void Inherit(const TFont& Parent);
+
   TNotifyEvent OnChange;
 
 private:
+  enum TAttribute : unsigned {
+    faName = 1, faHeight = 2, faColor = 4, faStyle = 8, faCharSet = 16, faPitch = 32, faPixelsPerInch = 64,
+    faOrientation = 128, faQuality = 256
+  };
   void Changed();
+  template <class T>
+  void Set(T& Field, const T& Value, TAttribute Attribute);
 
   std::string FName;
   int FHeight;
@@ -79,6 +91,7 @@ private:
   int FPixelsPerInch;
   int FOrientation;
   TFontQuality FQuality;
+  unsigned FOwnAttributes = 0;  // the attributes given by setters since the last Assign
 };
 
 // The platform's default font attributes (what a new TFont holds).
