@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes.h"
+#include "ScopedChange.h"
 
 namespace {
 
@@ -445,6 +446,27 @@ TEST(Component, DestroyingStateIsVisibleToOwnedComponents) {
     new TProbe(&Root, &SawDestroying);
   }
   EXPECT_TRUE(SawDestroying);
+}
+
+// A scoped change puts back the value it found, so nested changes of one
+// flag unwind in order, also when the scope is left by an exception.
+TEST(ScopedChange, RestoresTheValueItFound) {
+  bool Flag = false;
+  {
+    TScopedChange<bool> Outer(Flag, true);
+    {
+      TScopedChange<bool> Inner(Flag, true);
+      EXPECT_TRUE(Flag);
+    }
+    EXPECT_TRUE(Flag);
+    try {
+      TScopedChange<bool> Failing(Flag, false);
+      throw Exception("handler failed");
+    } catch (const Exception&) {
+    }
+    EXPECT_TRUE(Flag);
+  }
+  EXPECT_FALSE(Flag);
 }
 
 }  // namespace

@@ -177,6 +177,36 @@ TEST(Font, IsEqualComparesEveryAttribute) {
 // ---------------------------------------------------------------------------
 // ToQFont
 
+// Inherit takes the other font's attributes except those a setter gave this
+// one since it was last assigned, even a setter that changed nothing.
+TEST(Font, InheritKeepsWhatSettersGaveAndTakesTheRest) {
+  TFont Parent;
+  Parent.SetName("DejaVu Serif");
+  Parent.SetSize(14);
+  Parent.SetStyle({fsBold});
+  Parent.SetColor(clRed);
+
+  TFont F;
+  F.SetStyle({fsItalic});
+  F.SetHeight(DefaultFontHeight);  // the value it held: still its own
+  int Notices = 0;
+  F.OnChange = [&](TObject*) { ++Notices; };
+  F.Inherit(Parent);
+  EXPECT_EQ(Notices, 1);
+  EXPECT_EQ(F.Name(), "DejaVu Serif");
+  EXPECT_EQ(F.Color(), clRed);
+  EXPECT_EQ(F.Style(), TFontStyles{fsItalic});
+  EXPECT_EQ(F.Height(), DefaultFontHeight);
+  F.Inherit(Parent);
+  EXPECT_EQ(Notices, 1);  // nothing changed the second time
+
+  // After a whole assignment nothing is its own any more.
+  TFont Plain;
+  F.Assign(&Plain);
+  F.Inherit(Parent);
+  EXPECT_TRUE(F.IsEqual(Parent));
+}
+
 TEST(QtFont, NegativeHeightIsThePixelSizeAndStylesCarryOver) {
   TFont F;
   F.SetHeight(-15);
