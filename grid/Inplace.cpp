@@ -3,6 +3,10 @@
 // user edit of the cell.
 #include "SmartInplace.h"
 
+#include <algorithm>
+
+#include "IntRange.h"
+#include "ScopedChange.h"
 #include "SmartGrid.h"
 
 TvxSmartInplace::TvxSmartInplace(TvxSmartGrid* AGrid) : TEdit(nullptr), FGrid(AGrid) {
@@ -38,17 +42,24 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
   LoadText(FGrid->ReadCell(Col, Row));
   Font().Assign(&Column->Font());
 
-  TRect R = FGrid->ContentToClient(FGrid->CellRect(Col, Row));
-  if (FTextAlign == haRight) R.Right += 1;
-  R = Rect(R.Left + 4, R.Top + 3, R.Right - 4, R.Bottom - 3);
+  const TRect Cell = FGrid->CellClientRect(Col, Row);
+  const TWide Left = TWide(Cell.Left) + 4;
+  const TWide Top = TWide(Cell.Top) + 3;
+  const TWide Right = TWide(Cell.Right) + (FTextAlign == haRight ? 1 : 0) - 4;
+  const TWide Bottom = TWide(Cell.Bottom) - 3;
 
   // Measured in whatever font the grid's canvas holds now, as the editor's
   // line height has always been.
-  const int TH = FGrid->Canvas().TextHeight("gM");
-  int EditTop = R.Top + (R.Height() - TH) / 2;
-  if (Column->VertAlign() == vaTop) EditTop = R.Top - 1;
-  if (Column->VertAlign() == vaBottom) EditTop = R.Bottom - TH + 1;
-  SetBounds(R.Left, EditTop, R.Width(), TH);
+  const TWide TH = FGrid->Canvas().TextHeight("gM");
+  TWide EditTop = Top + (Bottom - Top - TH) / 2;
+  if (Column->VertAlign() == vaTop) EditTop = Top - 1;
+  if (Column->VertAlign() == vaBottom) EditTop = Bottom - TH + 1;
+  // A cell far larger than any window (a column millions of pixels wide)
+  // gets an editor that still reaches past the client on every side.
+  const TWide Reach = TWide(FGrid->ClientWidth()) + FGrid->ClientHeight() + 65536;
+  const TWide EditLeft = std::clamp<TWide>(Left, -Reach, Reach);
+  const TWide EditRight = std::clamp<TWide>(Right, -Reach, Reach);
+  SetBounds(int(EditLeft), int(std::clamp<TWide>(EditTop, -Reach, Reach)), int(EditRight - EditLeft), int(TH));
   Show();
 }
 
@@ -82,11 +93,7 @@ void TvxSmartInplace::KeyPress(TUTF8Char& Key) {
 // text longer than an edit takes): loading it must not write the edit's
 // version back over the cell.
 void TvxSmartInplace::LoadText(const std::string& Value) {
-  FLoading = true;
-  struct TReset {
-    bool& Flag;
-    ~TReset() { Flag = false; }
-  } Reset{FLoading};
+  TScopedChange<bool> Loading(FLoading, true);
   SetText(Value);
 }
 

@@ -2,8 +2,11 @@
 // Enter with its assignment event and fills, inserting and deleting rows,
 // clearing, and the tab-separated clipboard.
 #include <algorithm>
+#include <climits>
 
 #include "Forms.h"
+#include "IntRange.h"
+#include "ScopedChange.h"
 #include "SmartGrid.h"
 
 // ---------------------------------------------------------------------------
@@ -35,6 +38,25 @@ int TvxSmartGrid::PrevVisibleCol(int Start) const {
   return Start;
 }
 
+// Where the keys move a column index. With no column visible there is
+// nowhere to go: the index stays, so the current cell never becomes half -1.
+int TvxSmartGrid::HomeCol(int From) const {
+  const int C = FirstVisibleCol();
+  return C < 0 ? From : C;
+}
+
+int TvxSmartGrid::EndCol(int From) const {
+  const int C = LastVisibleCol();
+  return C < 0 ? From : C;
+}
+
+int TvxSmartGrid::LeftOf(int From) const { return std::max(FirstVisibleCol(), PrevVisibleCol(From)); }
+
+int TvxSmartGrid::RightOf(int From) const {
+  const int Last = LastVisibleCol();
+  return Last < 0 ? From : std::min(Last, NextVisibleCol(From));
+}
+
 // ---------------------------------------------------------------------------
 // Moves
 
@@ -50,7 +72,7 @@ void TvxSmartGrid::ExtendSelection() {
 void TvxSmartGrid::AfterMove() {
   HideCaretAndEditor();
   {
-    TUpdatingScope Scrolling(*this);
+    TScopedChange<bool> Scrolling(FUpdating, true);
     FTypedText.clear();
     FSelEndCol = FCurCol;
     FSelEndRow = FCurRow;
@@ -82,8 +104,8 @@ void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
 
 void TvxSmartGrid::KeyDownCtrl(Word Key) {
   switch (Key) {
-    case VK_HOME: MoveCurrentCell(FirstVisibleCol(), 0); break;
-    case VK_END: MoveCurrentCell(LastVisibleCol(), FRowCount - 1); break;
+    case VK_HOME: MoveCurrentCell(HomeCol(FCurCol), 0); break;
+    case VK_END: MoveCurrentCell(EndCol(FCurCol), FRowCount - 1); break;
     case VK_DELETE:
       if (!FReadOnly && FRowCount >= 2) {
         const int Row = FCurRow;
@@ -106,7 +128,7 @@ void TvxSmartGrid::KeyDownCtrl(Word Key) {
 void TvxSmartGrid::KeyDownShift(Word Key) {
   switch (Key) {
     case VK_LEFT:
-      FSelEndCol = std::max(FirstVisibleCol(), PrevVisibleCol(FSelEndCol));
+      FSelEndCol = LeftOf(FSelEndCol);
       ExtendSelection();
       break;
     case VK_UP:
@@ -114,7 +136,7 @@ void TvxSmartGrid::KeyDownShift(Word Key) {
       ExtendSelection();
       break;
     case VK_RIGHT:
-      FSelEndCol = std::min(LastVisibleCol(), NextVisibleCol(FSelEndCol));
+      FSelEndCol = RightOf(FSelEndCol);
       ExtendSelection();
       break;
     case VK_DOWN:
@@ -136,16 +158,17 @@ void TvxSmartGrid::KeyDownPlain(Word Key) {
     case VK_RETURN: PressEnter(); break;
     case VK_PRIOR: MoveCurrentCell(FCurCol, 0); break;
     case VK_NEXT: MoveCurrentCell(FCurCol, FRowCount - 1); break;
-    case VK_END: MoveCurrentCell(LastVisibleCol(), FCurRow); break;
-    case VK_HOME: MoveCurrentCell(FirstVisibleCol(), FCurRow); break;
-    case VK_LEFT: MoveCurrentCell(std::max(FirstVisibleCol(), PrevVisibleCol(FCurCol)), FCurRow); break;
-    case VK_RIGHT: MoveCurrentCell(std::min(LastVisibleCol(), NextVisibleCol(FCurCol)), FCurRow); break;
+    case VK_END: MoveCurrentCell(EndCol(FCurCol), FCurRow); break;
+    case VK_HOME: MoveCurrentCell(HomeCol(FCurCol), FCurRow); break;
+    case VK_LEFT: MoveCurrentCell(LeftOf(FCurCol), FCurRow); break;
+    case VK_RIGHT: MoveCurrentCell(RightOf(FCurCol), FCurRow); break;
     case VK_UP: MoveUp(); break;
     case VK_DOWN: MoveDown(); break;
     case VK_INSERT:
       if (!FReadOnly) {
+        const int Rows = FRowCount;
         InsertRow(std::max(FCurRow, 0));
-        if (OnInsertRow) OnInsertRow(this, FCurRow);
+        if (FRowCount != Rows && OnInsertRow) OnInsertRow(this, FCurRow);  // a full grid took no row
         AfterMove();  // the current cell now stands on the new empty row
       }
       break;
@@ -159,7 +182,7 @@ void TvxSmartGrid::KeyDownPlain(Word Key) {
 // With AutoAddRow the last row is a row for new entries: Down appends
 // another, Up from an empty last row removes it.
 void TvxSmartGrid::MoveDown() {
-  if (FAutoAddRow && FCurRow == FRowCount - 1 && !FReadOnly) {
+  if (FAutoAddRow && FCurRow == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
     ++FCurRow;
     SetRowCount(FRowCount + 1);
     if (OnInsertRow) OnInsertRow(this, FCurRow);
@@ -190,11 +213,18 @@ bool TvxSmartGrid::RowIsEmpty(int Row) const {
 // Enter
 
 void TvxSmartGrid::PressEnter() {
-  if (FCurCol < 0 || FCurRow < 0) return;  // no current cell: nothing to offer
-  const std::string S = Cells(FCurCol, FCurRow);
+  if (!CellExists(FCurCol, FCurRow)) return;  // no current cell: nothing to offer
+  const int Col = FCurCol;
+  const int Row = FCurRow;
+  // The handlers may change the grid: Enter goes on only while its cell is
+  // still there and still current.
+  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
+  const std::string S = Cells(Col, Row);
   std::string T = S;
-  if (OnCellAssignment) OnCellAssignment(this, FCurCol, FCurRow, T);
-  if (T != S) WriteCell(FCurCol, FCurRow, T, true);
+  if (OnCellAssignment) OnCellAssignment(this, Col, Row, T);
+  if (!StillHere()) return;
+  if (T != S) WriteCell(Col, Row, T, true);
+  if (!StillHere()) return;
 
   const bool Single = FSelection.Left == FSelection.Right && FSelection.Top == FSelection.Bottom;
   const bool FillDown = FAutoFillDown && !T.empty() && T.back() == '*';
@@ -206,15 +236,15 @@ void TvxSmartGrid::PressEnter() {
     // Written through Cells: no read-only test, no events, each cell redrawn at once.
     if (FillDown) {
       const int Last = std::min(Single ? FRowCount - 1 : FSelection.Bottom, FRowCount - 1);
-      for (int Row = FCurRow; Row <= Last; ++Row) SetCells(FCurCol, Row, T);
+      for (int R = Row; R <= Last && CellExists(Col, R); ++R) SetCells(Col, R, T);
     } else {
       const int Last = std::min(Single ? ColCount() - 1 : FSelection.Right, ColCount() - 1);
-      for (int Col = FCurCol; Col <= Last; ++Col) SetCells(Col, FCurRow, T);
+      for (int C = Col; C <= Last && CellExists(C, Row); ++C) SetCells(C, Row, T);
     }
     return;
   }
   if (Single)
-    MoveCurrentCell(FCurCol, std::min(FCurRow + 1, FRowCount - 1));
+    MoveCurrentCell(Col, std::min(Row + 1, FRowCount - 1));
   else
     StepThroughRange(true);
 }
@@ -249,13 +279,16 @@ void TvxSmartGrid::StepThroughRange(bool Forward) {
   FTypedText.clear();
   ScrollIntoView(FCurCol, FCurRow);
   InvalidateCells();
+  if (FGutterKind == gkPointer) InvalidateGutter();  // the pointer follows the current row
   NotifyColRowChanged();
 }
 
 // ---------------------------------------------------------------------------
 // Clearing and the clipboard. Each bulk operation writes every cell once
 // without its own repaint, then repaints the cells once, also when an event
-// handler throws half-way (the cells written so far must show).
+// handler throws half-way (the cells written so far must show). The range is
+// taken when the operation starts; a handler may change the grid, and a cell
+// it took away is skipped.
 
 namespace {
 
@@ -269,9 +302,11 @@ struct TRepaintCellsAtEnd {
 void TvxSmartGrid::ClearSelection() {
   if (FCurCol < 0 || FCurRow < 0) return;
   TRepaintCellsAtEnd Repaint{*this};
-  TUpdatingScope Bulk(*this);
-  for (int C = FSelection.Left; C <= FSelection.Right; ++C)
-    for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) WriteCell(C, R, std::string(), true);
+  TScopedChange<bool> Bulk(FUpdating, true);
+  const TRect S = FSelection;
+  for (int C = S.Left; C <= S.Right; ++C)
+    for (int R = S.Top; R <= S.Bottom; ++R)
+      if (CellExists(C, R)) WriteCell(C, R, std::string(), true);
 }
 
 // One line per selected row, the visible columns' texts joined by TAB. The
@@ -291,9 +326,10 @@ std::string TvxSmartGrid::SelectionText() const {
 }
 
 void TvxSmartGrid::ClearVisibleSelection() {
-  for (int R = FSelection.Top; R <= FSelection.Bottom; ++R)
-    for (int C = FSelection.Left; C <= FSelection.Right; ++C)
-      if (FColumns->Items(C)->Visible()) WriteCell(C, R, std::string(), true);
+  const TRect S = FSelection;
+  for (int R = S.Top; R <= S.Bottom; ++R)
+    for (int C = S.Left; C <= S.Right; ++C)
+      if (CellExists(C, R) && FColumns->Items(C)->Visible()) WriteCell(C, R, std::string(), true);
 }
 
 void TvxSmartGrid::CopyToClipboard() {
@@ -307,7 +343,7 @@ void TvxSmartGrid::CopyToClipboard() {
 void TvxSmartGrid::CutToClipboard() {
   if (FCurCol < 0 || FCurRow < 0) return;
   TRepaintCellsAtEnd Repaint{*this};
-  TUpdatingScope Bulk(*this);
+  TScopedChange<bool> Bulk(FUpdating, true);
   Clipboard()->SetAsText(SelectionText());
   ClearVisibleSelection();
 }
@@ -348,30 +384,33 @@ void TvxSmartGrid::PasteFromClipboard() {
   if (FCurCol < 0 || FCurRow < 0 || !Clipboard()->HasText()) return;
   HideCaretAndEditor();
   TRepaintCellsAtEnd Repaint{*this};
-  TUpdatingScope Bulk(*this);
+  TScopedChange<bool> Bulk(FUpdating, true);
   const std::vector<std::string> Lines = SplitLines(Clipboard()->AsText());
   if (Lines.empty()) return;
   const std::size_t Width = BlockWidth(Lines);
+  const TRect S = FSelection;
+  const int Col = FCurCol;
+  const int Row = FCurRow;
+  auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
 
-  const bool Single = FSelection.Left == FSelection.Right && FSelection.Top == FSelection.Bottom;
-  if (Single) {
+  if (S.Left == S.Right && S.Top == S.Bottom) {
     // The block from the current cell on; what falls outside the grid is dropped.
-    for (std::size_t I = 0; I < Lines.size() && std::int64_t(FCurRow) + std::int64_t(I) < FRowCount; ++I) {
+    for (std::size_t I = 0; I < Lines.size() && TWide(Row) + TWide(I) < FRowCount; ++I) {
       TLineParts Parts(Lines[I]);
       std::size_t P = 0;
-      for (int C = FCurCol; C < ColCount() && P < Width; ++C) {
-        if (!FColumns->Items(C)->Visible()) continue;
-        WriteCell(C, FCurRow + int(I), Parts.Next(), true);
+      for (int C = Col; C < ColCount() && P < Width; ++C) {
+        if (!Writable(C, Row + int(I))) continue;
+        WriteCell(C, Row + int(I), Parts.Next(), true);
         ++P;
       }
     }
   } else {
     // The block repeated across and down the whole range.
-    for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-      TLineParts Parts(Lines[std::size_t(R - FSelection.Top) % Lines.size()]);
+    for (int R = S.Top; R <= S.Bottom; ++R) {
+      TLineParts Parts(Lines[std::size_t(R - S.Top) % Lines.size()]);
       std::size_t P = 0;
-      for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
-        if (!FColumns->Items(C)->Visible()) continue;
+      for (int C = S.Left; C <= S.Right; ++C) {
+        if (!Writable(C, R)) continue;
         WriteCell(C, R, Parts.Next(), true);
         if (++P == Width) {
           P = 0;

@@ -4,14 +4,16 @@
 // mode it began in.
 #include <algorithm>
 
+#include "IntRange.h"
+#include "ScopedChange.h"
 #include "SmartGrid.h"
 
 // ---------------------------------------------------------------------------
 // Zones
 
 int TvxSmartGrid::HitZone(int X, int Y) {
-  const int CX = X + FScrollX - FGutterPixels;
-  const int CY = Y + FScrollY - FHeaderHeight;
+  const TWide CX = ContentX(X);
+  const TWide CY = ContentY(Y);
 
   // A column's right border within a pixel either side, in any band; the
   // first border in index order wins. A hidden column has no border of its
@@ -21,7 +23,7 @@ int TvxSmartGrid::HitZone(int X, int Y) {
   bool BorderResizes = false;
   if (!FAutoColWidth && ColCount() > 0) {
     auto Matches = [&](int I) {
-      const int E = ColumnLeft(I);
+      const TWide E = ColumnLeft(I);
       return E - 2 < CX && CX < E + 2;
     };
     auto HasBorder = [&](int I) { return FColumns->Items(I - 1)->Visible(); };
@@ -29,7 +31,7 @@ int TvxSmartGrid::HitZone(int X, int Y) {
     if (FPositions.Monotonic()) {
       // The left edges never fall, so the borders near CX are the ones from
       // the first edge at or after CX - 1 on.
-      for (int I = std::max(1, FPositions.FirstLeftAtOrAfter(CX - 1, ColCount() + 1));
+      for (int I = std::max(1, FirstColumnFrom(CX - 1, ColCount() + 1));
            I <= ColCount() && Matches(I); ++I)
         if (HasBorder(I)) {
           Found = I;
@@ -49,9 +51,9 @@ int TvxSmartGrid::HitZone(int X, int Y) {
   if (FHandleRect.Contains(Point(X, Y))) return 6;
   if (OnBorder && BorderResizes) return 5;
   if (X < FGutterPixels && Y < FHeaderHeight) return 1;
-  if (X < FGutterPixels && Y > FHeaderHeight && CY < FRowsHeight) return 2;
+  if (X < FGutterPixels && Y > FHeaderHeight && CY < ContentHeight()) return 2;
   if (Y < FHeaderHeight && X > FGutterPixels && CX < FColumnsWidth) return 3;
-  if (X > FGutterPixels && Y > FHeaderHeight && CX < FColumnsWidth && CY < FRowsHeight) return 4;
+  if (X > FGutterPixels && Y > FHeaderHeight && CX < FColumnsWidth && CY < ContentHeight()) return 4;
   return 0;
 }
 
@@ -146,6 +148,7 @@ void TvxSmartGrid::PressCell(int X, int Y) {
     ScrollIntoView(FCurCol, FCurRow);
     if (!FReadOnly && !FColumns->Items(FCurCol)->ReadOnly()) {
       FEditing = true;
+      FEditColumnID = FColumns->Items(FCurCol)->ID();
       FInplace->ShowEditor(FCurCol, FCurRow);
     }
   } else {
@@ -226,7 +229,7 @@ void TvxSmartGrid::DragColumns(int X) {
 // visible column, which has no such neighbour, is not resized at all.
 void TvxSmartGrid::DragBorder(int X) {
   if (FResizeCol < 0 || FResizeCol >= ColCount()) return;
-  const int W = std::max(5, FScrollX + X - FResizeColLeft - FGutterPixels);
+  const int W = Saturate(std::max<TWide>(5, TWide(FScrollX) + X - FResizeColLeft - FGutterPixels));
   TvxSmartColumn* Column = FColumns->Items(FResizeCol);
   if (!FFitToWidth) {
     Column->SetWidthDirect(W);
@@ -234,12 +237,13 @@ void TvxSmartGrid::DragBorder(int X) {
     const int NextIndex = NextVisibleCol(FResizeCol);
     if (NextIndex == FResizeCol || !Column->Visible()) return;
     TvxSmartColumn* Next = FColumns->Items(NextIndex);
-    const int Shared = ClientWidth() - FGutterPixels - (VisibleColumnsWidth() - Column->Width() - Next->Width());
+    const TWide Shared = TWide(ClientWidth()) - FGutterPixels -
+                         (TWide(VisibleColumnsWidth()) - Column->Width() - Next->Width());
     if (Shared > 10) {
       Column->SetWidthDirect(W);
-      Next->SetWidthDirect(Shared - W);
+      Next->SetWidthDirect(Saturate(Shared - W));
       if (Next->Width() < 5) {
-        Column->SetWidthDirect(Shared - 5);
+        Column->SetWidthDirect(Saturate(Shared - 5));
         Next->SetWidthDirect(5);
       }
     }
@@ -271,18 +275,19 @@ namespace {
 // Index into a period of Length starting at Base, for a position that may lie
 // before Base: the block repeats in both directions, aligned on itself.
 int Periodic(int Position, int Base, int Length) {
-  int Offset = (Position - Base) % Length;
+  TWide Offset = (TWide(Position) - Base) % Length;
   if (Offset < 0) Offset += Length;
-  return Base + Offset;
+  return Saturate(TWide(Base) + Offset);
 }
 
 }  // namespace
 
 // Repeats the source block across the whole selection. Positions count the
 // visible columns only, the period every column of the source block; a
-// source position that falls outside the visible columns is left unwritten.
-// However the writes end (an event handler may throw), the drag is over and
-// the cells are repainted once.
+// source position that falls outside the visible columns is left unwritten,
+// and so is a cell that a handler took away meanwhile. However the writes
+// end (an event handler may throw), the drag is over and the cells are
+// repainted once.
 void TvxSmartGrid::FillFromSource() {
   struct TFillEnd {
     TvxSmartGrid& G;
@@ -291,22 +296,25 @@ void TvxSmartGrid::FillFromSource() {
       G.InvalidateCells();
     }
   } End{*this};
-  TUpdatingScope Bulk(*this);
+  TScopedChange<bool> Bulk(FUpdating, true);
+  const TRect Target = FSelection;
+  const TRect Source = FFillSource;
   std::vector<int> Cols;
-  for (int C = std::max(0, FSelection.Left); C <= FSelection.Right && C < ColCount(); ++C)
+  for (int C = std::max(0, Target.Left); C <= Target.Right && C < ColCount(); ++C)
     if (FColumns->Items(C)->Visible()) Cols.push_back(C);
-  const auto SourceAt = std::find(Cols.begin(), Cols.end(), FFillSource.Left);
+  const auto SourceAt = std::find(Cols.begin(), Cols.end(), Source.Left);
   const int K = SourceAt == Cols.end() ? 0 : int(SourceAt - Cols.begin());
-  const int W = std::max(1, FFillSource.Right - FFillSource.Left + 1);
-  const int H = std::max(1, FFillSource.Bottom - FFillSource.Top + 1);
-  const int Top = std::max(0, FSelection.Top);
-  const int Bottom = std::min(FSelection.Bottom, FRowCount - 1);
+  const int W = Saturate(std::max<TWide>(1, TWide(Source.Right) - Source.Left + 1));
+  const int H = Saturate(std::max<TWide>(1, TWide(Source.Bottom) - Source.Top + 1));
+  const int Top = std::max(0, Target.Top);
+  const int Bottom = std::min(Target.Bottom, FRowCount - 1);
   for (int P = 0; P < int(Cols.size()); ++P) {
     const int S = Periodic(P, K, W);
     if (S >= int(Cols.size())) continue;
     for (int R = Top; R <= Bottom; ++R) {
-      const int T = Periodic(R, FFillSource.Top, H);
-      WriteCell(Cols[std::size_t(P)], R, ReadCell(Cols[std::size_t(S)], T), true);
+      const int T = Periodic(R, Source.Top, H);
+      const int From = Cols[std::size_t(S)], To = Cols[std::size_t(P)];
+      if (CellExists(From, T) && CellExists(To, R)) WriteCell(To, R, ReadCell(From, T), true);
     }
   }
   FTypedText.clear();

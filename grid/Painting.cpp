@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "IntRange.h"
+#include "ScopedChange.h"
 #include "SmartGrid.h"
 
 namespace {
@@ -25,20 +26,20 @@ struct TClipGuard {
   ~TClipGuard() { Canvas.RemoveClip(); }
 };
 
-int FloorDiv(int A, int B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
+TWide FloorDiv(TWide A, TWide B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
 
 // The columns First .. End - 1 whose rectangles (grid lines included) can
 // reach client x Left .. Right - 1 when content x is moved by DX. Columns
 // left of Left are skipped by binary search while the left edges grow; with
 // negative widths they need not, and every column is taken.
-void ColumnsReaching(const TColumnPositions& Positions, int Count, int DX, int Left, int Right, int& First,
+void ColumnsReaching(const TColumnPositions& Positions, int Count, TWide DX, int Left, int Right, int& First,
                      int& End) {
   First = 0;
   End = Count;
   if (!Positions.Monotonic()) return;
-  auto Content = [DX](std::int64_t X) { return Saturate(X - DX); };
+  auto Content = [DX](TWide X) { return Saturate(X - DX); };
   First = std::max(0, Positions.FirstLeftAtOrAfter(Content(Left), Count) - 2);
-  End = std::min(Count, Positions.FirstLeftAtOrAfter(Content(std::int64_t(Right) + 1), Count));
+  End = std::min(Count, Positions.FirstLeftAtOrAfter(Content(TWide(Right) + 1), Count));
 }
 
 }  // namespace
@@ -48,6 +49,7 @@ void ColumnsReaching(const TColumnPositions& Positions, int Count, int DX, int L
 
 void TvxSmartGrid::Paint() {
   if (FUpdating || !HandleAllocated()) return;
+  TScopedChange<bool> Painting(FPainting, true);
   TCanvas& C = Canvas();
   const int CW = ClientWidth();
   const int CH = ClientHeight();
@@ -66,9 +68,8 @@ void TvxSmartGrid::Paint() {
     TClipGuard Guard{C};
     // The selection ring is kept out of the clip while cells and outside
     // areas are drawn, so the frame is the only thing ever drawn on it.
-    const TRect F = RangeRect(FSelection);
-    const TRegion Ring = TRegion::Xor(TRegion(Rect(F.Left - 1, F.Top - 1, F.Right + 1, F.Bottom + 1)),
-                                      TRegion(Rect(F.Left + 2, F.Top + 2, F.Right - 2, F.Bottom - 2)));
+    const TRect F = RangeClientRect(FSelection);
+    const TRegion Ring = TRegion::Xor(TRegion(InflatedRect(F, 1)), TRegion(InflatedRect(F, -2)));
     const TRegion V(Rect(FGutterPixels, FHeaderHeight, CW, FShowFooter ? FFooterTop : CH));
     const TRegion Whole(Rect(0, 0, CW, CH));
 
@@ -87,25 +88,17 @@ void TvxSmartGrid::Paint() {
   if (FShowFooter) DrawFooter();
 }
 
-// The client rectangle of a range of cells: from the top-left cell's
-// rectangle to the bottom-right one's.
-TRect TvxSmartGrid::RangeRect(const TRect& Range) const {
-  const TRect A = CellRect(Range.Left, Range.Top);
-  const TRect B = CellRect(Range.Right, Range.Bottom);
-  return ContentToClient(Rect(A.Left, A.Top, B.Right, B.Bottom));
-}
-
 // The rows whose rectangles (grid lines included) can overlap Area when
 // content y is moved down by DY.
-void TvxSmartGrid::VisibleRows(const TRect& Area, int DY, int& First, int& Last) const {
-  const int H = RowStep();
-  First = std::max(0, FloorDiv(Area.Top - DY, H) - 1);
-  Last = std::min(FRowCount - 1, FloorDiv(Area.Bottom - DY, H) + 1);
+void TvxSmartGrid::VisibleRows(const TRect& Area, TWide DY, int& First, int& Last) const {
+  const TWide H = RowStep();
+  First = Saturate(std::max<TWide>(0, FloorDiv(Area.Top - DY, H) - 1));
+  Last = Saturate(std::min<TWide>(TWide(FRowCount) - 1, FloorDiv(Area.Bottom - DY, H) + 1));
 }
 
 void TvxSmartGrid::PaintCells() {
-  const int DX = FGutterPixels - FScrollX;
-  const int DY = FHeaderHeight - FScrollY;
+  const TWide DX = TWide(FGutterPixels) - FScrollX;
+  const TWide DY = TWide(FHeaderHeight) - FScrollY;
   int FirstRow, LastRow;
   VisibleRows(FCellArea, DY, FirstRow, LastRow);
   if (FirstRow > LastRow) return;
@@ -137,7 +130,7 @@ TColor TvxSmartGrid::CellColor(int Col, int Row) const {
 }
 
 void TvxSmartGrid::DrawCell(int Col, int Row) {
-  const TRect R = ContentToClient(CellRect(Col, Row));
+  const TRect R = CellClientRect(Col, Row);
   if (!Overlaps(R, FCellArea)) return;
   TCanvas& C = Canvas();
   const TvxSmartColumn* Column = FColumns->Items(Col);
@@ -157,24 +150,41 @@ void TvxSmartGrid::DrawCell(int Col, int Row) {
   else
     C.FillRect(R);
   C.Brush().SetStyle(bsClear);
-  DrawCellText(CellText(Col, Row), Rect(R.Left + 4, R.Top + 2, R.Right - 4, R.Bottom - 2), Column->HorzAlign(),
-               Column->VertAlign(), false);
+  DrawCellText(CellText(Col, Row), CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
 }
+
+// Where a cell's text goes: inside its grid lines and a margin.
+TRect TvxSmartGrid::CellTextArea(const TRect& R) {
+  return SaturatedRect(TWide(R.Left) + 4, TWide(R.Top) + 2, TWide(R.Right) - 4, TWide(R.Bottom) - 2);
+}
+
+namespace {
+
+// Where a text TW wide starts in R by its alignment; with KeepEndVisible an
+// overflowing left-aligned text shows its end.
+TWide AlignedX(const TRect& R, TWide TW, THorzAlign HAlign, bool KeepEndVisible) {
+  if (HAlign == haCenter) return R.Left + (WideWidth(R) - TW) / 2;
+  if (HAlign == haRight || (KeepEndVisible && TW > WideWidth(R))) return R.Right - TW;
+  return R.Left;
+}
+
+// Where line Index of Count lines TH high starts in R by its alignment.
+TWide AlignedY(const TRect& R, TWide TH, TVertAlign VAlign, int Index, int Count) {
+  if (VAlign == vaTop) return R.Top + TWide(Index) * TH;
+  if (VAlign == vaBottom) return R.Bottom - TWide(Count - Index) * TH;
+  return R.Top + (WideHeight(R) - TH * Count) / 2 + TWide(Index) * TH;
+}
+
+}  // namespace
 
 TPoint TvxSmartGrid::DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign,
                                   bool KeepEndVisible) {
   TCanvas& C = Canvas();
-  const int TW = C.TextWidth(S);
-  const int TH = C.TextHeight("gM");
-  int X = R.Left;
-  if (HAlign == haLeft && KeepEndVisible && TW > R.Width()) X = R.Right - TW;
-  if (HAlign == haCenter) X = R.Left + (R.Width() - TW) / 2;
-  if (HAlign == haRight) X = R.Right - TW;
-  int Y = R.Top + (R.Height() - TH) / 2;
-  if (VAlign == vaTop) Y = R.Top;
-  if (VAlign == vaBottom) Y = R.Bottom - TH;
-  C.TextRect(R, X, Y, S);
-  return Point(std::min(X + TW + 1, R.Right), R.Top - 1);
+  const TWide TW = C.TextWidth(S);
+  const TWide X = AlignedX(R, TW, HAlign, KeepEndVisible);
+  const TWide Y = AlignedY(R, C.TextHeight("gM"), VAlign, 0, 1);
+  C.TextRect(R, Saturate(X), Saturate(Y), S);
+  return Point(Saturate(std::min<TWide>(X + TW + 1, R.Right)), Saturate(TWide(R.Top) - 1));
 }
 
 // Header, gutter and footer texts may hold several lines separated by ";".
@@ -188,18 +198,11 @@ void TvxSmartGrid::DrawBlockText(const std::string& S, const TRect& R, THorzAlig
   const std::vector<std::string> Lines = SplitLines(Text);
   TCanvas& C = Canvas();
   const int N = int(Lines.size());
-  const int TH = C.TextHeight("gM");
-  const int Top0 = R.Top + (R.Height() - TH * N) / 2;
+  const TWide TH = C.TextHeight("gM");
   for (int I = 0; I < N; ++I) {
     const std::string& Line = Lines[std::size_t(I)];
-    const int TW = C.TextWidth(Line);
-    int X = R.Left;
-    if (HAlign == haCenter) X = R.Left + (R.Width() - TW) / 2;
-    if (HAlign == haRight) X = R.Right - TW;
-    int Y = Top0 + I * TH;
-    if (VAlign == vaTop) Y = R.Top + I * TH;
-    if (VAlign == vaBottom) Y = R.Bottom - (N - I) * TH;
-    C.TextRect(R, X, Y, Line);
+    const TWide X = AlignedX(R, C.TextWidth(Line), HAlign, false);
+    C.TextRect(R, Saturate(X), Saturate(AlignedY(R, TH, VAlign, I, N)), Line);
   }
 }
 
@@ -220,49 +223,54 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   }
   C.Rectangle(R);
   C.Brush().SetStyle(bsClear);
-  DrawBlockText(S, Rect(R.Left + 2, R.Top + 2, R.Right - 3, R.Bottom - 3), haCenter, vaCenter);
+  const TWide L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
+  DrawBlockText(S, SaturatedRect(L + 2, T + 2, Rt - 3, B - 3), haCenter, vaCenter);
 
   // A light inner edge at left and top; raised blocks add a dark one at right and bottom.
   C.Pen().SetColor(FHeaderLightColor);
-  C.MoveTo(R.Left + 1, R.Bottom - 2);
-  C.LineTo(R.Left + 1, R.Top + 1);
-  C.LineTo(R.Right - 1, R.Top + 1);
+  C.MoveTo(Saturate(L + 1), Saturate(B - 2));
+  C.LineTo(Saturate(L + 1), Saturate(T + 1));
+  C.LineTo(Saturate(Rt - 1), Saturate(T + 1));
   if (!FFlat) {
     C.Pen().SetColor(FHeaderDarkColor);
-    C.MoveTo(R.Right - 2, R.Top + 1);
-    C.LineTo(R.Right - 2, R.Bottom - 2);
-    C.LineTo(R.Left, R.Bottom - 2);
+    C.MoveTo(Saturate(Rt - 2), Saturate(T + 1));
+    C.LineTo(Saturate(Rt - 2), Saturate(B - 2));
+    C.LineTo(R.Left, Saturate(B - 2));
   }
 }
 
 void TvxSmartGrid::DrawGutter() {
   if (FGutterKind == gkNone) return;
-  const int H = RowStep();
-  const int DY = FHeaderHeight - FScrollY;
+  const TWide H = RowStep();
+  const TWide DY = TWide(FHeaderHeight) - FScrollY;
   const TRect G = Rect(0, FCellArea.Top, FCellArea.Right, FCellArea.Bottom);
   int FirstRow, LastRow;
   VisibleRows(G, DY, FirstRow, LastRow);
   for (int I = FirstRow; I <= LastRow; ++I) {
-    const TRect R = Offset(Rect(-1, RowTop(I) - 1, FGutterWidth, RowTop(I) + H), 0, DY);
+    const TWide Top = TWide(I) * H + DY;
+    const TRect R = SaturatedRect(-1, Top - 1, FGutterWidth, Top + H);
     if (!Overlaps(R, G)) continue;
     std::string Text;
-    if (FGutterKind == gkNumber) Text = std::to_string(I + 1);
+    if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
     if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
     DrawHeaderBlock(R, Text, *FGutterFont, OnDrawGutter);
-    if (FGutterKind == gkPointer && I == FCurRow) {
-      // A right-pointing triangle, dark on its left and upper edges, light below.
-      TCanvas& C = Canvas();
-      const int X0 = (FGutterWidth - 8) / 2;
-      const int D = (H - 8) / 2;
-      const int YC = R.Top + H / 2;
-      C.Pen().SetColor(FHeaderDarkColor);
-      C.MoveTo(X0, R.Bottom - D);
-      C.LineTo(X0, R.Top + D);
-      C.LineTo(X0 + 8, YC);
-      C.Pen().SetColor(FHeaderLightColor);
-      C.LineTo(X0, R.Bottom - D);
-    }
+    if (FGutterKind == gkPointer && I == FCurRow) DrawPointer(R);
   }
+}
+
+// A right-pointing triangle, dark on its left and upper edges, light below.
+void TvxSmartGrid::DrawPointer(const TRect& R) {
+  TCanvas& C = Canvas();
+  const TWide H = RowStep();
+  const TWide X0 = (TWide(FGutterWidth) - 8) / 2;
+  const TWide D = (H - 8) / 2;
+  const TWide YC = R.Top + H / 2;
+  C.Pen().SetColor(FHeaderDarkColor);
+  C.MoveTo(Saturate(X0), Saturate(R.Bottom - D));
+  C.LineTo(Saturate(X0), Saturate(R.Top + D));
+  C.LineTo(Saturate(X0 + 8), Saturate(YC));
+  C.Pen().SetColor(FHeaderLightColor);
+  C.LineTo(Saturate(X0), Saturate(R.Bottom - D));
 }
 
 void TvxSmartGrid::DrawHeader() {
@@ -276,17 +284,17 @@ void TvxSmartGrid::DrawHeader() {
 
 void TvxSmartGrid::DrawFooter() {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
-  const int BT = FFooterTop + RowStep() + 1;
+  const TWide BT = TWide(FFooterTop) + RowStep() + 1;
   int First, End;
-  ColumnsReaching(FPositions, ColCount(), FGutterPixels - FScrollX, 0, Client.Right, First, End);
+  ColumnsReaching(FPositions, ColCount(), TWide(FGutterPixels) - FScrollX, 0, Client.Right, First, End);
   // Hidden columns are not skipped: their blocks are one pixel wide.
   for (int I = First; I < End; ++I) {
     const TRect R = FooterCellRect(I);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
   }
-  DrawHeaderBlock(Rect(-1, FFooterTop, FGutterPixels, BT), std::string(), *FFooterFont, OnDrawFooter);
-  DrawHeaderBlock(Rect(-1, BT - 1, std::min(FUsedWidth, ClientWidth()), ClientHeight()), std::string(), *FFooterFont,
-                  OnDrawFooter);
+  DrawHeaderBlock(SaturatedRect(-1, FFooterTop, FGutterPixels, BT), std::string(), *FFooterFont, OnDrawFooter);
+  DrawHeaderBlock(SaturatedRect(-1, BT - 1, std::min(FUsedWidth, ClientWidth()), ClientHeight()), std::string(),
+                  *FFooterFont, OnDrawFooter);
 }
 
 void TvxSmartGrid::FillOutside() {
@@ -298,17 +306,17 @@ void TvxSmartGrid::FillOutside() {
   if (CW > FUsedWidth) C.FillRect(FUsedWidth, 0, CW, CH);  // right of the last column
   if (FShowFooter) return;
   if (CH > FUsedHeight) C.FillRect(0, FUsedHeight, CW, CH);  // below the last row
-  if (FMaxScrollY - FScrollY < H) {
+  if (TWide(FMaxScrollY) - FScrollY < H) {
     // Scrolled to the end: below the last whole row slot.
-    const int Y = ((CH - FHeaderHeight) / H) * H + FHeaderHeight;
-    C.FillRect(0, Y, CW, CH);
+    const TWide Y = ((TWide(CH) - FHeaderHeight) / H) * H + FHeaderHeight;
+    C.FillRect(0, Saturate(Y), CW, CH);
   }
 }
 
 void TvxSmartGrid::DrawSelectionFrame() {
   if (FCurCol == -1 || FCurRow == -1) return;
   TCanvas& C = Canvas();
-  const TRect F = RangeRect(FSelection);
+  const TRect F = RangeClientRect(FSelection);
   const TColor Ink = Focused() ? Black : FGridColor;
 
   C.Pen().SetColor(Ink);
@@ -319,10 +327,11 @@ void TvxSmartGrid::DrawSelectionFrame() {
   C.Pen().SetWidth(1);
   C.Brush().SetColor(Ink);
   C.Pen().SetColor(White);
+  const TWide L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
   switch (FHandleCorner) {
-    case 0: FHandleRect = Rect(F.Right - 3, F.Bottom - 3, F.Right + 3, F.Bottom + 3); break;
-    case 1: FHandleRect = Rect(F.Right - 3, F.Top + 2, F.Right + 3, F.Top + 8); break;
-    case 2: FHandleRect = Rect(F.Left + 2, F.Bottom - 3, F.Left + 8, F.Bottom + 3); break;
+    case 0: FHandleRect = SaturatedRect(R - 3, B - 3, R + 3, B + 3); break;
+    case 1: FHandleRect = SaturatedRect(R - 3, T + 2, R + 3, T + 8); break;
+    case 2: FHandleRect = SaturatedRect(L + 2, B - 3, L + 8, B + 3); break;
     default: break;
   }
   C.Rectangle(FHandleRect);
@@ -333,19 +342,28 @@ void TvxSmartGrid::DrawSelectionFrame() {
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psDot);
     C.Brush().SetStyle(bsClear);
-    C.Rectangle(RangeRect(FFillSource));
+    C.Rectangle(RangeClientRect(FFillSource));
     C.Pen().SetStyle(psSolid);
     C.Pen().SetWidth(1);
   }
 }
 
 // ---------------------------------------------------------------------------
-// Immediate redraw of one cell's text area, outside the paint cycle.
+// Immediate redraw of one cell's text area, outside the paint cycle. It never
+// draws outside the cell area (a row half under the header, a column half
+// under the gutter). A cell written while a paint runs (by an owner-draw
+// handler) is repainted after it instead.
 
 TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
-  const TRect R = ContentToClient(CellRect(Col, Row));
+  const TRect R = CellClientRect(Col, Row);
   if (!Overlaps(R, FCellArea)) return Point(-1, -1);
+  if (FPainting) {
+    InvalidateRect(R, false);
+    return Point(-1, -1);
+  }
   TCanvas& C = Canvas();
+  TClipGuard Guard{C};
+  C.SetClipRegion(TRegion(FCellArea));
   const TvxSmartColumn* Column = FColumns->Items(Col);
   C.Brush().SetColor(CellColor(Col, Row));
   C.Font().Assign(&Column->Font());
@@ -355,7 +373,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
     if (Handled) return Point(-1, -1);
   }
   C.Brush().SetStyle(bsSolid);
-  const TRect T = Rect(R.Left + 4, R.Top + 2, R.Right - 4, R.Bottom - 2);
+  const TRect T = CellTextArea(R);
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
   return DrawCellText(CellText(Col, Row), T, Column->HorzAlign(), Column->VertAlign(), FEditing);

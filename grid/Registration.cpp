@@ -20,16 +20,19 @@ std::function<bool(const C&)> FontDiffersFromDefault(G Get) {
   return [Get](const C& O) { return !Get(O).IsEqual(DefaultFont()); };
 }
 
-// A column's font is stored unless it equals the grid's font in the
-// attributes a description can tell apart.
+// A column's font is stored unless it equals the grid's font, which a column
+// read back starts from (every attribute counts: one that differed alone
+// would otherwise be lost on reading).
 bool ColumnFontStored(const TvxSmartColumn& Column) {
   const TvxSmartGrid* Grid = Column.Grid();
-  if (!Grid) return true;
-  const TFont& A = Column.Font();
-  const TFont& B = Grid->Font();
-  return !(A.CharSet() == B.CharSet() && A.Color() == B.Color() && A.Height() == B.Height() && A.Name() == B.Name() &&
-           A.Pitch() == B.Pitch() && A.PixelsPerInch() == B.PixelsPerInch() && A.Size() == B.Size() &&
-           A.Style() == B.Style());
+  return !Grid || !Column.Font().IsEqual(Grid->Font());
+}
+
+// A column's colour is stored unless it is the default clWindow and also the
+// grid's colour, which a column read back starts from.
+bool ColumnColorStored(const TvxSmartColumn& Column) {
+  const TvxSmartGrid* Grid = Column.Grid();
+  return Column.Color() != clWindow || (Grid && Grid->Color() != Column.Color());
 }
 
 void RegisterColumn() {
@@ -46,7 +49,7 @@ void RegisterColumn() {
               [](const TvxSmartColumn& C) -> const TPersistent* {
                 return C.Grid() ? &C.Grid()->Font() : nullptr;
               })
-      .Color("Color", &TvxSmartColumn::Color, &TvxSmartColumn::SetColor, B::DefaultIs(&TvxSmartColumn::Color, clWindow))
+      .Color("Color", &TvxSmartColumn::Color, &TvxSmartColumn::SetColor, ColumnColorStored)
       .Enum("HorzAlign", HorzAlignInfo, &TvxSmartColumn::HorzAlign, &TvxSmartColumn::SetHorzAlign,
             B::DefaultIs(&TvxSmartColumn::HorzAlign, haLeft))
       .Enum("VertAlign", VertAlignInfo, &TvxSmartColumn::VertAlign, &TvxSmartColumn::SetVertAlign,

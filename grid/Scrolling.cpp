@@ -12,14 +12,14 @@ namespace {
 
 // A position moved by a step, limited to 0 .. Max; computed wide, as a step
 // follows the row height, which may be any value.
-int Limited(std::int64_t Value, int Max) { return int(std::clamp<std::int64_t>(Value, 0, Max)); }
+int Limited(TWide Value, int Max) { return int(std::clamp<TWide>(Value, 0, Max)); }
 
 }  // namespace
 
 void TvxSmartGrid::WMHScroll(int Code, int Pos) {
   HideCaretAndEditor();
   const int Old = FScrollX;
-  std::int64_t X = FScrollX;
+  TWide X = FScrollX;
   switch (Code) {
     case SB_LINELEFT: X -= FLineStep; break;
     case SB_LINERIGHT: X += FLineStep; break;
@@ -39,7 +39,7 @@ void TvxSmartGrid::WMHScroll(int Code, int Pos) {
 void TvxSmartGrid::WMVScroll(int Code, int Pos) {
   HideCaretAndEditor();
   const int Old = FScrollY;
-  std::int64_t Y = FScrollY;
+  TWide Y = FScrollY;
   switch (Code) {
     case SB_LINEUP: Y -= FLineStep; break;
     case SB_LINEDOWN: Y += FLineStep; break;
@@ -59,7 +59,7 @@ void TvxSmartGrid::WMVScroll(int Code, int Pos) {
 // The wheel's delta is taken as pixels and not snapped to rows.
 void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
   const int Old = FScrollY;
-  FScrollY = Limited(std::int64_t(FScrollY) - Delta, FMaxScrollY);
+  FScrollY = Limited(TWide(FScrollY) - Delta, FMaxScrollY);
   if (FScrollY != Old) {
     UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
     Invalidate();
@@ -102,28 +102,37 @@ void TvxSmartGrid::SetScrollY(int Value) {
   InvalidateFromY(FHeaderHeight);
 }
 
+// A cell is in view when it lies wholly below the header (and above the
+// footer) and right of the gutter. A column wider than the cell area can
+// never lie wholly inside it: it is in view while it fills the area, so that
+// bringing it into view again moves nothing.
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   if (Col == -1 || Row == -1) return;
-  const int CW = ClientWidth();
-  const int CH = ClientHeight();
+  const TWide CW = ClientWidth();
+  const TWide CH = ClientHeight();
   if (CW > FUsedWidth && CH > FUsedHeight) return;  // everything fits
 
-  const int H = RowStep();
-  const int First = FScrollY / H;
-  const int Vis = (CH - FHeaderHeight) / H - 1 - (FShowFooter ? 1 : 0);
-  const int Last = First + Vis;
+  // Rows: the first row wholly below the header (after a wheel step the top
+  // row may be half under it), and the last that fits below the first whole
+  // row slot. A cell area lower than a row still holds its top row.
+  const TWide H = RowStep();
+  const TWide First = (TWide(FScrollY) + H - 1) / H;
+  const TWide Vis = std::max<TWide>(0, (CH - FHeaderHeight) / H - 1 - (FShowFooter ? 1 : 0));
+  const TWide Last = FScrollY / H + Vis;
   const bool NeedV = Row < First || Row > Last;
-  std::int64_t NewY = FScrollY;
-  if (Row < First) NewY = std::int64_t(Row) * H;
-  if (Row > Last) NewY = (std::int64_t(Row) - Vis) * H;
+  TWide NewY = FScrollY;
+  if (Row < First) NewY = TWide(Row) * H;
+  if (Row > Last) NewY = (TWide(Row) - Vis) * H;
 
-  // Computed once, from the position before the call.
-  const std::int64_t L = std::int64_t(ColumnLeft(Col)) - FScrollX + FGutterPixels;
-  const std::int64_t R = L + FColumns->Items(Col)->Width();
-  const bool NeedH = L < FGutterPixels || R > CW;
-  std::int64_t NewX = FScrollX;
-  if (L < FGutterPixels) NewX = std::max<std::int64_t>(0, L - FGutterPixels + FScrollX);
-  if (R > CW) NewX = std::min<std::int64_t>(NewX + R - CW + 1, FMaxScrollX);
+  // Columns, computed once from the position before the call.
+  const TWide Width = FColumns->Items(Col)->Width();
+  const TWide L = TWide(ColumnLeft(Col)) - FScrollX + FGutterPixels;
+  const TWide R = L + Width;
+  const bool FillsArea = Width > CW - FGutterPixels && L <= FGutterPixels && R >= CW - 1;
+  const bool NeedH = !FillsArea && (L < FGutterPixels || R > CW);
+  TWide NewX = FScrollX;
+  if (NeedH && L < FGutterPixels) NewX = std::max<TWide>(0, L - FGutterPixels + FScrollX);
+  if (NeedH && R > CW) NewX = std::min<TWide>(NewX + R - CW + 1, FMaxScrollX);
 
   if (NeedV && NeedH) {
     // Both at once and one repaint of everything. For a cell of the grid the
@@ -137,7 +146,7 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   } else if (NeedV) {
     SetScrollY(Saturate(NewY));
   } else if (NeedH) {
-    SetScrollX(int(NewX));
+    SetScrollX(Saturate(NewX));
   }
 }
 

@@ -99,11 +99,25 @@ bool TvxSmartGrid::WMKeyDown(Word Key, TShiftState Shift) {
   return TCustomPanel::WMKeyDown(Key, Shift);
 }
 
+// Every column takes the grid's font. While a description is read, the
+// grid's font comes after the columns: a column then keeps the attributes
+// its own stored font gave it and takes the rest from the grid.
 void TvxSmartGrid::CMFontChanged() {
   TCustomPanel::CMFontChanged();
   ++FFontGeneration;  // measured widths were taken in the old font
   if (!FColumns) return;
-  for (int I = 0; I < FColumns->Count(); ++I) FColumns->Items(I)->Font().Assign(&Font());
+  const bool Reading = ComponentState().Contains(csLoading);
+  for (int I = 0; I < FColumns->Count(); ++I) {
+    TFont& ColumnFont = FColumns->Items(I)->Font();
+    if (Reading)
+      ColumnFont.Inherit(Font());
+    else
+      ColumnFont.Assign(&Font());
+  }
+  if (FAutoColWidth) {
+    UpdateLayout();  // the automatic widths are measured in the grid's font
+    Invalidate();
+  }
 }
 
 void TvxSmartGrid::NotifyColRowChanged() {
@@ -125,24 +139,32 @@ void TvxSmartGrid::InvalidateGutter() {
 
 // The strip of one column, 3 pixels wider on each side, header and footer included.
 void TvxSmartGrid::InvalidateColumn(int Index) {
-  const int Left = ColumnLeft(Index) + FGutterPixels - FScrollX;
-  const int Right = Left + FColumns->Items(Index)->Width();
-  InvalidateRect(Rect(Left - 3, 0, Right + 3, ClientHeight()), false);
+  const TWide Left = TWide(ColumnLeft(Index)) + FGutterPixels - FScrollX;
+  const TWide Right = Left + FColumns->Items(Index)->Width();
+  InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, ClientHeight()), false);
 }
 
 // A change of the set of columns made through the collection itself (its
-// Delete, Clear or Assign) does not go through ColCount, so a current cell
-// or selection that no longer exists is brought back inside the grid here;
-// one that still exists is left as it is.
+// Add, Delete, Clear or Assign, or a column moved) does not go through
+// ColCount: a current cell or selection that no longer exists, or a grid
+// that gained its first columns with no current cell, is brought back inside
+// the grid here; one that still exists is left as it is. Typed text and an
+// open editor whose column is no longer at its place end.
 void TvxSmartGrid::ColumnsChanged() {
   const int Last = ColCount() - 1;
-  if (FCurCol > Last || FSelection.Right > Last || FSelEndCol > Last) {
+  const bool NoCell = FCurCol < 0 || FCurRow < 0;
+  const bool GridHasCells = ColCount() > 0 && FRowCount > 0;
+  if (FCurCol > Last || FSelection.Right > Last || FSelEndCol > Last || (NoCell && GridHasCells))
     ClampCurrentCell();
-    FSelEndCol = FCurCol;
-    FSelEndRow = FCurRow;
-  }
+  if (!FTypedText.empty() && !ColumnIs(FCurCol, FTypedColumnID)) FTypedText.clear();
+  if (FEditing && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
   BuildHeaderInfos();
   Invalidate();
+}
+
+// Whether the column at Index is the one with the collection's ID.
+bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
+  return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
 }
 
 // ---------------------------------------------------------------------------

@@ -157,6 +157,10 @@ public:
   int VisibleColumnsWidth() const;
   TRect CellRect(int Col, int Row) const;
   TRect ContentToClient(const TRect& R) const;
+  // ContentToClient(CellRect(...)), computed wide: right also for rows
+  // whose content position lies beyond the int range.
+  TRect CellClientRect(int Col, int Row) const;
+  TRect RangeClientRect(const TRect& Range) const;
   TPoint CellAtPos(int X, int Y) const;
   int ColumnAtX(int X) const;
   int RowAtY(int Y) const;
@@ -256,27 +260,37 @@ private:
 
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
-  // Content y of row Row's top edge, limited to the int range.
-  int RowTop(int Row) const;
+  // The height of all rows in content pixels, computed wide.
+  std::int64_t ContentHeight() const;
+  // Content coordinates of a client point, computed wide.
+  std::int64_t ContentX(int X) const;
+  std::int64_t ContentY(int Y) const;
+  int FirstColumnFrom(std::int64_t CX, int Limit) const;
+
+  // Cells and the current cell under program changes
+  bool CellExists(int ACol, int ARow) const;
+  bool BeyondLastCell(int ACol, int ARow) const;
   void ClampCurrentCell();
+  void LeaveCurrentCell();
+  void RowsMoved(int ARow);
+  bool ColumnIs(int Index, int ID) const;
   void ClearHeaderInfos();
   void RegisterCursors();
   void ColumnPositionsChanged() { FPositions.Invalidate(); }
   static void RemoveLastCharacter(std::string& S);
 
   // Layout steps
+  struct TBars {
+    bool Horz = false;
+    bool Vert = false;
+    friend bool operator==(const TBars&, const TBars&) = default;
+  };
   int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
   void FitColumnsToWidth(int AvailWidth);
+  TBars BarsNeededWith(TBars Shown) const;
+  TBars SettledBars(TBars Decision) const;
   static int RoundUpToRow(std::int64_t M, int H);
-
-  // Sets Updating for a bulk operation and clears it at the end, also when
-  // an event handler throws.
-  struct TUpdatingScope {
-    explicit TUpdatingScope(TvxSmartGrid& G) : FGrid(G) { FGrid.FUpdating = true; }
-    ~TUpdatingScope() { FGrid.FUpdating = false; }
-    TvxSmartGrid& FGrid;
-  };
 
   // Mouse steps
   void SelectAll();
@@ -291,6 +305,10 @@ private:
   void FillFromSource();
 
   // Keyboard steps
+  int HomeCol(int From) const;
+  int EndCol(int From) const;
+  int LeftOf(int From) const;
+  int RightOf(int From) const;
   void KeyDownCtrl(Word Key);
   void KeyDownShift(Word Key);
   void KeyDownPlain(Word Key);
@@ -311,12 +329,13 @@ private:
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
   void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event);
   void DrawGutter();
+  void DrawPointer(const TRect& GutterBlock);
   void DrawHeader();
   void DrawFooter();
   void FillOutside();
   void DrawSelectionFrame();
-  TRect RangeRect(const TRect& Range) const;
-  void VisibleRows(const TRect& Area, int DY, int& First, int& Last) const;
+  void VisibleRows(const TRect& Area, std::int64_t DY, int& First, int& Last) const;
+  static TRect CellTextArea(const TRect& CellRect);
   const std::string& CellText(int Col, int Row) const;
 
   // Layout fields
@@ -385,10 +404,16 @@ private:
   bool FAutoFillRight = false;
   bool FAutoFillDown = false;
 
+  // The columns (by collection ID) that the typed text and the open editor
+  // belong to: when code moves or removes them, the typing and the edit end.
+  int FTypedColumnID = -1;
+  int FEditColumnID = -1;
+
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;
   unsigned FFontGeneration = 1;
   int FLayoutDepth = 0;
+  bool FPainting = false;  // inside Paint: a cell written meanwhile is repainted, not drawn at once
 };
 
 // Registers the grid's classes and published properties for form descriptions.

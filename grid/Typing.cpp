@@ -10,11 +10,15 @@ void TvxSmartGrid::ShowTypingCaret() {
 
 // Characters typed while the grid has the focus collect in TypedText; each
 // keystroke writes all of it into the current cell as a user edit, redraws the
-// cell at once and puts the caret after its text.
+// cell at once and puts the caret after its text. A handler that takes the
+// cell away or moves the current cell ends the keystroke there.
 void TvxSmartGrid::KeyPress(TUTF8Char& Key) {
   TCustomPanel::KeyPress(Key);  // the OnKeyPress handler sees the character first
   if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return;
-  if (FCurCol < 0 || FCurRow < 0) return;  // no visible column: no cell to type into
+  const int Col = FCurCol;
+  const int Row = FCurRow;
+  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
+  if (!StillHere()) return;  // no visible column: no cell to type into
   const std::uint32_t Code = CharCode(Key);
   if (Code < 8 || (Code > 8 && Code < 32)) return;
   if (Code == 8) {
@@ -22,14 +26,16 @@ void TvxSmartGrid::KeyPress(TUTF8Char& Key) {
     RemoveLastCharacter(FTypedText);
   } else {
     bool Allowed = true;
-    if (OnFilterChar) OnFilterChar(this, FCurCol, FCurRow, Key, Allowed);
-    if (!Allowed) return;
+    if (OnFilterChar) OnFilterChar(this, Col, Row, Key, Allowed);
+    if (!Allowed || !StillHere()) return;
     HideCaretAndEditor();
     FTypedText += Key;
   }
-  WriteCell(FCurCol, FCurRow, FTypedText, true);
-  ScrollIntoView(FCurCol, FCurRow);
-  const TPoint P = RedrawCell(FCurCol, FCurRow);
+  FTypedColumnID = FColumns->Items(Col)->ID();
+  WriteCell(Col, Row, FTypedText, true);
+  if (!StillHere()) return;
+  ScrollIntoView(Col, Row);
+  const TPoint P = RedrawCell(Col, Row);
   SetCaretPos(P.X, P.Y);
   ShowTypingCaret();
 }

@@ -312,6 +312,15 @@ std::string GridBlock(const std::string& Text) {
   return Text.substr(Begin, End - Begin);
 }
 
+// Reads a description written by WriteFormWithGrid into Form, checks that it
+// writes back the same, and gives its grid.
+TvxSmartGrid* ReadBack(const std::string& Text, TForm& Form) {
+  RegisterSmartGridClasses();
+  ReadComponent(Text, &Form);
+  EXPECT_EQ(WriteComponent(&Form), Text);
+  return dynamic_cast<TvxSmartGrid*>(Form.FindComponent("Grid1"));
+}
+
 TEST(GridDescription, AllDefaultsWriteOnlyTheAlwaysStoredProperties) {
   const std::string Block = GridBlock(WriteFormWithGrid([](TvxSmartGrid*) {}));
   EXPECT_EQ(Block,
@@ -355,15 +364,53 @@ TEST(GridDescription, ChangedValuesAreWrittenInPublishedOrderAndReadBack) {
   EXPECT_EQ(Block.find("DefRowHeight"), std::string::npos);
 
   // Read back into a fresh form: the same description comes out again.
-  RegisterSmartGridClasses();
   TForm Form(nullptr);
-  ReadComponent(Text, &Form);
-  EXPECT_EQ(WriteComponent(&Form), Text);
-  auto* G = dynamic_cast<TvxSmartGrid*>(Form.FindComponent("Grid1"));
+  TvxSmartGrid* G = ReadBack(Text, Form);
   ASSERT_NE(G, nullptr);
   EXPECT_EQ(G->Cells(1, 1), "it's");
   EXPECT_EQ(G->Columns()[0]->Title(), "Group|A");
   EXPECT_EQ(G->HeaderInfos().Count(), 2);  // "Group" (one header line) and the empty title
+}
+
+// A column's own colour and font come back from its description whatever
+// the grid's colour and font are; columns without their own take the grid's.
+TEST(GridDescription, ColumnsKeepTheirOwnColourAndFontThroughWriteAndRead) {
+  const std::string Text = WriteFormWithGrid([](TvxSmartGrid* G) {
+    G->SetColor(clYellow);
+    G->SetColCount(4);                    // columns in the grid's yellow
+    G->Columns()[0]->SetColor(clWindow);  // the stored default, but not the grid's colour
+    G->Columns()[1]->SetColor(clRed);
+    G->Font().SetSize(12);
+    G->Font().SetStyle({fsBold});
+    G->Columns()[1]->Font().SetHeight(-12);  // the platform default's height, not the grid's
+    G->Columns()[2]->Font().SetStyle({fsItalic});
+    G->Columns()[2]->Font().SetName("DejaVu Serif");
+    G->Columns()[3]->Font().SetOrientation(900);  // differs from the grid's font in nothing else
+  });
+  TForm Form(nullptr);
+  TvxSmartGrid* G = ReadBack(Text, Form);
+  ASSERT_NE(G, nullptr);
+  EXPECT_EQ(G->Color(), clYellow);
+  EXPECT_EQ(G->Columns()[0]->Color(), clWindow);
+  EXPECT_EQ(G->Columns()[1]->Color(), clRed);
+  EXPECT_EQ(G->Columns()[2]->Color(), clYellow);
+
+  TFont Expected;
+  Expected.SetSize(12);
+  Expected.SetStyle({fsBold});
+  EXPECT_TRUE(G->Font().IsEqual(Expected));
+  EXPECT_TRUE(G->Columns()[0]->Font().IsEqual(Expected));  // no font of its own: the grid's
+  Expected.SetHeight(-12);
+  EXPECT_TRUE(G->Columns()[1]->Font().IsEqual(Expected));
+  Expected.SetSize(12);
+  Expected.SetStyle({fsItalic});
+  Expected.SetName("DejaVu Serif");
+  EXPECT_TRUE(G->Columns()[2]->Font().IsEqual(Expected));
+  EXPECT_EQ(G->Columns()[3]->Font().Orientation(), 900);
+
+  // Once read, a change of the grid's font still reaches every column.
+  G->Font().SetSize(20);
+  for (int I = 0; I < G->ColCount(); ++I) EXPECT_TRUE(G->Columns()[I]->Font().IsEqual(G->Font())) << I;
 }
 
 }  // namespace

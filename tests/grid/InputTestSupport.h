@@ -105,7 +105,7 @@ protected:
 
   // The centre of a cell in client coordinates, as the grid lays it out now.
   QPoint CellPoint(int C, int R) const {
-    const TRect Rc = Grid->ContentToClient(Grid->CellRect(C, R));
+    const TRect Rc = Grid->CellClientRect(C, R);
     return QPoint((Rc.Left + Rc.Right) / 2, (Rc.Top + Rc.Bottom) / 2);
   }
   // Makes (C, R) the current cell by a click (the grid must not be read-only

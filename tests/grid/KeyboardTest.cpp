@@ -176,13 +176,23 @@ TEST_F(KeyboardTest, MovesSkipHiddenColumns) {
   }
   EXPECT_EQ(Grid->CurRow(), 5);
 
-  // With no visible column at all there is no current column.
+  // With no visible column at all there is nowhere to go sideways: the
+  // current cell stays where it is, never half -1, and no range reaches -1.
   Col(1)->SetVisible(false);
   Col(3)->SetVisible(false);
-  Key(Qt::Key_Home);
-  EXPECT_EQ(Grid->CurCol(), -1);
-  Key(Qt::Key_Right);
-  EXPECT_EQ(Grid->CurCol(), -1);
+  const struct {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Mods;
+  } Keys[] = {{Qt::Key_Home, Qt::NoModifier},    {Qt::Key_End, Qt::NoModifier},  {Qt::Key_Left, Qt::NoModifier},
+              {Qt::Key_Right, Qt::NoModifier},   {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier},
+              {Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_End, Qt::ControlModifier}};
+  for (const auto& K : Keys) {
+    Key(K.Key, K.Mods);
+    EXPECT_EQ(Grid->CurCol(), 3);
+    EXPECT_EQ(Grid->SelEndCol(), 3);
+    EXPECT_EQ(Grid->Selection().Left, 3);
+    EXPECT_EQ(Grid->Selection().Right, 3);
+  }
 }
 
 TEST_F(KeyboardTest, AutoAddRowAppendsAndRemovesEmptyLastRows) {
@@ -653,24 +663,27 @@ TEST_F(KeyboardTest, NoKeyActsOnADisabledGridOrOneWithoutCells) {
 
 // With every column hidden there is no current column: the commands that
 // work on the current cell do nothing and touch no column.
-TEST_F(KeyboardTest, CommandsWithoutACurrentColumnDoNothing) {
+// Hiding every column leaves the current cell on a hidden column: the
+// commands act on it by their rules (hidden columns are copied, cut and
+// pasted as nothing) and none reaches a column that does not exist.
+TEST_F(KeyboardTest, CommandsWithEveryColumnHiddenStayInsideTheGrid) {
   Fill({{"a", "b"}});
   for (int C = 0; C < 4; ++C) Col(C)->SetVisible(false);
   Key(Qt::Key_End);
-  ASSERT_EQ(Grid->CurCol(), -1);
+  ASSERT_EQ(Current(), Point(0, 0));
   int Offered = 0;
   Grid->OnCellAssignment = [&](TObject*, int, int, std::string&) { ++Offered; };
-  SetClipboard("before");
   TExceptionCatcher Errors;
   Key(Qt::Key_Return);
-  Key(Qt::Key_Delete);
+  EXPECT_EQ(Current(), Point(0, 1));
   Copy();
-  Cut();
+  EXPECT_EQ(ClipboardText(), "\r\n");
   SetClipboard("pasted");
   Paste();
+  Cut();
+  EXPECT_EQ(ClipboardText(), "\r\n");
   EXPECT_TRUE(Errors.Messages.empty());
-  EXPECT_EQ(Offered, 0);
-  EXPECT_EQ(ClipboardText(), "pasted");
+  EXPECT_EQ(Offered, 1);
   EXPECT_EQ(Across(0, 0, 1), (std::vector<std::string>{"a", "b"}));
 }
 

@@ -196,6 +196,43 @@ TEST_F(GridTest, ShowingOneBarCanCallForTheOther) {
   EXPECT_EQ(Grid->CellArea(), Rect(20, 18, Grid->ClientWidth(), Grid->ClientHeight()));
 }
 
+// Where the content fits the client only without any bar, one bar calls for
+// the other and that one for neither. Coming from one bar, the layout must
+// not stop half-way in that see-saw: it shows both, each with a range.
+TEST_F(GridTest, OneBarAgainstTheOtherEndsWithBoth) {
+  MakeGrid(2, 400, 80);  // the rows need the vertical bar; the columns fit beside it
+  ASSERT_TRUE(Grid->ScrollBarVisible(SB_VERT));
+  ASSERT_FALSE(Grid->ScrollBarVisible(SB_HORZ));
+  Grid->SetBounds(0, 0, 20 + 160 + 2, 18 + 90 + 2);  // fits without bars, not beside either
+  Flush();
+  EXPECT_TRUE(Grid->ScrollBarVisible(SB_HORZ));
+  EXPECT_TRUE(Grid->ScrollBarVisible(SB_VERT));
+  EXPECT_GT(Grid->MaxScrollX(), 0);
+  EXPECT_GT(Grid->MaxScrollY(), 0);
+  EXPECT_EQ(Grid->MaxScrollX(), 180 - Grid->ClientWidth());
+  auto [H, V] = Bars(Grid);
+  EXPECT_EQ(H->maximum(), Grid->MaxScrollX());
+  EXPECT_EQ(V->maximum(), Grid->MaxScrollY());
+}
+
+// The footer is laid out with the bars the layout ends with: a width change
+// that brings the horizontal bar, and with it the vertical one, puts the
+// footer into the last whole row slot of the smaller client.
+TEST_F(GridTest, FooterFollowsTheBarsTheLayoutEndsWith) {
+  MakeGrid(2, 400, 18 + 90 + 18 + 1);  // header, five rows and the footer fit exactly
+  Grid->SetShowFooter(true);
+  ASSERT_FALSE(Grid->ScrollBarVisible(SB_VERT));
+  ASSERT_EQ(Grid->FooterTop(), 107);
+  Grid->SetBounds(0, 0, 150, Grid->Height());
+  Flush();
+  ASSERT_TRUE(Grid->ScrollBarVisible(SB_HORZ));
+  ASSERT_TRUE(Grid->ScrollBarVisible(SB_VERT));
+  const int CH = Grid->ClientHeight();
+  EXPECT_EQ(Grid->FooterTop(), (CH / 18 - 1) * 18 - 1);
+  EXPECT_LE(Grid->FooterTop() + 18 + 1, CH);
+  EXPECT_EQ(Grid->CellArea().Bottom, Grid->FooterTop());
+}
+
 TEST_F(GridTest, HitTestsGiveBoundariesToTheLeftColumn) {
   MakeGrid(3, 400, 200);
   const int GP = Grid->GutterPixels();

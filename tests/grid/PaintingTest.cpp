@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <stdexcept>
+#include <tuple>
 
 #include "GridTestSupport.h"
 #include "PixelTestSupport.h"
@@ -520,6 +521,51 @@ TEST_F(PaintingTest, PointerFollowsTheCurrentRow) {
   for (int Y = Top + 5; Y <= Bottom - 5; ++Y) EXPECT_TRUE(PixelIs(Img, 6, Y, Dark));
   EXPECT_TRUE(PixelIs(Img, 14, Top + 9, Light));
   for (int R : {0, 1, 3, 4}) EXPECT_EQ(CountColor(Img, Rect(1, Y0(R) + 1, 18, Y0(R) + 16), Dark), 0);
+}
+
+// Enter and Shift+Enter walk through a range without changing the
+// selection; the pointer still moves with the current row.
+TEST_F(PaintingTest, PointerFollowsEnterThroughARange) {
+  MakeGrid(3);
+  UsePalette();
+  Grid->SetGutterKind(gkPointer);
+  Focus();
+  Click(140, 45);  // cell (1, 1)
+  QTest::keyClick(Grid->ClientWidget(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(Grid->ClientWidget(), Qt::Key_Down, Qt::ShiftModifier);
+  Shot();
+  for (auto [Key, Mods, Row] : {std::tuple{Qt::Key_Return, Qt::NoModifier, 2}, {Qt::Key_Return, Qt::NoModifier, 3},
+                                {Qt::Key_Return, Qt::ShiftModifier, 2}}) {
+    QTest::keyClick(Grid->ClientWidget(), Key, Mods);
+    ASSERT_EQ(Grid->CurRow(), Row);
+    const QImage Img = Shot();
+    EXPECT_TRUE(PixelIs(Img, 6, Y0(Row) + 4, Dark));
+    for (int R = 0; R < 5; ++R)
+      if (R != Row) {
+        EXPECT_EQ(CountColor(Img, Rect(1, Y0(R) + 1, 18, Y0(R) + 16), Dark), 0) << R;
+      }
+  }
+}
+
+// The immediate redraw of a cell half under the header or the gutter draws
+// nothing over them.
+TEST_F(PaintingTest, RedrawOfAPartlyHiddenCellStaysInsideTheCellArea) {
+  MakeGrid(3, 200, 150);
+  UsePalette();
+  Grid->SetGutterKind(gkNumber);
+  Grid->SetRowCount(40);
+  for (int C = 0; C < 3; ++C) Grid->SetCells(C, 3, "WWWWWWWWWWWWWWWW");
+  Grid->WMMouseWheel(-(3 * 18 + 9), TShiftState(), Point(0, 0));
+  Grid->SetScrollX(30);
+  const QImage Before = Shot();
+  for (int C = 0; C < 3; ++C) Grid->RedrawCell(C, 3);
+  const QImage After = Shot();
+  const TRect Area = Grid->CellArea();
+  for (int Y = 0; Y < After.height(); ++Y)
+    for (int X = 0; X < After.width(); ++X)
+      if (!Area.Contains(Point(X, Y))) {
+        ASSERT_EQ(After.pixel(X, Y), Before.pixel(X, Y)) << X << ", " << Y;
+      }
 }
 
 // ---------------------------------------------------------------------------

@@ -356,8 +356,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Old + R - client width + 1: 0 + 420 - 300 + 1.
         TIntoViewCase{"ColumnRightOfTheClient", Eighty6, 300, 5, 0, 0, 4, 0, 121, 0},
         TIntoViewCase{"ColumnRightLimitedToTheMaximum", Eighty6, 300, 5, 0, 0, 5, 0, -1, 0},
-        // From content x 50 to 350 at ScrollX 100: the first rule gives 50, the second 121.
-        TIntoViewCase{"ColumnCutOnBothSides", {50, 300, 80}, 200, 5, 100, 0, 1, 0, 121, 0},
+        // A column wider than the cell area that fills it (content x 50 to 350
+        // at ScrollX 100) is in view: applying both edge rules would move it to
+        // 121, and from there back to 100, on every call.
+        TIntoViewCase{"WideColumnFillingTheAreaStays", {50, 300, 80}, 200, 5, 100, 0, 1, 0, 100, 0},
+        // Starting inside the area it shows its end (0 + 370 - 200 + 1), ending
+        // inside it shows its start, as a narrower column would.
+        TIntoViewCase{"WideColumnStartingInsideShowsItsEnd", {50, 300, 80}, 200, 5, 0, 0, 1, 0, 171, 0},
+        TIntoViewCase{"WideColumnEndingInsideShowsItsStart", {50, 300, 80}, 200, 5, 250, 0, 1, 0, 50, 0},
         TIntoViewCase{"BothAxesAtOnce", Eighty6, 300, 30, 0, 0, 5, 20, -1, 216},
         TIntoViewCase{"EverythingFits", Eighty3, 300, 5, 0, 0, 2, 4, 0, 0},
         TIntoViewCase{"EverythingFitsWhateverTheCell", Eighty3, 300, 5, 0, 0, 2, 400, 0, 0},

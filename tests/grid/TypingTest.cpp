@@ -146,18 +146,26 @@ TEST_F(TypingTest, DisabledGridOrGridWithoutCellsIgnoresCharacters) {
 
 // With every column hidden, End leaves the grid without a current column:
 // typing then has no cell to go to and does nothing.
-TEST_F(TypingTest, TypingWithoutACurrentColumnDoesNothing) {
-  MakeFocusedGrid(2);
-  Col(0)->SetVisible(false);
-  Col(1)->SetVisible(false);
-  Key(Qt::Key_End);
-  ASSERT_EQ(Grid->CurCol(), -1);
+// A handler may take the current cell away while a key is typed: the
+// keystroke ends there, and nothing reaches a cell that is gone.
+TEST_F(TypingTest, HandlerThatRemovesTheCellEndsTheKeystroke) {
+  MakeFocusedGrid(3);
+  ClickCell(1, 2);
   TExceptionCatcher Errors;
+  Grid->OnFilterChar = [&](TObject*, int, int, TUTF8Char, bool&) { Grid->SetColCount(0); };
   Type("x");
-  Key(Qt::Key_Backspace);
   EXPECT_TRUE(Errors.Messages.empty());
+  EXPECT_EQ(Grid->ColCount(), 0);
   EXPECT_EQ(Grid->TypedText(), "");
-  EXPECT_EQ(Lines(0), std::vector<std::string>{});
+
+  Grid->OnFilterChar = nullptr;
+  Grid->SetColCount(3);
+  ClickCell(1, 2);
+  Grid->OnCellChange = [&](TObject*, int, int, std::string&) { Grid->Columns().Delete(1); };
+  Type("y");
+  EXPECT_TRUE(Errors.Messages.empty());
+  EXPECT_EQ(Grid->ColCount(), 2);
+  EXPECT_EQ(Lines(1), std::vector<std::string>{});
 }
 
 TEST_F(TypingTest, RefusedCharacterIsIgnoredEntirely) {
@@ -258,6 +266,62 @@ TEST_F(TypingTest, TypingBringsTheCurrentCellIntoView) {
   EXPECT_EQ(Grid->Cells(0, 38), "v");
   EXPECT_GT(Grid->ScrollY(), 0);
   ExpectCaretShownAt(CaretAfter(0, 38, "v"));
+}
+
+// Typing and vertical moves in a column wider than the cell area keep the
+// view where it is: no key makes it jump back and forth.
+TEST_F(TypingTest, TypingInAColumnWiderThanTheCellAreaKeepsTheView) {
+  MakeFocusedGrid(3, 20, 200, 150);
+  Col(1)->SetWidth(300);
+  ClickCell(0, 1);
+  Key(Qt::Key_Right);  // into the wide column
+  ASSERT_EQ(Grid->CurCol(), 1);
+  const int X = Grid->ScrollX();
+  for (const char* Text : {"a", "b", "c", "d"}) {
+    Type(Text);
+    EXPECT_EQ(Grid->ScrollX(), X) << Text;
+  }
+  for (Qt::Key K : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+    Key(K);
+    EXPECT_EQ(Grid->ScrollX(), X);
+  }
+  for (int Start = 0; Start <= Grid->MaxScrollX(); Start += 7) {
+    Grid->SetScrollX(Start);
+    Grid->ScrollIntoView(1, Grid->CurRow());
+    const int Once = Grid->ScrollX();
+    Grid->ScrollIntoView(1, Grid->CurRow());
+    EXPECT_EQ(Grid->ScrollX(), Once) << "from " << Start;
+  }
+}
+
+// A wheel step leaves the top row half under the header; typing into it
+// scrolls it wholly below the header first, and nothing is drawn over the
+// header: not the text, not the caret.
+TEST_F(TypingTest, TypingIntoARowHalfUnderTheHeaderBringsItWhollyIntoView) {
+  MakeFocusedGrid(2, 40, 200, 150);
+  Grid->SetGutterKind(gkNumber);
+  ClickCell(0, 2);
+  for (int I = 0; I < 7; ++I) Key(Qt::Key_Down);
+  ASSERT_EQ(Grid->CurRow(), 9);
+  Grid->WMMouseWheel(Grid->ScrollY() - (9 * 18 + 9), TShiftState(), Point(0, 0));  // row 9 half under the header
+  ASSERT_EQ(Grid->ScrollY(), 9 * 18 + 9);
+  Flush();
+  const QImage Header = Client()->grab().toImage().copy(0, 0, 200, 18);
+  Type("a long enough text");
+  EXPECT_EQ(Grid->ScrollY(), 9 * 18);
+  EXPECT_GE(Grid->CellClientRect(0, 9).Top + 1, Grid->HeaderHeight());
+  EXPECT_GE(CaretState().Y, Grid->HeaderHeight());
+  Flush();
+  EXPECT_EQ(Client()->grab().toImage().copy(0, 0, 200, 18), Header);
+}
+
+TEST_F(TypingTest, TypingIntoAColumnHalfUnderTheGutterBringsItRightOfTheGutter) {
+  MakeFocusedGrid(4, 5, 200, 150);
+  ClickCell(1, 1);
+  Grid->SetScrollX(100);  // column 1 starts 20 pixels left of the cell area
+  Type("x");
+  EXPECT_EQ(Grid->ScrollX(), 80);
+  EXPECT_GE(Grid->CellClientRect(1, 1).Left + 1, Grid->GutterPixels());
 }
 
 TEST_F(TypingTest, CaretBelongsToTheFocusedGridOnly) {
