@@ -11,13 +11,13 @@
 #include <cstdint>
 
 #include "IntRange.h"
+#include "Palette.h"
 #include "ScopedChange.h"
 #include "SmartGrid.h"
 
 namespace {
 
 constexpr TColor Black = 0x000000;
-constexpr TColor White = 0xFFFFFF;
 
 // Removes the canvas clip when the paint ends, also when an owner-draw
 // handler throws.
@@ -125,7 +125,7 @@ TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   if (Row % 2 != 0 && C == FColor) C = FAlternateColor;
   const bool Selected = Col >= FSelection.Left && Col <= FSelection.Right && Row >= FSelection.Top &&
                         Row <= FSelection.Bottom;
-  if (FEnabled && Selected && !(Col == FCurCol && Row == FCurRow)) C = FSelectionColor;
+  if (FEnabled && Selected && !(Col == FCurCol && Row == FCurRow)) C = ShownSelectionColor(FSelectionColor);
   return C;
 }
 
@@ -138,6 +138,7 @@ void TvxSmartGrid::DrawCell(int Col, int Row) {
   if (!FEnabled) C.Font().SetColor(FGridColor);
   C.Pen().SetColor(FGridColor);
   C.Brush().SetColor(CellColor(Col, Row));
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), !FEnabled));
 
   if (OnDrawCell) {
     bool Handled = false;
@@ -216,6 +217,7 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   C.Brush().SetColor(FHeaderColor);
   C.Font().Assign(&AFont);
   if (!FEnabled) C.Font().SetColor(FHeaderDarkColor);
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), FHeaderColor, !FEnabled));
   if (Event) {
     bool Handled = false;
     Event(this, &C, R, S, Handled);
@@ -317,7 +319,7 @@ void TvxSmartGrid::DrawSelectionFrame() {
   if (FCurCol == -1 || FCurRow == -1) return;
   TCanvas& C = Canvas();
   const TRect F = RangeClientRect(FSelection);
-  const TColor Ink = Focused() ? Black : FGridColor;
+  const TColor Ink = Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
 
   C.Pen().SetColor(Ink);
   C.Pen().SetWidth(3);
@@ -326,7 +328,7 @@ void TvxSmartGrid::DrawSelectionFrame() {
 
   C.Pen().SetWidth(1);
   C.Brush().SetColor(Ink);
-  C.Pen().SetColor(White);
+  C.Pen().SetColor(HandleOutline());
   const TWide L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
   switch (FHandleCorner) {
     case 0: FHandleRect = SaturatedRect(R - 3, B - 3, R + 3, B + 3); break;
@@ -338,7 +340,7 @@ void TvxSmartGrid::DrawSelectionFrame() {
   FHandleCorner = 0;
 
   if (FFillSource.Left != -1) {
-    C.Pen().SetColor(Black);
+    C.Pen().SetColor(FrameInk());
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psDot);
     C.Brush().SetStyle(bsClear);
@@ -367,6 +369,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   const TvxSmartColumn* Column = FColumns->Items(Col);
   C.Brush().SetColor(CellColor(Col, Row));
   C.Font().Assign(&Column->Font());
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), false));
   if (OnDrawCell) {
     bool Handled = false;
     OnDrawCell(this, &C, Col, Row, R, Handled);

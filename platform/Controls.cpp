@@ -162,6 +162,8 @@ void TControl::CMColorChanged() {
   Invalidate();
 }
 
+void TControl::CMSysColorChange() { CMColorChanged(); }
+
 void TControl::CMTextChanged() {
   if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->Host()) Win->Host()->ApplyCaption(FCaption);
 }

@@ -90,6 +90,8 @@ public:
 
   // Whole control repaint request; no background is erased.
   virtual void Invalidate();
+  // The desktop's colours changed: what shows a system colour shows it anew.
+  virtual void CMSysColorChange();
 
   // The QWidget that shows this control (nullptr before it exists).
   QWidget* Widget() const { return FWidget; }

@@ -73,6 +73,46 @@ TRegion ToTRegion(const QRegion& R) {
   return Result;
 }
 
+// Every window of ours shows its system colours anew.
+void RefreshSystemColors() {
+  std::vector<std::pair<QPointer<QWidget>, TWinControl*>> Windows;
+  for (auto It = Registry().cbegin(); It != Registry().cend(); ++It)
+    if (It.key() == It.value()->Widget()) Windows.emplace_back(const_cast<QWidget*>(It.key()), It.value());
+  for (auto& [Widget, Control] : Windows)
+    if (Widget && ControlOfWidget(Widget) == Control) Dispatch(Control, [C = Control] { C->CMSysColorChange(); });
+}
+
+// Qt tells each top-level window that the application's palette changed;
+// the windows of ours are refreshed once for the change, after Qt has
+// handed the new palette down to every widget.
+class TPaletteWatcher : public QObject {
+protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (E->type() == QEvent::ApplicationPaletteChange && !FPending) {
+      FPending = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            FPending = false;
+            RefreshSystemColors();
+          },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(Watched, E);
+  }
+
+private:
+  bool FPending = false;
+};
+
+void WatchPalette() {
+  static QPointer<TPaletteWatcher> Watcher;
+  if (Watcher || !QCoreApplication::instance()) return;
+  Watcher = new TPaletteWatcher;
+  Watcher->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(Watcher);
+}
+
 }  // namespace
 
 int ScrollBarExtent() {
@@ -226,6 +266,7 @@ TWindowHost::~TWindowHost() {
 }
 
 void TWindowHost::SetWidgets(QWidget* Widget, QWidget* Client) {
+  WatchPalette();
   FWidget = Widget;
   FClient = Client;
   Registry().insert(Widget, FControl);
