@@ -1,5 +1,6 @@
 // The canvas: GDI's pixel rules drawn with exact integer fills on the QImage
-// of the attached target, and text through a cache of Qt fonts.
+// of the attached target, and text through a cache of Qt fonts (each with its
+// cache of text widths, TextWidths.h).
 //
 // Sessions. BeginDraw(Target, &SystemClip, true) .. EndDraw() brackets a
 // paint: one QPainter stays open on the image for the whole paint. Outside a
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "GraphicsQt.h"
+#include "TextWidths.h"
 
 namespace {
 
@@ -47,10 +49,14 @@ struct TFontKey {
 
 struct TFontEntry {
   explicit TFontEntry(const TFont& F)
-      : Key{F.Name(), F.Height(), F.Style().Bits(), F.Pitch(), F.Quality()}, Font(ToQFont(F)), Metrics(Font) {}
+      : Key{F.Name(), F.Height(), F.Style().Bits(), F.Pitch(), F.Quality()},
+        Font(ToQFont(F)),
+        Metrics(Font),
+        Widths(Font) {}
   TFontKey Key;
   QFont Font;
   QFontMetrics Metrics;
+  mutable TTextWidths Widths;  // a cache: measuring changes nothing else
 };
 
 // A paint switches between a few fonts (cells, header, gutter, footer) many
@@ -452,7 +458,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& S) {
 
 int TCanvas::TextWidth(const std::string& S) const {
   if (S.empty()) return 0;
-  return FState->FontFor(*FFont).Metrics.horizontalAdvance(ToDrawnText(S));
+  return FState->FontFor(*FFont).Widths.Width(S);
 }
 
 // The height of a line of the font, whatever S holds.
