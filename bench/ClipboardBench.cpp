@@ -1,24 +1,32 @@
-// The costs of the clipboard commands: pasting many lines (linear in the
-// cells written), pasting lines far wider than the grid (the parts that are
-// dropped are never taken apart), and copying many rows.
-#include <benchmark/benchmark.h>
+// The clipboard: pasting 100,000 lines of 10 parts with the repaint, next to
+// a Qt program splitting the same text into its lazy model's vectors; then
+// lines far wider than the grid (the parts that are dropped are only
+// counted) and copying many rows.
+#include <QClipboard>
 
 #include "BenchSupport.h"
 
 namespace {
 
-std::string Lines(int N, const char* Tag) {
-  std::string Text;
-  for (int I = 0; I < N; ++I) Text += Tag + std::to_string(I) + "\t" + Tag + "\n";
+constexpr int PastedRows = 100'000;
+constexpr int PastedColumns = 10;
+
+// Two texts in turn, so that every cell changes on every paste.
+std::string PastedText(char Tag) {
+  std::string Text, S;
+  for (int R = 0; R < PastedRows; ++R) {
+    for (int C = 0; C < PastedColumns; ++C) {
+      CellText(C, R, S, Tag);
+      Text += S;
+      Text += C + 1 < PastedColumns ? '\t' : '\n';
+    }
+  }
   return Text;
 }
 
-// N lines of two parts into a two-column grid of N rows; two texts in turn,
-// so that every cell is written on every pass.
-void PasteManyLines(benchmark::State& State) {
-  const int N = int(State.range(0));
-  TBenchGrid B(2, N, 400, 300);
-  const std::string Texts[] = {Lines(N, "a"), Lines(N, "b")};
+void PasteGrid(benchmark::State& State) {
+  TBenchGrid B(PastedColumns, PastedRows);
+  const std::string Texts[] = {PastedText('r'), PastedText('R')};
   int Turn = 0;
   for (auto _ : State) {
     State.PauseTiming();
@@ -26,36 +34,66 @@ void PasteManyLines(benchmark::State& State) {
     Turn = 1 - Turn;
     State.ResumeTiming();
     B.Grid->PasteFromClipboard();
+    FinishPainting();
   }
-  if (B.Grid->ReadCell(0, N - 1).empty()) State.SkipWithError("nothing was pasted");
-  State.SetComplexityN(N);
+  if (B.Grid->ReadCell(PastedColumns - 1, PastedRows - 1).empty()) State.SkipWithError("nothing was pasted");
 }
-BENCHMARK(PasteManyLines)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
 
-// A thousand lines of W parts each into three columns: only three parts of a
-// line are used, the rest only counted.
+// The lines split at line breaks and tabs straight into the vectors, then
+// one dataChanged.
+void PasteLazyModel(benchmark::State& State) {
+  TVectorModel Model(PastedColumns, PastedRows);
+  for (int C = 0; C < PastedColumns; ++C) Model.Column(C).resize(PastedRows);
+  TBenchTableView T(&Model);
+  const QString Texts[] = {QString::fromStdString(PastedText('r')), QString::fromStdString(PastedText('R'))};
+  int Turn = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    QApplication::clipboard()->setText(Texts[Turn]);
+    Turn = 1 - Turn;
+    State.ResumeTiming();
+    const std::string Text = QApplication::clipboard()->text().toStdString();
+    int Row = 0, Col = 0;
+    std::size_t Start = 0;
+    for (std::size_t I = 0; I <= Text.size() && Row < PastedRows; ++I) {
+      const char Ch = I < Text.size() ? Text[I] : '\n';
+      if (Ch != '\t' && Ch != '\n' && Ch != '\r') continue;
+      if (Col < PastedColumns) Model.Column(Col)[std::size_t(Row)].assign(Text, Start, I - Start);
+      ++Col;
+      if (Ch != '\t') {
+        if (Ch == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+        ++Row;
+        Col = 0;
+      }
+      Start = I + 1;
+    }
+    Model.ChangedAll();
+    FinishPainting();
+  }
+}
+
+// A thousand lines of 10,000 parts each into three columns.
 void PasteWideLines(benchmark::State& State) {
-  const int W = int(State.range(0));
   TBenchGrid B(3, 1000, 400, 300);
   std::string Line = "x";
-  for (int I = 1; I < W; ++I) Line += "\t";
+  for (int I = 1; I < 10000; ++I) Line += "\t";
   std::string Text;
   for (int I = 0; I < 1000; ++I) Text += Line + "\n";
   Clipboard()->SetAsText(Text);
   for (auto _ : State) B.Grid->PasteFromClipboard();
-  State.SetBytesProcessed(std::int64_t(State.iterations()) * std::int64_t(Text.size()));
 }
-BENCHMARK(PasteWideLines)->Arg(10)->Arg(1000)->Arg(10000);
 
-// Every cell of N rows by four columns to the clipboard.
-void CopyManyRows(benchmark::State& State) {
-  const int N = int(State.range(0));
-  TBenchGrid B(4, N, 400, 300);
-  B.Fill(N);
-  B.Grid->ChangeSelection(Rect(0, 0, 3, N - 1), false);
+// Every cell of 100,000 rows by four columns to the clipboard.
+void CopyRows(benchmark::State& State) {
+  TBenchGrid B(4, 100000, 400, 300);
+  B.Fill(100000);
+  B.Grid->ChangeSelection(Rect(0, 0, 3, 100000 - 1), false);
   for (auto _ : State) B.Grid->CopyToClipboard();
-  State.SetComplexityN(N);
 }
-BENCHMARK(CopyManyRows)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity();
+
+BENCHMARK(PasteGrid)->Name("Paste/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteLazyModel)->Name("Paste/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteWideLines)->Name("PasteWideLines/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CopyRows)->Name("CopyRows/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,26 +1,93 @@
-// The costs of the layout pass: many columns, the fitting pass over a large
-// pixel difference, and automatic widths over many rows (first pass measures,
-// later passes do not).
-#include <benchmark/benchmark.h>
+// The costs of the layout pass: automatic widths over a million rows (the
+// first pass measures every cell; Qt's own measuring of the same strings for
+// comparison), the pass after one cell changed, inserting a row with
+// automatic widths on and off, and how the pass grows with many columns and
+// a large fitting difference.
+#include <QFontMetrics>
 
 #include "BenchSupport.h"
 
 namespace {
 
-void UpdateLayoutManyColumns(benchmark::State& State) {
-  TBenchGrid B(int(State.range(0)), 100, 1200, 800);
-  for (auto _ : State) B.Grid->UpdateLayout();
-  State.SetComplexityN(State.range(0));
-}
-BENCHMARK(UpdateLayoutManyColumns)->Arg(100)->Arg(1000)->Arg(10000)->Complexity();
+constexpr int MillionRows = 1'000'000;
 
-// Twenty columns of 10 pixels stretched to fill a client area wider by the
-// given number of pixels; each pass starts from the same widths.
-void FitToWidthPixelDifference(benchmark::State& State) {
-  const int Diff = int(State.range(0));
+bool SomeWidthMeasured(const TvxSmartGrid& G) {
+  for (int C = 0; C < G.ColCount(); ++C)
+    if (G.Columns()[C]->Width() != G.DefColWidth()) return true;
+  return false;
+}
+
+// A fresh grid for each run, so that the pass is really the first. Columns
+// as narrow as their texts, so that the widths show the measure.
+void AutoWidthFirstPassGrid(benchmark::State& State) {
+  TBenchGrid B(10, MillionRows);
+  B.Fill(MillionRows);
+  B.Grid->SetDefColWidth(20);
+  for (auto _ : State) B.Grid->SetAutoColWidth(true);
+  if (!SomeWidthMeasured(*B.Grid)) State.SkipWithError("no width was measured");
+}
+
+// What a Qt program pays to find the widest text of each column.
+void AutoWidthFirstPassQFontMetrics(benchmark::State& State) {
+  TVectorModel Model(10, MillionRows);
+  Model.Fill(MillionRows);
+  const QFontMetrics Metrics(CellFont());
+  int Widest = 0;
+  for (auto _ : State) {
+    for (int C = 0; C < Model.columnCount(); ++C)
+      for (const std::string& S : Model.Column(C))
+        Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromUtf8(S.data(), qsizetype(S.size()))));
+  }
+  benchmark::DoNotOptimize(Widest);
+}
+
+void LayoutAfterOneCell(benchmark::State& State) {
+  TBenchGrid B(10, MillionRows);
+  B.Fill(MillionRows);
+  B.Grid->SetAutoColWidth(true);
+  const int Row = MillionRows / 2;
+  char Tag = 'r';
+  std::string S;
+  for (auto _ : State) {
+    Tag = Tag == 'r' ? 'R' : 'r';
+    CellText(3, Row, S, Tag);
+    B.Grid->SetCells(3, Row, S);
+    B.Grid->UpdateLayout();
+  }
+}
+
+void InsertRowAtTop(benchmark::State& State) {
+  TBenchGrid B(10, MillionRows);
+  B.Fill(MillionRows);
+  B.Grid->SetAutoColWidth(State.range(0) != 0);
+  FinishPainting();
+  for (auto _ : State) {
+    B.Grid->InsertRow(0);
+    FinishPainting();
+  }
+  if (!B.Grid->ReadCell(0, 0).empty()) State.SkipWithError("no row was inserted");
+}
+
+// Later passes reuse the measured widths.
+void AutoWidthLaterPass(benchmark::State& State) {
+  TBenchGrid B(4, MillionRows);
+  B.Fill(MillionRows);
+  B.Grid->SetAutoColWidth(true);
+  for (auto _ : State) B.Grid->UpdateLayout();
+}
+
+void LayoutManyColumns(benchmark::State& State) {
+  TBenchGrid B(10000, 100);
+  for (auto _ : State) B.Grid->UpdateLayout();
+}
+
+// Twenty columns of 10 pixels stretched over a client area wider by a
+// million pixels; each pass starts from the same widths.
+void FitToWidth(benchmark::State& State) {
+  constexpr int Difference = 1'000'000;
   TBenchGrid B(20, 5, 400, 300);
   for (int C = 0; C < 20; ++C) B.Grid->Columns()[C]->SetWidth(10);
-  B.Grid->SetBounds(0, 0, 20 + 200 + Diff, 300);
+  B.Grid->SetBounds(0, 0, 20 + 200 + Difference, 300);
   B.Grid->SetFitToWidth(true);
   for (auto _ : State) {
     for (int C = 0; C < 20; ++C) B.Grid->Columns()[C]->SetWidthDirect(10);
@@ -29,30 +96,23 @@ void FitToWidthPixelDifference(benchmark::State& State) {
   if (B.Grid->ColumnsWidth() != B.Grid->ClientWidth() - B.Grid->GutterPixels())
     State.SkipWithError("the pass did not fill the width");
 }
-BENCHMARK(FitToWidthPixelDifference)->Arg(100)->Arg(10000)->Arg(1000000);
 
-// The first pass measures every cell (forced here by a change of the grid's font).
-void AutoColWidthFirstPass(benchmark::State& State) {
-  TBenchGrid B(4, int(State.range(0)), 800, 600);
-  B.Fill(int(State.range(0)));
-  B.Grid->SetAutoColWidth(true);
-  int Size = 9;
-  for (auto _ : State) {
-    B.Grid->Font().SetSize(Size == 9 ? 10 : 9);
-    Size = B.Grid->Font().Size();
-    B.Grid->UpdateLayout();
-  }
-  State.SetItemsProcessed(State.iterations() * State.range(0) * 4);
-}
-BENCHMARK(AutoColWidthFirstPass)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// Later passes reuse the measured widths: the cost does not grow with the rows.
-void AutoColWidthSecondPass(benchmark::State& State) {
-  TBenchGrid B(4, int(State.range(0)), 800, 600);
-  B.Fill(int(State.range(0)));
-  B.Grid->SetAutoColWidth(true);
-  for (auto _ : State) B.Grid->UpdateLayout();
-}
-BENCHMARK(AutoColWidthSecondPass)->Arg(10000)->Arg(1000000);
+BENCHMARK(AutoWidthFirstPassGrid)
+    ->Name("AutoWidthFirstPass/Grid")
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(AutoWidthFirstPassQFontMetrics)
+    ->Name("AutoWidthFirstPass/QFontMetrics")
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kSecond);
+BENCHMARK(LayoutAfterOneCell)->Name("LayoutAfterOneCell/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertRowAtTop)->Name("InsertRowAtTop/AutoWidthOn")->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertRowAtTop)->Name("InsertRowAtTop/AutoWidthOff")->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoWidthLaterPass)->Name("AutoWidthLaterPass/Grid")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(LayoutManyColumns)->Name("LayoutManyColumns/Grid")->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FitToWidth)->Name("FitToWidth/Grid")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

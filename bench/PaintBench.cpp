@@ -1,82 +1,67 @@
-// A full repaint of a 1200 x 800 grid of 20 columns as the row count grows
-// (and as the column count grows), and Qt's own table view showing the same
-// data for comparison. Only the visible rows and columns are walked, so the
-// times should not grow with either count.
-#include <QAbstractTableModel>
-#include <QHeaderView>
-#include <QTableView>
-#include <QWidget>
-#include <benchmark/benchmark.h>
-
+// A full repaint of a 1200 x 800 view of 20 columns: the grid (cells, header
+// and gutter), Qt's table view over the same data (cells and both headers),
+// and a bare QPainter loop over the visible cells. Then how the grid's cost
+// stays flat as rows and columns grow.
 #include "BenchSupport.h"
 
 namespace {
 
-void GridFullRepaint(benchmark::State& State) {
-  TBenchGrid B(20, int(State.range(0)), 1200, 800);
+constexpr int PaintRows = 1'000'000;
+constexpr int FilledRows = 1000;
+
+void FullRepaintGrid(benchmark::State& State) {
+  TBenchGrid B(20, int(State.range(0)));
+  B.Grid->SetGutterKind(gkNumber);
+  B.Fill(FilledRows);
+  TPaintCounter Paints(B.Client());
+  for (auto _ : State) {
+    B.Grid->Invalidate();
+    FinishPainting();
+  }
+  if (Paints.Count() < State.iterations()) State.SkipWithError("a repaint did not happen");
+}
+
+void FullRepaintTableView(benchmark::State& State) {
+  TVectorModel Model(20, PaintRows);
+  Model.Fill(FilledRows);
+  TBenchTableView T(&Model);
+  TPaintCounter Paints(T.View.viewport());
+  for (auto _ : State) T.RepaintAll();
+  if (Paints.Count() < State.iterations()) State.SkipWithError("a repaint did not happen");
+}
+
+void FullRepaintBarePainter(benchmark::State& State) {
+  TVectorModel Model(20, PaintRows);
+  Model.Fill(FilledRows);
+  TBarePainter W(Model);
+  TPaintCounter Paints(&W);
+  for (auto _ : State) {
+    W.update();
+    FinishPainting();
+  }
+  if (Paints.Count() < State.iterations()) State.SkipWithError("a repaint did not happen");
+}
+
+// Scrolled half-way through 20,000 columns: those left and right of the view
+// are skipped by their positions.
+void FullRepaintManyColumns(benchmark::State& State) {
+  TBenchGrid B(20000, 1000);
   B.Grid->SetGutterKind(gkNumber);
   B.Fill(100);
-  QWidget* Client = B.Grid->ClientWidget();
-  for (auto _ : State) {
-    B.Grid->Invalidate();
-    Client->repaint();
-  }
-}
-BENCHMARK(GridFullRepaint)->Arg(100)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMicrosecond);
-
-// The same repaint scrolled to the last rows.
-void GridFullRepaintAtEnd(benchmark::State& State) {
-  TBenchGrid B(20, int(State.range(0)), 1200, 800);
-  B.Grid->SetGutterKind(gkNumber);
-  B.Grid->SetScrollY(B.Grid->MaxScrollY());
-  QWidget* Client = B.Grid->ClientWidget();
-  for (auto _ : State) {
-    B.Grid->Invalidate();
-    Client->repaint();
-  }
-}
-BENCHMARK(GridFullRepaintAtEnd)->Arg(100)->Arg(10000000)->Unit(benchmark::kMicrosecond);
-
-// The same repaint as the number of columns grows: columns left and right of
-// the view are skipped by their positions, not looked at one by one.
-void GridFullRepaintColumns(benchmark::State& State) {
-  TBenchGrid B(int(State.range(0)), 1000, 1200, 800);
-  B.Grid->SetGutterKind(gkNumber);
   B.Grid->SetScrollX(B.Grid->MaxScrollX() / 2);
-  QWidget* Client = B.Grid->ClientWidget();
   for (auto _ : State) {
     B.Grid->Invalidate();
-    Client->repaint();
+    FinishPainting();
   }
 }
-BENCHMARK(GridFullRepaintColumns)->Arg(20)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-class TTextModel : public QAbstractTableModel {
-public:
-  explicit TTextModel(int Rows) : FRows(Rows) {}
-  int rowCount(const QModelIndex& = {}) const override { return FRows; }
-  int columnCount(const QModelIndex& = {}) const override { return 20; }
-  QVariant data(const QModelIndex& I, int Role) const override {
-    if (Role != Qt::DisplayRole || I.row() >= 100) return {};
-    return QStringLiteral("R%1C%2").arg(I.row()).arg(I.column());
-  }
-
-private:
-  int FRows;
-};
-
-void QtTableViewFullRepaint(benchmark::State& State) {
-  TTextModel Model(int(State.range(0)));
-  QTableView View;
-  View.setModel(&Model);
-  View.verticalHeader()->setDefaultSectionSize(18);
-  View.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  View.horizontalHeader()->setDefaultSectionSize(80);
-  View.resize(1200, 800);
-  View.show();
-  QApplication::processEvents();
-  for (auto _ : State) View.viewport()->repaint();
-}
-BENCHMARK(QtTableViewFullRepaint)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FullRepaintGrid)->Name("FullRepaint/Grid")->Arg(PaintRows)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaintTableView)->Name("FullRepaint/QTableView")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaintBarePainter)->Name("FullRepaint/BarePainter")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaintGrid)->Name("FullRepaint/Grid10M")->Arg(10'000'000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FullRepaintManyColumns)
+    ->Name("FullRepaint/Grid20000Columns")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

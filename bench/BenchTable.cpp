@@ -1,0 +1,315 @@
+// The rows of the table (the performance targets the grid is held to) and
+// the reporter that fills them in from the benchmark runs.
+#include "BenchTable.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+enum class TUnit { Seconds, Bytes };
+
+// One figure: a benchmark's time per iteration (divided by a counter when
+// one is named, e.g. the rows one iteration scrolled), or a counter's value
+// in bytes.
+struct TFigure {
+  std::string Label;
+  std::string Benchmark;
+  TUnit Unit = TUnit::Seconds;
+  std::string Counter;
+};
+
+// At most Factor times the figure of contestant Of, or at most Limit (in the
+// row's unit) when Of is negative.
+struct TTarget {
+  double Factor = 0;
+  int Of = -1;
+  double Limit = 0;
+};
+
+struct TRow {
+  std::string Measurement;
+  TFigure Grid;
+  std::vector<TFigure> Contestants;
+  std::vector<TTarget> Targets;
+};
+
+TFigure Time(std::string Label, std::string Benchmark, std::string PerCounter = {}) {
+  return TFigure{std::move(Label), std::move(Benchmark), TUnit::Seconds, std::move(PerCounter)};
+}
+
+TFigure Memory(std::string Label, std::string Benchmark, std::string Counter = "Bytes") {
+  return TFigure{std::move(Label), std::move(Benchmark), TUnit::Bytes, std::move(Counter)};
+}
+
+TTarget TimesOf(double Factor, int Of) { return TTarget{Factor, Of, 0}; }
+TTarget AtMost(double Limit) { return TTarget{0, -1, Limit}; }
+
+constexpr double Ms = 1e-3;
+constexpr double MB = 1024.0 * 1024.0;
+
+// The measurements of the performance issue, in its order, then a few that
+// show how costs grow (no target).
+std::vector<TRow> Rows() {
+  return {
+      {"one line of vertical scrolling (scroll bar, then the repaint)",
+       Time("grid", "LineScroll/Grid"),
+       {Time("QTableView", "LineScroll/QTableView"), Time("ScrollWindow control", "LineScroll/ScrollWindow")},
+       {TimesOf(1.0, 0)}},
+      {"one page of scrolling, per row scrolled",
+       Time("grid", "PageScroll/Grid", "Rows"),
+       {Time("QTableView", "PageScroll/QTableView", "Rows"),
+        Time("ScrollWindow control", "PageScroll/ScrollWindow", "Rows")},
+       {TimesOf(1.0, 0)}},
+      {"full repaint, 1,000,000 rows",
+       Time("grid", "FullRepaint/Grid"),
+       {Time("QTableView", "FullRepaint/QTableView"), Time("bare QPainter loop", "FullRepaint/BarePainter")},
+       {TimesOf(0.45, 0), TimesOf(1.1, 1)}},
+      {"AutoColWidth first pass, 1,000,000 x 10",
+       Time("grid", "AutoWidthFirstPass/Grid"),
+       {Time("QFontMetrics::horizontalAdvance", "AutoWidthFirstPass/QFontMetrics")},
+       {AtMost(1.0)}},
+      {"UpdateLayout after one SetCells, AutoColWidth on, 1,000,000 rows",
+       Time("grid", "LayoutAfterOneCell/Grid"),
+       {},
+       {AtMost(1 * Ms)}},
+      {"InsertRow(0) and its repaint, AutoColWidth on, 1,000,000 x 10",
+       Time("grid", "InsertRowAtTop/AutoWidthOn"),
+       {Time("AutoColWidth off", "InsertRowAtTop/AutoWidthOff")},
+       {TimesOf(2.0, 0)}},
+      {"ColCount 100,000 -> 0",
+       Time("grid", "ColCountToZero/Grid"),
+       {Time("QTableWidget::setColumnCount", "ColCountToZero/QTableWidget")},
+       {AtMost(50 * Ms)}},
+      {"freeing a grid of 100,000 columns",
+       Time("grid", "FreeWideGrid/Grid"),
+       {Time("QTableWidget", "FreeWideGrid/QTableWidget")},
+       {AtMost(50 * Ms)}},
+      {"SetWidth on each of 20,000 columns, no BeginUpdate",
+       Time("grid", "SetWidthEach/Grid"),
+       {Time("QHeaderView::resizeSection", "SetWidthEach/QHeaderView")},
+       {AtMost(0.3)}},
+      {"SetColor on each of 100,000 columns",
+       Time("grid", "SetColorEach/Grid"),
+       {},
+       {AtMost(50 * Ms)}},
+      {"paste of 100,000 lines of 10 tab-separated parts, with the repaint",
+       Time("grid", "Paste/Grid"),
+       {Time("lazy model: split + dataChanged", "Paste/LazyModel")},
+       {TimesOf(1.5, 0)}},
+      {"SetCells over 1,000,000 x 10",
+       Time("grid", "SetCellsAll/Grid"),
+       {Time("lazy model's vectors + dataChanged", "SetCellsAll/LazyModel")},
+       {TimesOf(1.3, 0)}},
+      {"Delete with every cell selected, 1,000,000 x 20, 100 rows filled: time",
+       Time("grid", "DeleteAll/Grid"),
+       {},
+       {AtMost(50 * Ms)}},
+      {"the same Delete: memory growth",
+       Memory("grid", "DeleteAll/Grid"),
+       {},
+       {AtMost(64 * 1024)}},
+      {"typing one character into row 9,999,999 of 10,000,000 rows, 100 filled: time",
+       Time("grid", "TypeFarDown/10M"),
+       {},
+       {AtMost(1 * Ms)}},
+      {"the same keystroke: memory growth",
+       Memory("grid", "TypeFarDown/10M"),
+       {},
+       {AtMost(1 * MB)}},
+      {"typing one character into row 1,999,999,999 of 2,000,000,000 rows: time",
+       Time("grid", "TypeFarDown/2G"),
+       {},
+       {AtMost(1 * Ms)}},
+      {"the same keystroke: memory growth",
+       Memory("grid", "TypeFarDown/2G"),
+       {},
+       {AtMost(1 * MB)}},
+      {"memory per short cell",
+       Memory("grid", "MemoryPerCell/Grid"),
+       {Memory("std::vector<std::string>", "MemoryPerCell/Vectors"),
+        Memory("QStandardItemModel", "MemoryPerCell/QStandardItemModel")},
+       {AtMost(33)}},
+      // How costs grow.
+      {"full repaint, 10,000,000 rows", Time("grid", "FullRepaint/Grid10M"), {}, {}},
+      {"full repaint, 20,000 columns, scrolled to the middle", Time("grid", "FullRepaint/Grid20000Columns"), {}, {}},
+      {"AutoColWidth later pass, 1,000,000 x 4", Time("grid", "AutoWidthLaterPass/Grid"), {}, {}},
+      {"UpdateLayout, 10,000 columns", Time("grid", "LayoutManyColumns/Grid"), {}, {}},
+      {"FitToWidth over 1,000,000 pixels", Time("grid", "FitToWidth/Grid"), {}, {}},
+      {"paste of 1,000 lines of 10,000 parts into 3 columns", Time("grid", "PasteWideLines/Grid"), {}, {}},
+      {"copy of 100,000 rows x 4", Time("grid", "CopyRows/Grid"), {}, {}},
+  };
+}
+
+std::string Format(double V, TUnit Unit) {
+  char Buffer[64];
+  if (Unit == TUnit::Bytes) {
+    const double A = V < 0 ? -V : V;
+    if (A >= MB)
+      std::snprintf(Buffer, sizeof Buffer, "%.1f MB", V / MB);
+    else if (A >= 10 * 1024)
+      std::snprintf(Buffer, sizeof Buffer, "%.0f KB", V / 1024);
+    else
+      std::snprintf(Buffer, sizeof Buffer, "%.1f B", V);
+  } else if (V >= 1) {
+    std::snprintf(Buffer, sizeof Buffer, "%.2f s", V);
+  } else if (V >= 1e-3) {
+    std::snprintf(Buffer, sizeof Buffer, "%.2f ms", V * 1e3);
+  } else if (V >= 1e-6) {
+    std::snprintf(Buffer, sizeof Buffer, "%.1f us", V * 1e6);
+  } else {
+    std::snprintf(Buffer, sizeof Buffer, "%.0f ns", V * 1e9);
+  }
+  return Buffer;
+}
+
+std::string Ratio(double A, double B) {
+  char Buffer[32];
+  std::snprintf(Buffer, sizeof Buffer, "%.2fx", B == 0 ? 0.0 : A / B);
+  return Buffer;
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  const std::size_t N = V.size();
+  return N % 2 ? V[N / 2] : (V[N / 2 - 1] + V[N / 2]) / 2;
+}
+
+std::string FirstLineWith(const char* Path, const std::string& Key) {
+  std::ifstream In(Path);
+  std::string Line;
+  while (std::getline(In, Line))
+    if (Line.rfind(Key, 0) == 0) {
+      const auto Colon = Line.find_first_of(":=");
+      std::string Value = Line.substr(Colon + 1);
+      Value.erase(0, Value.find_first_not_of(" \t\""));
+      while (!Value.empty() && (Value.back() == '"' || Value.back() == ' ')) Value.pop_back();
+      return Value;
+    }
+  return "?";
+}
+
+std::string Machine(int Cpus) {
+  std::ostringstream S;
+  const std::time_t Now = std::time(nullptr);
+  char Date[32];
+  std::strftime(Date, sizeof Date, "%Y-%m-%d", std::gmtime(&Now));
+  const std::string MemKb = FirstLineWith("/proc/meminfo", "MemTotal");
+  S << Date << ", " << FirstLineWith("/proc/cpuinfo", "model name") << ", " << Cpus << " logical CPUs, "
+    << (std::stoll(MemKb == "?" ? "0" : MemKb) / (1024 * 1024)) << " GB, "
+    << FirstLineWith("/etc/os-release", "PRETTY_NAME") << ", Qt " << qVersion() << ", "
+#if defined(__clang__)
+    << "Clang " << __clang_major__ << "." << __clang_minor__
+#elif defined(__GNUC__)
+    << "GCC " << __GNUC__ << "." << __GNUC_MINOR__
+#endif
+#ifdef NDEBUG
+    << ", release build"
+#else
+    << ", debug build"
+#endif
+    << ", platform " << qgetenv("QT_QPA_PLATFORM").toStdString();
+  return S.str();
+}
+
+}  // namespace
+
+bool TTableReporter::ReportContext(const Context& C) {
+  FCpus = C.cpu_info.num_cpus;
+  return true;
+}
+
+void TTableReporter::ReportRuns(const std::vector<Run>& Runs) {
+  for (const Run& R : Runs) {
+    if (R.run_type != Run::RT_Iteration) continue;
+    const std::string& Name = R.run_name.function_name;
+    if (R.error_occurred) {
+      FErrors[Name] = R.error_message;
+      std::cerr << Name << ": " << R.error_message << std::endl;
+      continue;
+    }
+    TSample S;
+    S.Seconds = R.iterations > 0 ? R.real_accumulated_time / double(R.iterations) : R.real_accumulated_time;
+    for (const auto& [Key, Counter] : R.counters) S.Counters[Key] = Counter.value;
+    FSamples[Name].push_back(S);
+    std::cerr << Name << ": " << Format(S.Seconds, TUnit::Seconds) << " a step" << std::endl;
+  }
+}
+
+void TTableReporter::Finalize() {
+  auto Value = [&](const TFigure& F) -> std::optional<double> {
+    auto It = FSamples.find(F.Benchmark);
+    if (It == FSamples.end()) return std::nullopt;
+    std::vector<double> Values;
+    for (const TSample& S : It->second) {
+      if (F.Unit == TUnit::Bytes) {
+        auto C = S.Counters.find(F.Counter);
+        if (C != S.Counters.end()) Values.push_back(C->second);
+      } else if (F.Counter.empty()) {
+        Values.push_back(S.Seconds);
+      } else {
+        auto C = S.Counters.find(F.Counter);
+        if (C != S.Counters.end() && C->second > 0) Values.push_back(S.Seconds / C->second);
+      }
+    }
+    if (Values.empty()) return std::nullopt;
+    return Median(Values);
+  };
+  auto Shown = [&](const TFigure& F, std::optional<double> V) {
+    if (V) return Format(*V, F.Unit);
+    auto E = FErrors.find(F.Benchmark);
+    return E != FErrors.end() ? "failed: " + E->second : std::string("not run");
+  };
+
+  std::ostream& Out = GetOutputStream();
+  Out << "\nMachine: " << Machine(FCpus) << "\n\n";
+  Out << "| measurement | grid | compared with | target | |\n|---|---|---|---|---|\n";
+  for (const TRow& Row : Rows()) {
+    const std::optional<double> Grid = Value(Row.Grid);
+    if (!Grid && !FErrors.count(Row.Grid.Benchmark) && !FSamples.count(Row.Grid.Benchmark)) continue;  // filtered out
+    std::vector<std::optional<double>> Others;
+    std::string Compared;
+    for (const TFigure& C : Row.Contestants) {
+      Others.push_back(Value(C));
+      if (!Compared.empty()) Compared += "; ";
+      Compared += C.Label + " " + Shown(C, Others.back());
+      if (Grid && Others.back()) Compared += " (grid " + Ratio(*Grid, *Others.back()) + ")";
+    }
+    std::string Targets, Verdict;
+    bool Met = true, Known = bool(Grid);
+    for (const TTarget& T : Row.Targets) {
+      if (!Targets.empty()) Targets += ", ";
+      double Limit = T.Limit;
+      if (T.Of >= 0) {
+        char Buffer[64];
+        std::snprintf(Buffer, sizeof Buffer, "<= %.2gx %s", T.Factor, Row.Contestants[std::size_t(T.Of)].Label.c_str());
+        Targets += Buffer;
+        if (!Others[std::size_t(T.Of)]) {
+          Known = false;
+          continue;
+        }
+        Limit = T.Factor * *Others[std::size_t(T.Of)];
+      } else {
+        Targets += "<= " + Format(T.Limit, Row.Grid.Unit);
+      }
+      if (Grid && *Grid > Limit) Met = false;
+    }
+    if (Row.Targets.empty())
+      Verdict = "";
+    else if (!Known)
+      Verdict = "?";
+    else
+      Verdict = Met ? "met" : "**not met**";
+    Out << "| " << Row.Measurement << " | " << Shown(Row.Grid, Grid) << " | " << (Compared.empty() ? "" : Compared)
+        << " | " << (Targets.empty() ? "-" : Targets) << " | " << Verdict << " |\n";
+  }
+  Out << std::flush;
+}
