@@ -1,0 +1,68 @@
+#include "FuzzSupport.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "Forms.h"
+#include "SmartGrid.h"
+#include "Streaming.h"
+#ifdef SMARTGRID_FUZZ_DEMO_UNITS
+#include "Unit1.h"
+#include "Unit2.h"
+#endif
+
+void InitializeFuzzApplication(int* argc, char*** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
+  // Qt keeps argc by reference for the application's life.
+  static std::unique_ptr<QApplication> App = std::make_unique<QApplication>(*argc, *argv);
+  RegisterPlatformClasses();
+  RegisterSmartGridClasses();
+#ifdef SMARTGRID_FUZZ_DEMO_UNITS
+  InitializeUnit1();
+  InitializeUnit2();
+#endif
+}
+
+void ProcessPendingEvents() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (int I = 0; I < 3; ++I) QApplication::processEvents();
+}
+
+void FuzzFailure(const std::string& What) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", What.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::uint8_t TFuzzInput::Byte() { return FPos < FSize ? FData[FPos++] : 0; }
+
+std::size_t TFuzzInput::Pick(std::size_t Count) {
+  if (Count <= 256) return Byte() % Count;
+  const std::size_t Wide = std::size_t(Byte()) << 8 | Byte();
+  return Wide % Count;
+}
+
+int TFuzzInput::Range(int Low, int High) {
+  const std::int64_t Span = std::int64_t(High) - Low + 1;
+  std::uint32_t Raw = 0;
+  for (std::int64_t Left = Span - 1; Left > 0; Left >>= 8) Raw = Raw << 8 | Byte();
+  return int(Low + std::int64_t(Raw % std::uint64_t(Span)));
+}
+
+std::string TFuzzInput::Bytes(std::size_t MaxLength) {
+  const std::size_t Length = std::min<std::size_t>(Pick(MaxLength + 1), FSize - std::min(FPos, FSize));
+  std::string Out(reinterpret_cast<const char*>(FData) + FPos, Length);
+  FPos += Length;
+  return Out;
+}
+
+std::string_view TFuzzInput::Rest() {
+  if (FPos >= FSize) return {};
+  std::string_view Out(reinterpret_cast<const char*>(FData) + FPos, FSize - FPos);
+  FPos = FSize;
+  return Out;
+}
