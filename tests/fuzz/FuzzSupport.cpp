@@ -1,10 +1,11 @@
 #include "FuzzSupport.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "Forms.h"
 #include "SmartGrid.h"
@@ -17,14 +18,27 @@
 void InitializeFuzzApplication(int* argc, char*** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", "/usr/share/fonts/truetype/dejavu");
-  // Qt keeps argc by reference for the application's life.
-  static std::unique_ptr<QApplication> App = std::make_unique<QApplication>(*argc, *argv);
+  // Qt keeps argc by reference for the application's life. The application
+  // is never destroyed: the platform's globals may still free windows while
+  // the process exits, which needs Qt.
+  static QApplication* App = new QApplication(*argc, *argv);
+  (void)App;
   RegisterPlatformClasses();
   RegisterSmartGridClasses();
 #ifdef SMARTGRID_FUZZ_DEMO_UNITS
   InitializeUnit1();
   InitializeUnit2();
 #endif
+  Application->OnException = [](TObject*, const std::exception& E) {
+    FuzzFailure(std::string("an exception reached the application: ") + E.what());
+  };
+}
+
+void SendKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers, const QString& Text) {
+  QKeyEvent Down(QEvent::KeyPress, Key, Modifiers, Text);
+  QApplication::sendEvent(Target, &Down);
+  QKeyEvent Up(QEvent::KeyRelease, Key, Modifiers, Text);
+  QApplication::sendEvent(Target, &Up);
 }
 
 void ProcessPendingEvents() {

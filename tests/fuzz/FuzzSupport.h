@@ -3,14 +3,23 @@
 // turns the fuzzer's bytes into the choices a target makes.
 #pragma once
 
+#include <QString>
+#include <Qt>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 // Creates the QApplication (offscreen, DejaVu fonts) and registers every class
-// a description may name. Called once, from LLVMFuzzerInitialize.
+// a description may name. Called once, from LLVMFuzzerInitialize. An
+// exception that reaches the application's handler is a finding unless a
+// target installs a handler of its own.
 void InitializeFuzzApplication(int* argc, char*** argv);
+
+// A key pressed and released on a widget, as the keyboard sends it.
+void SendKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString& Text = {});
 
 // Lets every posted event run, as an event loop would between inputs.
 void ProcessPendingEvents();
