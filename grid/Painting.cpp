@@ -188,15 +188,19 @@ TPoint TvxSmartGrid::DrawCellText(const std::string& S, const TRect& R, THorzAli
   return Point(Saturate(std::min<TWide>(X + TW + 1, R.Right)), Saturate(TWide(R.Top) - 1));
 }
 
+std::vector<std::string> TvxSmartGrid::BlockLines(const std::string& S) {
+  std::string Text = S;
+  std::replace(Text.begin(), Text.end(), ';', '\r');
+  return SplitLines(Text);
+}
+
 // Header, gutter and footer texts may hold several lines separated by ";".
 void TvxSmartGrid::DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign) {
   if (S.find(';') == std::string::npos) {
     DrawCellText(S, R, HAlign, VAlign, false);
     return;
   }
-  std::string Text = S;
-  std::replace(Text.begin(), Text.end(), ';', '\r');
-  const std::vector<std::string> Lines = SplitLines(Text);
+  const std::vector<std::string> Lines = BlockLines(S);
   TCanvas& C = Canvas();
   const int N = int(Lines.size());
   const TWide TH = C.TextHeight("gM");

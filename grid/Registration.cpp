@@ -114,6 +114,7 @@ void RegisterGrid() {
       .Object("GutterStrings", [](G& O) { return &O.GutterStrings(); },
               [](const G& O) { return O.GutterStrings().Count() > 0; })
       .Bool("ShowFooter", &G::ShowFooter, &G::SetShowFooter, B::Always())
+      .Bool("ClippedTextHints", &G::ClippedTextHints, &G::SetClippedTextHints, B::DefaultIs(&G::ClippedTextHints, true))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)

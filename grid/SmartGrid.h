@@ -114,6 +114,10 @@ public:
   void SetGutterStrings(const TStrings* Value);
   bool ShowFooter() const { return FShowFooter; }
   void SetShowFooter(bool Value);
+  // Whether a cell, header or footer text that does not fit shows whole in
+  // a tooltip under the pointer.
+  bool ClippedTextHints() const { return FClippedTextHints; }
+  void SetClippedTextHints(bool Value) { FClippedTextHints = Value; }
 
   // --- Events --------------------------------------------------------------
   TOnDrawCellEvent OnDrawCell;
@@ -247,6 +251,7 @@ public:
   void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void Paint() override;
+  bool CMHintShow(THintInfo& Info) override;
 
 protected:
   void CreateParams(TCreateParams& Params) override;
@@ -337,6 +342,13 @@ private:
   void VisibleRows(const TRect& Area, std::int64_t DY, int& First, int& Last) const;
   static TRect CellTextArea(const TRect& CellRect);
   const std::string& CellText(int Col, int Row) const;
+  // The lines of a header, gutter or footer text: separated by ";".
+  static std::vector<std::string> BlockLines(const std::string& S);
+
+  // Tooltips for clipped texts
+  bool CellHint(THintInfo& Info);
+  bool HeaderHint(THintInfo& Info);
+  bool FooterHint(THintInfo& Info);
 
   // Layout fields
   int FSizingCol = -1;
@@ -399,6 +411,7 @@ private:
 
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;
+  bool FClippedTextHints = true;
   std::unique_ptr<TFont> FFooterFont;
   bool FEnabled = true;
   bool FAutoFillRight = false;

@@ -164,6 +164,8 @@ void TControl::CMColorChanged() {
 
 void TControl::CMSysColorChange() { CMColorChanged(); }
 
+bool TControl::CMHintShow(THintInfo&) { return false; }
+
 void TControl::CMTextChanged() {
   if (auto* Win = dynamic_cast<TWinControl*>(this); Win && Win->Host()) Win->Host()->ApplyCaption(FCaption);
 }

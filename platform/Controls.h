@@ -30,6 +30,15 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, TUTF8Char& Key)>;
 
+// What a control's tooltip shows when the pointer rests at CursorPos:
+// HintStr, for as long as the pointer stays within CursorRect (both in
+// client coordinates).
+struct THintInfo {
+  TPoint CursorPos;
+  TRect CursorRect;
+  std::string HintStr;
+};
+
 class TControl : public TComponent {
 public:
   explicit TControl(TComponent* AOwner);
@@ -92,6 +101,10 @@ public:
   virtual void Invalidate();
   // The desktop's colours changed: what shows a system colour shows it anew.
   virtual void CMSysColorChange();
+  // The pointer rests over the control: true shows Info.HintStr as its
+  // tooltip. Info comes with the position and the whole client area as the
+  // rectangle. The base version shows nothing.
+  virtual bool CMHintShow(THintInfo& Info);
 
   // The QWidget that shows this control (nullptr before it exists).
   QWidget* Widget() const { return FWidget; }

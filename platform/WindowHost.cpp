@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -187,6 +188,39 @@ void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos) {
   QPointer<QWidget> Alive(Control->Widget());
   if (Delta.y() != 0) Dispatch(Control, [&] { Control->WMMouseWheel(Delta.y(), Shift, At); });
   if (Delta.x() != 0 && Alive) Dispatch(Control, [&] { Control->WMMouseHWheel(-Delta.x(), Shift, At); });
+}
+
+namespace {
+
+// The longest tooltip text, in characters: a huge cell must not make a
+// tooltip larger than the screen.
+constexpr int MaxToolTipLength = 2000;
+
+// Text shown as it is (no markup), its line breaks kept and long lines
+// wrapped; other control characters show as spaces, as the canvas draws them.
+QString PlainToolTip(const std::string& Text) {
+  QString S = QString::fromUtf8(Text.data(), qsizetype(Text.size()));
+  if (S.size() > MaxToolTipLength) S = S.left(MaxToolTipLength) + QChar(0x2026);
+  for (QChar& Ch : S)
+    if ((Ch.unicode() < 0x20 && Ch != u'\n') || Ch.unicode() == 0x7F) Ch = u' ';
+  return QStringLiteral("<p style='white-space:pre-wrap'>") + S.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+}  // namespace
+
+void RouteToolTip(TControl* Control, QWidget* W, QHelpEvent* E, QPoint ClientOffset) {
+  const QPoint Pos = E->pos() + ClientOffset;
+  THintInfo Info;
+  Info.CursorPos = Point(Pos.x(), Pos.y());
+  Info.CursorRect = ClientRectOf(Control);
+  bool Show = false;
+  Dispatch(Control, [&] { Show = Control->CMHintShow(Info); });
+  if (!Show || Info.HintStr.empty()) {
+    QToolTip::hideText();
+    E->ignore();
+    return;
+  }
+  QToolTip::showText(E->globalPos(), PlainToolTip(Info.HintStr), W, ToQRect(Info.CursorRect).translated(-ClientOffset));
 }
 
 // A popup menu opening over a window does not take the focus from it.

@@ -68,6 +68,9 @@ void RouteMouseRelease(TControl* Control, QMouseEvent* E, QPoint Pos, bool Synth
 void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos);
 void RouteFocusIn(TWinControl* Control, QFocusEvent* E);
 void RouteFocusOut(TWinControl* Control, QFocusEvent* E);
+// The pointer rests over W: the control's CMHintShow decides what W's
+// tooltip shows. ClientOffset is where the client area lies in W.
+void RouteToolTip(TControl* Control, QWidget* W, QHelpEvent* E, QPoint ClientOffset);
 
 // True when W receives E only because a focused widget below it ignored it:
 // then E is not W's control's key, and W just lets Qt carry on.
@@ -163,6 +166,13 @@ protected:
     if (Self) {
       if (TWinControl* W = WinControl()) RouteFocusIn(W, E);
     }
+  }
+  bool event(QEvent* E) override {
+    if (E->type() != QEvent::ToolTip || !FControl) return Base::event(E);
+    TEventScope Scope(this);
+    auto* Help = static_cast<QHelpEvent*>(E);
+    RouteToolTip(FControl, this, Help, ClientPos(Help->pos()) - Help->pos());
+    return true;
   }
   void focusOutEvent(QFocusEvent* E) override {
     TEventScope Scope(this);

@@ -1,0 +1,87 @@
+// Tooltips for texts that do not fit: while ClippedTextHints is on, a cell,
+// header block or footer block under the pointer whose text is wider or
+// taller than the area it is drawn in shows the whole text in a tooltip, for
+// as long as the pointer stays over it. Whether a text fits its area is all
+// that is asked: a cell cut off by the edge of the view shows a tooltip only
+// when its text would not fit the cell either, and an owner-drawn cell is
+// judged by its text. Texts are measured in the fonts they are drawn in, on
+// a canvas of their own: the grid's canvas keeps the font its last drawing
+// left, which the editor's height depends on.
+#include "IntRange.h"
+#include "SmartGrid.h"
+
+namespace {
+
+bool FitsIn(const std::vector<std::string>& Lines, const TFont& Font, const TRect& Area) {
+  TCanvas Measure;
+  Measure.Font().Assign(&Font);
+  if (TWide(Measure.TextHeight("gM")) * TWide(Lines.size()) > Area.Height()) return false;
+  for (const std::string& Line : Lines)
+    if (Measure.TextWidth(Line) > Area.Width()) return false;
+  return true;
+}
+
+// A block's text area: inside its outline and edges, as its text is drawn.
+TRect BlockTextArea(const TRect& R) {
+  return SaturatedRect(TWide(R.Left) + 2, TWide(R.Top) + 2, TWide(R.Right) - 3, TWide(R.Bottom) - 3);
+}
+
+std::string OneLinePerLine(const std::vector<std::string>& Lines) {
+  std::string Text;
+  for (std::size_t I = 0; I < Lines.size(); ++I) {
+    if (I > 0) Text += '\n';
+    Text += Lines[I];
+  }
+  return Text;
+}
+
+}  // namespace
+
+bool TvxSmartGrid::CMHintShow(THintInfo& Info) {
+  if (!FClippedTextHints || ColCount() == 0) return false;
+  return CellHint(Info) || HeaderHint(Info) || FooterHint(Info);
+}
+
+bool TvxSmartGrid::CellHint(THintInfo& Info) {
+  const TPoint P = Info.CursorPos;
+  if (!FCellArea.Contains(P)) return false;
+  const int Col = ColumnAtX(P.X), Row = RowAtY(P.Y);
+  if (Col < 0 || Row < 0 || !FColumns->Items(Col)->Visible()) return false;
+  const std::string& Text = CellText(Col, Row);
+  const TRect R = CellClientRect(Col, Row);
+  if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), CellTextArea(R))) return false;
+  Info.HintStr = Text;
+  Info.CursorRect = Intersection(R, FCellArea);
+  return true;
+}
+
+bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
+  const TPoint P = Info.CursorPos;
+  const TRect Band = Rect(FGutterPixels, 0, ClientWidth(), FHeaderHeight);
+  if (!Band.Contains(P)) return false;
+  for (const THeaderInfo* B : FHeaderInfos) {
+    const TRect R = HeaderBlockRect(*B);
+    if (!R.Contains(P)) continue;
+    const std::vector<std::string> Lines = BlockLines(B->Str);
+    if (B->Str.empty() || FitsIn(Lines, *FHeaderFont, BlockTextArea(R))) return false;
+    Info.HintStr = OneLinePerLine(Lines);
+    Info.CursorRect = Intersection(R, Band);
+    return true;
+  }
+  return false;
+}
+
+bool TvxSmartGrid::FooterHint(THintInfo& Info) {
+  const TPoint P = Info.CursorPos;
+  if (!FShowFooter) return false;
+  const TRect Band = Rect(FGutterPixels, FFooterTop, ClientWidth(), Saturate(TWide(FFooterTop) + RowStep() + 1));
+  const int Col = ColumnAtX(P.X);
+  if (!Band.Contains(P) || Col < 0) return false;
+  const TRect R = FooterCellRect(Col);
+  const std::string& Text = FColumns->Items(Col)->Footer();
+  const std::vector<std::string> Lines = BlockLines(Text);
+  if (Text.empty() || !R.Contains(P) || FitsIn(Lines, *FFooterFont, BlockTextArea(R))) return false;
+  Info.HintStr = OneLinePerLine(Lines);
+  Info.CursorRect = Intersection(R, Band);
+  return true;
+}
