@@ -1,5 +1,7 @@
 // The cell store: the column and row counts, reading and writing cells
 // (with the user-edit rules), inserting and deleting rows, the gutter texts.
+// It stores and notifies; the layers above redraw, lay out and move the
+// current cell (the TCellStoreNotices it calls).
 #include <algorithm>
 #include <climits>
 
@@ -16,6 +18,9 @@ const char* const CellIndexError = "Cell Index out of bound.";
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Counts
+
 void TvxSmartGrid::SetColCount(int Value) {
   const int N = std::min(Value, MaxColCount);
   if (N == FColumns->Count()) return;
@@ -23,13 +28,11 @@ void TvxSmartGrid::SetColCount(int Value) {
   try {
     while (FColumns->Count() > std::max(N, 0)) FColumns->Delete(FColumns->Count() - 1);
     while (FColumns->Count() < N) FColumns->Add();
+    static_cast<TCellStoreNotices*>(this)->ColumnCountChanged();
   } catch (...) {
     FColumns->EndUpdate();
     throw;
   }
-  FScrollX = 0;
-  FScrollY = 0;
-  ClampCurrentCell();
   FColumns->EndUpdate();  // one change of all columns: header blocks, layout, repaint
   NotifyColRowChanged();
 }
@@ -37,41 +40,7 @@ void TvxSmartGrid::SetColCount(int Value) {
 void TvxSmartGrid::SetRowCount(int Value) {
   if (Value == FRowCount) return;
   FRowCount = Value;
-  ClampCurrentCell();
-  UpdateLayout();
-  Invalidate();
-  NotifyColRowChanged();
-}
-
-// Keeps the current cell inside the grid (-1, -1 when it has no cells) and
-// makes it the whole selection, its moving end included. A negative row
-// count counts as no rows. When the current cell had to move, what belonged
-// to the old one (the typed text, the caret, an open editor) goes with it.
-void TvxSmartGrid::ClampCurrentCell() {
-  const int OldCol = FCurCol;
-  const int OldRow = FCurRow;
-  if (FRowCount <= 0 || ColCount() == 0) {
-    FCurCol = -1;
-    FCurRow = -1;
-  } else {
-    FCurCol = std::clamp(FCurCol, 0, ColCount() - 1);
-    FCurRow = std::clamp(FCurRow, 0, FRowCount - 1);
-  }
-  FSelEndCol = FCurCol;
-  FSelEndRow = FCurRow;
-  FSelection = Rect(FCurCol, FCurRow, FCurCol, FCurRow);
-  if (FCurCol != OldCol || FCurRow != OldRow) LeaveCurrentCell();
-}
-
-// The typed text, the typing caret and the in-place editor belong to the cell
-// they were started in: when code takes that cell away, they end.
-void TvxSmartGrid::LeaveCurrentCell() {
-  FTypedText.clear();
-  HideCaretAndEditor();
-}
-
-bool TvxSmartGrid::CellExists(int ACol, int ARow) const {
-  return ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < FRowCount;
+  static_cast<TCellStoreNotices*>(this)->RowCountChanged();
 }
 
 void TvxSmartGrid::SetColumns(const TvxSmartColumns* Value) {
@@ -80,19 +49,31 @@ void TvxSmartGrid::SetColumns(const TvxSmartColumns* Value) {
 
 void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
   if (Value) FGutterStrings->Assign(Value);
-  if (FGutterKind == gkString) InvalidateGutter();
+  static_cast<TCellStoreNotices*>(this)->GutterStringsChanged();
 }
 
-std::string TvxSmartGrid::ReadCell(int ACol, int ARow) const {
-  const TStrings& S = FColumns->Items(ACol)->Strings();
-  if (S.Count() > ARow) return S.Get(ARow);  // a negative row fails the list's own check
-  return std::string();
+// ---------------------------------------------------------------------------
+// Cells
+
+bool TvxSmartGrid::CellExists(int ACol, int ARow) const {
+  return ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < FRowCount;
 }
 
 // Only the upper bounds are tested here (in 64 bits: the row count may be
 // any int); a negative index meets the list's own check.
 bool TvxSmartGrid::BeyondLastCell(int ACol, int ARow) const {
   return ACol > ColCount() - 1 || TWide(ARow) > TWide(FRowCount) - 1;
+}
+
+// Whether the column at Index is the one with the collection's ID.
+bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
+  return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
+}
+
+std::string TvxSmartGrid::ReadCell(int ACol, int ARow) const {
+  const TStrings& S = FColumns->Items(ACol)->Strings();
+  if (S.Count() > ARow) return S.Get(ARow);  // a negative row fails the list's own check
+  return std::string();
 }
 
 std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
@@ -108,9 +89,9 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
   // The list grows up to the row written; the padding stays even if the
   // write is then refused.
   auto PaddedCells = [&]() -> TStrings& {
-    TStrings& S = FColumns->Items(ACol)->Strings();
-    while (ARow > S.Count() - 1) S.Add(std::string());
-    return S;
+    TvxSmartColumn* Column = FColumns->Items(ACol);
+    Column->PadTo(ARow + 1);
+    return Column->Strings();
   };
   if (PaddedCells().Get(ARow) == Value) return;
 
@@ -127,34 +108,31 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     if (!StillThere()) return;
   }
   PaddedCells().Put(ARow, NewStr);
-  if (!FUpdating) RedrawCell(ACol, ARow);
+  static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
 }
 
-// Rows moving under the current cell give it another row's text: what was
-// typed into the old one must not go on into it.
-void TvxSmartGrid::RowsMoved(int ARow) {
-  if (ARow <= FCurRow) FTypedText.clear();
-}
+// ---------------------------------------------------------------------------
+// Rows
 
 void TvxSmartGrid::InsertRow(int ARow) {
-  HideCaretAndEditor();
+  static_cast<TCellStoreNotices*>(this)->RowsMoving();
   // A full grid (the int range's last row) takes no more rows.
   if (ARow < 0 || ARow >= FRowCount || FRowCount == INT_MAX) return;
-  RowsMoved(ARow);
   for (int C = 0; C < ColCount(); ++C) {
-    TStrings& S = FColumns->Items(C)->Strings();
+    TvxSmartColumn* Column = FColumns->Items(C);
+    TStrings& S = Column->Strings();
     S.BeginUpdate();
-    while (S.Count() < ARow) S.Add(std::string());
+    Column->PadTo(ARow);
     S.Insert(ARow, std::string());
     S.EndUpdate();
   }
+  static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, false);
   SetRowCount(FRowCount + 1);  // the current cell stays, now on the new empty row
 }
 
 void TvxSmartGrid::DeleteRow(int ARow) {
-  HideCaretAndEditor();
+  static_cast<TCellStoreNotices*>(this)->RowsMoving();
   if (ARow < 0 || ARow >= FRowCount) return;
-  RowsMoved(ARow);
   for (int C = 0; C < ColCount(); ++C) {
     TStrings& S = FColumns->Items(C)->Strings();
     if (S.Count() <= ARow) continue;
@@ -164,6 +142,6 @@ void TvxSmartGrid::DeleteRow(int ARow) {
     S.Add(std::string());
     S.EndUpdate();
   }
-  if (FCurRow == FRowCount - 1) --FCurRow;
+  static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, true);
   SetRowCount(FRowCount - 1);
 }

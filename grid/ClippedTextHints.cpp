@@ -44,20 +44,20 @@ bool TvxSmartGrid::CMHintShow(THintInfo& Info) {
 
 bool TvxSmartGrid::CellHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
-  if (!FCellArea.Contains(P)) return false;
+  if (!FLayout.CellArea.Contains(P)) return false;
   const int Col = ColumnAtX(P.X), Row = RowAtY(P.Y);
   if (Col < 0 || Row < 0 || !FColumns->Items(Col)->Visible()) return false;
-  const std::string& Text = CellText(Col, Row);
+  const std::string& Text = FColumns->Items(Col)->Text(Row);
   const TRect R = CellClientRect(Col, Row);
-  if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), CellTextArea(R))) return false;
+  if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), TGridGeometry::CellTextArea(R))) return false;
   Info.HintStr = Text;
-  Info.CursorRect = Intersection(R, FCellArea);
+  Info.CursorRect = Intersection(R, FLayout.CellArea);
   return true;
 }
 
 bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
-  const TRect Band = Rect(FGutterPixels, 0, ClientWidth(), FHeaderHeight);
+  const TRect Band = Rect(FLayout.GutterPixels, 0, ClientWidth(), FLayout.HeaderHeight);
   if (!Band.Contains(P)) return false;
   for (const THeaderInfo* B : FHeaderInfos) {
     const TRect R = HeaderBlockRect(*B);
@@ -74,7 +74,7 @@ bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
 bool TvxSmartGrid::FooterHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
   if (!FShowFooter) return false;
-  const TRect Band = Rect(FGutterPixels, FFooterTop, ClientWidth(), Saturate(TWide(FFooterTop) + RowStep() + 1));
+  const TRect Band = Rect(FLayout.GutterPixels, FLayout.FooterTop, ClientWidth(), Saturate(TWide(FLayout.FooterTop) + RowStep() + 1));
   const int Col = ColumnAtX(P.X);
   if (!Band.Contains(P) || Col < 0) return false;
   const TRect R = FooterCellRect(Col);

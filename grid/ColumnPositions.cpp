@@ -2,52 +2,69 @@
 #include "ColumnPositions.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "IntRange.h"
-#include "SmartColumns.h"
 
 void TColumnPositions::Rebuild() const {
-  const int N = FColumns ? FColumns->Count() : 0;
+  const int N = FSource ? FSource->ColumnCount() : 0;
   FLeft.assign(std::size_t(N) + 1, 0);
   FRunningMax.assign(std::size_t(N) + 1, 0);
-  std::int64_t X = 0;
-  std::int64_t Max = 0;
+  FExtents.resize(std::size_t(N));
+  TWide X = 0;
+  TWide Max = 0;
   FMonotonic = true;
   for (int I = 0; I < N; ++I) {
     FLeft[std::size_t(I)] = X;
     Max = std::max(Max, X);
     FRunningMax[std::size_t(I)] = Max;
-    const TvxSmartColumn* C = FColumns->Items(I);
-    if (!C->Visible()) continue;
-    X += C->Width();
-    if (C->Width() < 0) FMonotonic = false;
+    const TColumnExtent E = FSource->ColumnExtent(I);
+    FExtents[std::size_t(I)] = E;
+    if (!E.Visible) continue;
+    X += E.Width;
+    if (E.Width < 0) FMonotonic = false;
   }
   FLeft[std::size_t(N)] = X;
   FRunningMax[std::size_t(N)] = std::max(Max, X);
   FStale = false;
 }
 
-int TColumnPositions::Left(int Index) const {
-  if (Index <= 0) return 0;
-  if (FStale) Rebuild();
-  const int N = int(FLeft.size()) - 1;
-  return Saturate(FLeft[std::size_t(std::min(Index, N))]);
+int TColumnPositions::Count() const {
+  Fresh();
+  return int(FExtents.size());
 }
 
+bool TColumnPositions::Visible(int Index) const {
+  Fresh();
+  return Index >= 0 && Index < int(FExtents.size()) && FExtents[std::size_t(Index)].Visible;
+}
+
+// Read from the column each time: it is a plain flag that reports no change.
+bool TColumnPositions::CanResize(int Index) const {
+  return FSource && Index >= 0 && Index < FSource->ColumnCount() && FSource->ColumnExtent(Index).CanResize;
+}
+
+TWide TColumnPositions::WideLeft(int Index) const {
+  if (Index <= 0) return 0;
+  Fresh();
+  const int N = int(FLeft.size()) - 1;
+  return FLeft[std::size_t(std::min(Index, N))];
+}
+
+int TColumnPositions::Left(int Index) const { return Saturate(WideLeft(Index)); }
+
 bool TColumnPositions::Monotonic() const {
-  if (FStale) Rebuild();
+  Fresh();
   return FMonotonic;
 }
 
 // Widths can be negative (the fitting pass has no lower bound), so the left
 // edges need not grow; their running maximum does, and the first index whose
 // running maximum reaches X is also the first whose own left edge does.
-int TColumnPositions::FirstLeftAtOrAfter(int X, int Limit) const {
-  if (FStale) Rebuild();
+int TColumnPositions::FirstLeftAtOrAfter(TWide X, int Limit) const {
+  Fresh();
   const int N = int(FLeft.size()) - 1;
   Limit = std::clamp(Limit, 0, N + 1);
   auto End = FRunningMax.begin() + Limit;
-  auto It = std::lower_bound(FRunningMax.begin(), End, std::int64_t(X));
+  auto It = std::lower_bound(FRunningMax.begin(), End, X);
   return int(It - FRunningMax.begin());
 }

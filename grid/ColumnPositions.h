@@ -1,37 +1,62 @@
 // Left edges of the columns in content pixels, as prefix sums over the
 // visible columns' widths, rebuilt on demand after any change of widths,
 // visibility or the set of columns. Answers ColumnLeft in O(1) and the
-// column under a content x by binary search.
+// column under a content x by binary search. It reads the columns through a
+// small source, so that geometry can be worked out without a grid.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-class TvxSmartColumns;
+// What the positions need of one column.
+struct TColumnExtent {
+  int Width = 0;
+  bool Visible = true;
+  bool CanResize = true;  // a plain flag: read afresh, never kept
+};
+
+class TColumnSource {
+public:
+  virtual int ColumnCount() const = 0;
+  virtual TColumnExtent ColumnExtent(int Index) const = 0;
+
+protected:
+  ~TColumnSource() = default;
+};
 
 class TColumnPositions {
 public:
-  explicit TColumnPositions(const TvxSmartColumns* Columns) : FColumns(Columns) {}
+  explicit TColumnPositions(const TColumnSource* Source) : FSource(Source) {}
 
   void Invalidate() { FStale = true; }
 
+  int Count() const;
+  bool Visible(int Index) const;
+  bool CanResize(int Index) const;
+
   // Content x of the left edge of column Index: the sum of the visible widths
   // of columns 0 .. Index-1; 0 for Index <= 0, the total for Index >= count.
+  // Left saturates to the int range; WideLeft does not.
   int Left(int Index) const;
+  std::int64_t WideLeft(int Index) const;
 
   // The first index i in 0 .. Limit-1 with Left(i) >= X, or Limit when there
   // is none: the step of the hit tests' walk over the columns.
-  int FirstLeftAtOrAfter(int X, int Limit) const;
+  int FirstLeftAtOrAfter(std::int64_t X, int Limit) const;
 
   // True while no visible width is negative, so the left edges never fall.
   bool Monotonic() const;
 
 private:
   void Rebuild() const;
+  void Fresh() const {
+    if (FStale) Rebuild();
+  }
 
-  const TvxSmartColumns* FColumns;
+  const TColumnSource* FSource;
   mutable bool FStale = true;
   mutable bool FMonotonic = true;
   mutable std::vector<std::int64_t> FLeft;        // FLeft[i] = left edge of column i; FLeft[n] = total
   mutable std::vector<std::int64_t> FRunningMax;  // max of FLeft[0..i]: monotonic even with negative widths
+  mutable std::vector<TColumnExtent> FExtents;
 };

@@ -1,8 +1,10 @@
 // Columns and their collection: settings that report their changes to the
-// grid (a change of all columns, or of one column's strip), and the cells.
+// observer (a change of all columns, or of one column's strip), the cells,
+// and the walk over the visible columns.
 #include <algorithm>
 
-#include "SmartGrid.h"
+#include "SmartColumns.h"
+#include "SmartGrid.h"  // a grid is the collection's owner
 
 // ---------------------------------------------------------------------------
 // TvxSmartColumn
@@ -11,11 +13,11 @@ TvxSmartColumn::TvxSmartColumn(TCollection* Collection)
     : TCollectionItem(TDetached{}), FFont(std::make_unique<TFont>()), FStrings(std::make_unique<TStringList>()) {
   // The column is fully set up from its grid before it joins the collection,
   // so the grid never sees a half-built column.
-  if (auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection)) {
-    TvxSmartGrid* AGrid = Columns->Grid();
-    FFont->Assign(&AGrid->Font());
-    FWidth = AGrid->DefColWidth();
-    FColor = AGrid->Color();
+  auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection);
+  if (TColumnsObserver* O = Columns ? Columns->Observer() : nullptr) {
+    FFont->Assign(&O->NewColumnFont());
+    FWidth = O->NewColumnWidth();
+    FColor = O->NewColumnColor();
   }
   FFont->OnChange = [this](TObject*) { Changed(false); };
   FStrings->OnChange = [this](TObject*) { CellsChanged(); };
@@ -30,6 +32,16 @@ TvxSmartColumn::~TvxSmartColumn() {
 TvxSmartGrid* TvxSmartColumn::Grid() const {
   auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection());
   return Columns ? Columns->Grid() : nullptr;
+}
+
+TColumnsObserver* TvxSmartColumn::Observer() const {
+  auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection());
+  return Columns ? Columns->Observer() : nullptr;
+}
+
+const std::string& TvxSmartColumn::Text(int Row) const {
+  static const std::string Empty;
+  return Row >= 0 && Row < FStrings->Count() ? FStrings->Get(Row) : Empty;
 }
 
 void TvxSmartColumn::SetTitle(const std::string& Value) {
@@ -52,7 +64,7 @@ void TvxSmartColumn::SetWidth(int Value) {
 
 void TvxSmartColumn::SetWidthDirect(int Value) {
   FWidth = Value;
-  if (TvxSmartGrid* G = Grid()) G->ColumnPositionsChanged();
+  if (TColumnsObserver* O = Observer()) O->ColumnExtentsChanged();
 }
 
 void TvxSmartColumn::SetFont(const TFont* Value) {
@@ -86,9 +98,9 @@ void TvxSmartColumn::SetVertAlign(TVertAlign Value) {
 void TvxSmartColumn::SetVisible(bool Value) {
   if (Value == FVisible) return;
   FVisible = Value;
-  if (TvxSmartGrid* G = Grid()) {
-    G->ColumnPositionsChanged();
-    G->FSizingCol = Index();  // the next fitting pass leaves this column's width alone
+  if (TColumnsObserver* O = Observer()) {
+    O->ColumnExtentsChanged();
+    O->ColumnVisibilityChanging(Index());
   }
   Changed(true);
 }
@@ -135,16 +147,50 @@ int TvxSmartColumn::MeasuredWidth(const TCanvas& Canvas, unsigned FontGeneration
 // ---------------------------------------------------------------------------
 // TvxSmartColumns
 
-TvxSmartColumns::TvxSmartColumns(TvxSmartGrid* AGrid)
-    : TCollection([](TCollection* C) { return new TvxSmartColumn(C); }), FGrid(AGrid) {}
+TvxSmartColumns::TvxSmartColumns(TvxSmartGrid* AGrid, TColumnsObserver* Observer)
+    : TCollection([](TCollection* C) { return new TvxSmartColumn(C); }), FGrid(AGrid), FObserver(Observer) {}
 
 TPersistent* TvxSmartColumns::Owner() const { return FGrid; }
 
 void TvxSmartColumns::Update(TCollectionItem* Item) {
+  if (!FObserver) return;
   if (Item)
-    FGrid->InvalidateColumn(Item->Index());
+    FObserver->ColumnChanged(Item->Index());
   else
-    FGrid->ColumnsChanged();
+    FObserver->ColumnsChanged();
 }
 
-void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification) { FGrid->ColumnPositionsChanged(); }
+void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification) {
+  if (FObserver) FObserver->ColumnExtentsChanged();
+}
+
+TColumnExtent TvxSmartColumns::ColumnExtent(int Index) const {
+  const TvxSmartColumn* C = Items(Index);
+  return {C->Width(), C->Visible(), C->CanResize()};
+}
+
+int TvxSmartColumns::FirstVisible() const {
+  for (int I = 0; I < Count(); ++I)
+    if (Items(I)->Visible()) return I;
+  return -1;
+}
+
+int TvxSmartColumns::LastVisible() const {
+  for (int I = Count() - 1; I >= 0; --I)
+    if (Items(I)->Visible()) return I;
+  return -1;
+}
+
+int TvxSmartColumns::NextVisible(int Start) const {
+  if (Count() <= 0 || Start >= Count()) return Start;
+  for (int I = std::max(Start + 1, 0); I < Count(); ++I)
+    if (Items(I)->Visible()) return I;
+  return Start;
+}
+
+int TvxSmartColumns::PrevVisible(int Start) const {
+  if (Count() <= 0 || Start <= 0) return Start;
+  for (int I = std::min(Start - 1, Count() - 1); I >= 0; --I)
+    if (Items(I)->Visible()) return I;
+  return Start;
+}

@@ -58,3 +58,8 @@ void TvxSmartGrid::BuildHeaderInfos() {
   }
   UpdateLayout();
 }
+
+void TvxSmartGrid::ClearHeaderInfos() {
+  for (THeaderInfo* Info : FHeaderInfos) delete Info;
+  FHeaderInfos.Clear();
+}

@@ -1,6 +1,8 @@
 // The in-place editor: opened over the current cell's text area with the
 // cell's text, colour, font and alignment; every change of its text is a
-// user edit of the cell.
+// user edit of the cell. Also the one place that closes it together with the
+// typing caret (HideCaretAndEditor), which every move, scroll and edit of
+// the grid calls first.
 #include "SmartInplace.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ void TvxSmartInplace::CreateParams(TCreateParams& Params) {
 }
 
 void TvxSmartInplace::ShowEditor(int Col, int Row) {
+  FEditing = true;
   if (CaretShown) FGrid->HideCaret();
   CaretShown = false;
   FEditCol = Col;
@@ -42,30 +45,29 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
   LoadText(FGrid->ReadCell(Col, Row));
   Font().Assign(&Column->Font());
 
+  // The editor's line lies where the cell's text lies: its box is the text
+  // area one pixel lower and higher, one pixel wider on the right for right
+  // alignment, and its line is placed in it as the text is in the text area.
   const TRect Cell = FGrid->CellClientRect(Col, Row);
-  const TWide Left = TWide(Cell.Left) + 4;
-  const TWide Top = TWide(Cell.Top) + 3;
-  const TWide Right = TWide(Cell.Right) + (FTextAlign == haRight ? 1 : 0) - 4;
-  const TWide Bottom = TWide(Cell.Bottom) - 3;
-
+  const TRect Box = SaturatedRect(TWide(Cell.Left) + 4, TWide(Cell.Top) + 3,
+                                  TWide(Cell.Right) + (FTextAlign == haRight ? 1 : 0) - 4, TWide(Cell.Bottom) - 3);
   // Measured in whatever font the grid's canvas holds now, as the editor's
   // line height has always been.
   const TWide TH = FGrid->Canvas().TextHeight("gM");
-  TWide EditTop = Top + (Bottom - Top - TH) / 2;
-  if (Column->VertAlign() == vaTop) EditTop = Top - 1;
-  if (Column->VertAlign() == vaBottom) EditTop = Bottom - TH + 1;
+  const TVertAlign Align = Column->VertAlign();
+  const TWide EditTop = AlignedTextY(Box, TH, Align) + (Align == vaTop ? -1 : Align == vaBottom ? 1 : 0);
   // A cell far larger than any window (a column millions of pixels wide)
   // gets an editor that still reaches past the client on every side.
   const TWide Reach = TWide(FGrid->ClientWidth()) + FGrid->ClientHeight() + 65536;
-  const TWide EditLeft = std::clamp<TWide>(Left, -Reach, Reach);
-  const TWide EditRight = std::clamp<TWide>(Right, -Reach, Reach);
+  const TWide EditLeft = std::clamp<TWide>(Box.Left, -Reach, Reach);
+  const TWide EditRight = std::clamp<TWide>(Box.Right, -Reach, Reach);
   SetBounds(int(EditLeft), int(std::clamp<TWide>(EditTop, -Reach, Reach)), int(EditRight - EditLeft), int(TH));
   Show();
 }
 
 void TvxSmartInplace::EndEdit() {
   if (Visible()) Hide();
-  FGrid->FEditing = false;
+  FEditing = false;
 }
 
 // Enter, Escape, Up and Down close the editor and give the focus back to the
@@ -105,3 +107,23 @@ void TvxSmartInplace::Change() {
   if (FEditCol < 0 || FEditCol >= FGrid->ColCount() || FEditRow < 0 || FEditRow >= FGrid->RowCount()) return;
   FGrid->WriteCell(FEditCol, FEditRow, Text(), true);
 }
+
+// ---------------------------------------------------------------------------
+// The grid's side: caret and editor end together.
+
+bool CaretShown = false;
+
+void TvxSmartGrid::HideCaretAndEditor() {
+  if (Destroying()) return;
+  if (CaretShown) HideCaret();
+  CaretShown = false;
+  if (FInplace) FInplace->EndEdit();
+}
+
+void TvxSmartGrid::ShowTypingCaret() {
+  if (!CaretShown) ShowCaret();
+  CaretShown = true;
+}
+
+// Inserting or deleting rows ends the editor and the caret, wherever they are.
+void TvxSmartGrid::RowsMoving() { HideCaretAndEditor(); }

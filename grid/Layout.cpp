@@ -1,6 +1,7 @@
-// Layout and geometry: the one recalculation of every derived layout value
-// (with the automatic and fitted column widths and the scroll bars), cell and
-// footer rectangles, hit tests, and the repaint that follows a selection change.
+// Layout: the one recalculation of every derived layout value, with the
+// automatic and fitted column widths and the scroll bars; the column-border
+// drag, which changes widths the same direct way; and the notices that make
+// the column positions stale.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -30,7 +31,7 @@ void TvxSmartGrid::UpdateLayout() {
   TScopedChange<int> Depth(FLayoutDepth, FLayoutDepth + 1);
 
   if (FirstVisibleCol() < 0) {
-    FHeaderHeight = FGutterPixels = FColumnsWidth = FRowsHeight = 0;
+    FLayout.HeaderHeight = FLayout.GutterPixels = FLayout.ColumnsWidth = FLayout.RowsHeight = 0;
     ShowScrollBars(false, false);
     return;
   }
@@ -38,45 +39,45 @@ void TvxSmartGrid::UpdateLayout() {
 
   const int H = RowStep();
   const TWide FooterRow = FShowFooter ? H : 0;
-  FGutterPixels = FGutterKind != gkNone ? std::max(0, FGutterWidth) : 0;
-  FHeaderHeight = Saturate(TWide(EffectiveHeaderLines()) * H);
-  FRowsHeight = Saturate(TWide(std::max(0, FRowCount)) * H);
+  FLayout.GutterPixels = FGutterKind != gkNone ? std::max(0, FGutterWidth) : 0;
+  FLayout.HeaderHeight = Saturate(TWide(EffectiveHeaderLines()) * H);
+  FLayout.RowsHeight = Saturate(TWide(std::max(0, FRowCount)) * H);
 
   // Both taken before this pass shows or hides a scroll bar.
-  const TWide AvailWidth = TWide(ClientWidth()) - FGutterPixels;
-  const TWide AvailHeight = TWide(ClientHeight()) - FHeaderHeight - FooterRow;
+  const TWide AvailWidth = TWide(ClientWidth()) - FLayout.GutterPixels;
+  const TWide AvailHeight = TWide(ClientHeight()) - FLayout.HeaderHeight - FooterRow;
 
-  FColumnsWidth = VisibleColumnsWidth();
+  FLayout.ColumnsWidth = VisibleColumnsWidth();
   if (FFitToWidth) {
     FitColumnsToWidth(Saturate(AvailWidth));
     FSizingCol = -1;
   }
 
-  if (FColumnsWidth < AvailWidth) FScrollX = 0;
-  if (FRowsHeight < AvailHeight) FScrollY = 0;
-  const TBars Bars = SettledBars({FColumnsWidth > AvailWidth, FRowsHeight > AvailHeight});
+  if (FLayout.ColumnsWidth < AvailWidth) FLayout.ScrollX = 0;
+  if (FLayout.RowsHeight < AvailHeight) FLayout.ScrollY = 0;
+  const TBars Bars = SettledBars({FLayout.ColumnsWidth > AvailWidth, FLayout.RowsHeight > AvailHeight});
   ShowScrollBars(Bars.Horz, Bars.Vert);
 
   // From here on the client size is read afresh: the bars may have changed
   // it, and the passes run inside ShowScrollBars have settled them.
   const TWide CW = ClientWidth();
   const TWide CH = ClientHeight();
-  FMaxScrollX = Saturate(std::max<TWide>(0, FColumnsWidth - CW + FGutterPixels));
-  FMaxScrollY = RoundUpToRow(std::max<TWide>(0, FRowsHeight - CH + FHeaderHeight + FooterRow), H);
+  FLayout.MaxScrollX = Saturate(std::max<TWide>(0, FLayout.ColumnsWidth - CW + FLayout.GutterPixels));
+  FLayout.MaxScrollY = RoundUpToRow(std::max<TWide>(0, FLayout.RowsHeight - CH + FLayout.HeaderHeight + FooterRow), H);
 
   if (FShowFooter) {
-    FFooterTop = ScrollBarVisible(SB_VERT) ? Saturate((CH / H - 1) * H - 1)
+    FLayout.FooterTop = ScrollBarVisible(SB_VERT) ? Saturate((CH / H - 1) * H - 1)
                                            : Saturate((TWide(EffectiveHeaderLines()) + std::max(0, FRowCount)) * H - 1);
   }
 
-  FScrollX = std::clamp(FScrollX, 0, FMaxScrollX);
-  FScrollY = std::clamp(FScrollY, 0, FMaxScrollY);
-  UpdateScrollBar(SB_HORZ, FMaxScrollX, FScrollX, SIF_RANGE | SIF_POS);
-  UpdateScrollBar(SB_VERT, FMaxScrollY, FScrollY, SIF_RANGE | SIF_POS);
+  FLayout.ScrollX = std::clamp(FLayout.ScrollX, 0, FLayout.MaxScrollX);
+  FLayout.ScrollY = std::clamp(FLayout.ScrollY, 0, FLayout.MaxScrollY);
+  UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
+  UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
 
-  FUsedWidth = Saturate(std::min<TWide>(CW, TWide(FColumnsWidth) + FGutterPixels));
-  FUsedHeight = Saturate(std::min<TWide>(CH, TWide(FRowsHeight) + FHeaderHeight + FooterRow));
-  FCellArea = Rect(FGutterPixels, FHeaderHeight, int(CW), FShowFooter ? FFooterTop : int(CH));
+  FLayout.UsedWidth = Saturate(std::min<TWide>(CW, TWide(FLayout.ColumnsWidth) + FLayout.GutterPixels));
+  FLayout.UsedHeight = Saturate(std::min<TWide>(CH, TWide(FLayout.RowsHeight) + FLayout.HeaderHeight + FooterRow));
+  FLayout.CellArea = Rect(FLayout.GutterPixels, FLayout.HeaderHeight, int(CW), FShowFooter ? FLayout.FooterTop : int(CH));
 }
 
 // The bars a pass would ask for if the given bars were shown. The fitting
@@ -84,12 +85,12 @@ void TvxSmartGrid::UpdateLayout() {
 // take part, so then no horizontal bar is needed at any width.
 TvxSmartGrid::TBars TvxSmartGrid::BarsNeededWith(TBars Shown) const {
   const TRect Area = ClientAreaWith(Shown.Horz, Shown.Vert);
-  const TWide AvailWidth = TWide(Area.Width()) - FGutterPixels;
-  const TWide AvailHeight = TWide(Area.Height()) - FHeaderHeight - (FShowFooter ? RowStep() : 0);
+  const TWide AvailWidth = TWide(Area.Width()) - FLayout.GutterPixels;
+  const TWide AvailHeight = TWide(Area.Height()) - FLayout.HeaderHeight - (FShowFooter ? RowStep() : 0);
   bool Fits = false;
   for (int I = 0; FFitToWidth && I < ColCount() && !Fits; ++I)
     Fits = FColumns->Items(I)->Visible() && FColumns->Items(I)->CanResize();
-  return {!Fits && FColumnsWidth > AvailWidth, FRowsHeight > AvailHeight};
+  return {!Fits && FLayout.ColumnsWidth > AvailWidth, FLayout.RowsHeight > AvailHeight};
 }
 
 // The bars to show. Showing the bars a pass asks for changes the client
@@ -146,127 +147,21 @@ void TvxSmartGrid::FitColumnsToWidth(int AvailWidth) {
       if (C->Visible() && C->CanResize() && (Grow || I != FSizingCol)) Taking.push_back(C);
     }
     if (Taking.empty()) return;
-    const TWide Diff = Grow ? TWide(AvailWidth) - FColumnsWidth : TWide(FColumnsWidth) - AvailWidth;
+    const TWide Diff = Grow ? TWide(AvailWidth) - FLayout.ColumnsWidth : TWide(FLayout.ColumnsWidth) - AvailWidth;
     const TWide Share = Diff / TWide(Taking.size());
     const TWide Extra = Diff % TWide(Taking.size());
     for (std::size_t K = 0; K < Taking.size(); ++K) {
       const TWide Step = Share + (TWide(K) < Extra ? 1 : 0);
       Taking[K]->SetWidthDirect(Saturate(TWide(Taking[K]->Width()) + (Grow ? Step : -Step)));
     }
-    FColumnsWidth = AvailWidth;
+    FLayout.ColumnsWidth = AvailWidth;
   };
-  if (FColumnsWidth < AvailWidth) Distribute(true);
-  if (FColumnsWidth > AvailWidth) Distribute(false);
+  if (FLayout.ColumnsWidth < AvailWidth) Distribute(true);
+  if (FLayout.ColumnsWidth > AvailWidth) Distribute(false);
 }
 
 // ---------------------------------------------------------------------------
-// Positions and rectangles
-
-int TvxSmartGrid::ColumnLeft(int Index) const { return FPositions.Left(Index); }
-
-int TvxSmartGrid::VisibleColumnsWidth() const { return FPositions.Left(ColCount()); }
-
-TWide TvxSmartGrid::ContentHeight() const { return TWide(std::max(0, FRowCount)) * RowStep(); }
-
-TRect TvxSmartGrid::CellRect(int Col, int Row) const {
-  if (Col == -1 || Row == -1) return Rect(0, 0, 0, 0);
-  const TvxSmartColumn* Column = FColumns->Items(Col);
-  const TWide L = ColumnLeft(Col);
-  const TWide T = TWide(Row) * RowStep();
-  const TWide W = Column->Visible() ? Column->Width() : 0;
-  return SaturatedRect(L - 1, T - 1, L + W, T + RowStep());
-}
-
-// The client rectangle of a cell, computed wide from its content position:
-// a row whose content y lies beyond the int range (a grid taller than it,
-// scrolled to the end) still lands where the view shows it.
-TRect TvxSmartGrid::CellClientRect(int Col, int Row) const {
-  if (Col == -1 || Row == -1) return ContentToClient(Rect(0, 0, 0, 0));
-  const TvxSmartColumn* Column = FColumns->Items(Col);
-  const TWide L = TWide(ColumnLeft(Col)) + FGutterPixels - FScrollX;
-  const TWide T = TWide(Row) * RowStep() + FHeaderHeight - FScrollY;
-  const TWide W = Column->Visible() ? Column->Width() : 0;
-  return SaturatedRect(L - 1, T - 1, L + W, T + RowStep());
-}
-
-// The client rectangle of a range of cells: from its top-left cell's
-// rectangle to its bottom-right one's.
-TRect TvxSmartGrid::RangeClientRect(const TRect& Range) const {
-  const TRect A = CellClientRect(Range.Left, Range.Top);
-  const TRect B = CellClientRect(Range.Right, Range.Bottom);
-  return Rect(A.Left, A.Top, B.Right, B.Bottom);
-}
-
-TRect TvxSmartGrid::ContentToClient(const TRect& R) const {
-  return OffsetRect(R, TWide(FGutterPixels) - FScrollX, TWide(FHeaderHeight) - FScrollY);
-}
-
-TRect TvxSmartGrid::FooterCellRect(int Col) const {
-  const TWide DX = TWide(FGutterPixels) - FScrollX;
-  return SaturatedRect(DX + ColumnLeft(Col) - 1, FFooterTop, DX + ColumnLeft(Col + 1), TWide(FFooterTop) + RowStep() + 1);
-}
-
-TRect TvxSmartGrid::HeaderBlockRect(const THeaderInfo& B) const {
-  const TWide DX = TWide(FGutterPixels) - FScrollX;
-  const TWide H = RowStep();
-  return SaturatedRect(DX + ColumnLeft(B.Rc.Left) - 1, TWide(B.Rc.Top) * H - 1, DX + ColumnLeft(B.Rc.Right + 1),
-                       (TWide(B.Rc.Bottom) + 1) * H);
-}
-
-// ---------------------------------------------------------------------------
-// Hit tests, in client coordinates. A boundary x between two columns belongs
-// to the left one.
-
-// Content coordinates of a client point, in 64 bits: a scroll position near
-// the int range's end plus a pointer below the client area leaves it.
-TWide TvxSmartGrid::ContentX(int X) const { return TWide(X) + FScrollX - FGutterPixels; }
-TWide TvxSmartGrid::ContentY(int Y) const { return TWide(Y) + FScrollY - FHeaderHeight; }
-
-// The first column whose left edge lies at or after content x CX (the step
-// of the walk over the columns), limited to Limit.
-int TvxSmartGrid::FirstColumnFrom(TWide CX, int Limit) const {
-  return FPositions.FirstLeftAtOrAfter(Saturate(CX), Limit);
-}
-
-TPoint TvxSmartGrid::CellAtPos(int X, int Y) const {
-  const int Col = std::max(0, FirstColumnFrom(ContentX(X), ColCount()) - 1);
-  const TWide Row = std::clamp<TWide>(ContentY(Y) / RowStep(), 0, std::max(0, FRowCount - 1));
-  return Point(Col, int(Row));
-}
-
-int TvxSmartGrid::ColumnAtX(int X) const {
-  if (X < FGutterPixels) return -1;
-  const int Col = FirstColumnFrom(ContentX(X), ColCount()) - 1;
-  return Col >= 0 && Col <= ColCount() - 1 ? Col : -1;
-}
-
-int TvxSmartGrid::RowAtY(int Y) const {
-  if (Y < FHeaderHeight) return -1;
-  const TWide Row = ContentY(Y) / RowStep();
-  return Row > TWide(FRowCount) - 1 ? -1 : int(Row);
-}
-
-// ---------------------------------------------------------------------------
-// Selection, caret and scroll bars
-
-void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
-  if (NewSelection == FSelection && !Force) return;
-  HideCaretAndEditor();
-  const TRect Old = FSelection;
-  FSelection = NewSelection;
-
-  const TRect U = Rect(std::min(Old.Left, NewSelection.Left), std::min(Old.Top, NewSelection.Top),
-                       std::max(Old.Right, NewSelection.Right), std::max(Old.Bottom, NewSelection.Bottom));
-  InvalidateRect(InflatedRect(RangeClientRect(U), 3), false);
-  if (FGutterKind == gkPointer) InvalidateRect(Rect(0, FHeaderHeight, FGutterPixels, ClientHeight()), false);
-}
-
-void TvxSmartGrid::HideCaretAndEditor() {
-  if (Destroying()) return;
-  if (CaretShown) HideCaret();
-  CaretShown = false;
-  if (FInplace) FInplace->EndEdit();
-}
+// Scroll bars
 
 void TvxSmartGrid::UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask) {
   SetScrollInfo(Bar, TScrollInfo{28, Mask, 0, RangeMax, 0, Pos, 0}, true);
@@ -276,3 +171,46 @@ void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
   ShowScrollBar(SB_HORZ, Horz);
   ShowScrollBar(SB_VERT, Vert);
 }
+
+// ---------------------------------------------------------------------------
+// Column borders dragged with the mouse
+
+void TvxSmartGrid::BeginColumnResize() { FResizeColLeft = ColumnLeft(FResizeCol); }
+
+// Resizes ResizeCol to reach client x X, never below 5 pixels. Under
+// FitToWidth the total stays fixed: the next visible column gives or takes the
+// difference, and the last visible column, which has no such neighbour, is
+// not resized at all. The widths go straight in, then one layout and one
+// repaint right of the gutter.
+void TvxSmartGrid::ResizeColumnTo(int X) {
+  if (FResizeCol < 0 || FResizeCol >= ColCount()) return;
+  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - FResizeColLeft - FLayout.GutterPixels));
+  TvxSmartColumn* Column = FColumns->Items(FResizeCol);
+  if (!FFitToWidth) {
+    Column->SetWidthDirect(W);
+  } else {
+    const int NextIndex = NextVisibleCol(FResizeCol);
+    if (NextIndex == FResizeCol || !Column->Visible()) return;
+    TvxSmartColumn* Next = FColumns->Items(NextIndex);
+    const TWide Shared = TWide(ClientWidth()) - FLayout.GutterPixels -
+                         (TWide(VisibleColumnsWidth()) - Column->Width() - Next->Width());
+    if (Shared > 10) {
+      Column->SetWidthDirect(W);
+      Next->SetWidthDirect(Saturate(Shared - W));
+      if (Next->Width() < 5) {
+        Column->SetWidthDirect(Saturate(Shared - 5));
+        Next->SetWidthDirect(5);
+      }
+    }
+  }
+  UpdateLayout();
+  InvalidateFromX(FLayout.GutterPixels);
+}
+
+// ---------------------------------------------------------------------------
+// The columns' notices that concern the layout
+
+void TvxSmartGrid::ColumnExtentsChanged() { FPositions.Invalidate(); }
+
+// The next fitting pass leaves the width of a column just shown or hidden alone.
+void TvxSmartGrid::ColumnVisibilityChanging(int Index) { FSizingCol = Index; }

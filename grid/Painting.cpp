@@ -1,14 +1,13 @@
 // Painting: every pixel of the client area on each full paint (cells, the
 // selection frame with its fill handle, the areas outside the cells, gutter,
 // header and footer), the owner-draw events, and the immediate redraw of one
-// cell's text area outside the paint cycle.
+// cell's text area outside the paint cycle. Every rectangle comes from the
+// geometry; painting only draws.
 //
 // Only the rows and columns that can reach the visible area are walked; the
 // pixels and the owner-draw events are the same as walking every cell and
 // skipping those outside the cell area.
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 #include "IntRange.h"
 #include "Palette.h"
@@ -18,29 +17,6 @@
 namespace {
 
 constexpr TColor Black = 0x000000;
-
-// Removes the canvas clip when the paint ends, also when an owner-draw
-// handler throws.
-struct TClipGuard {
-  TCanvas& Canvas;
-  ~TClipGuard() { Canvas.RemoveClip(); }
-};
-
-TWide FloorDiv(TWide A, TWide B) { return A / B - ((A % B != 0) && ((A < 0) != (B < 0)) ? 1 : 0); }
-
-// The columns First .. End - 1 whose rectangles (grid lines included) can
-// reach client x Left .. Right - 1 when content x is moved by DX. Columns
-// left of Left are skipped by binary search while the left edges grow; with
-// negative widths they need not, and every column is taken.
-void ColumnsReaching(const TColumnPositions& Positions, int Count, TWide DX, int Left, int Right, int& First,
-                     int& End) {
-  First = 0;
-  End = Count;
-  if (!Positions.Monotonic()) return;
-  auto Content = [DX](TWide X) { return Saturate(X - DX); };
-  First = std::max(0, Positions.FirstLeftAtOrAfter(Content(Left), Count) - 2);
-  End = std::min(Count, Positions.FirstLeftAtOrAfter(Content(TWide(Right) + 1), Count));
-}
 
 }  // namespace
 
@@ -62,76 +38,62 @@ void TvxSmartGrid::Paint() {
     return;
   }
 
+  const TGridGeometry G = Geometry();
   if (FRowCount <= 0) {
     FillOutside();
   } else {
-    TClipGuard Guard{C};
+    // The clip goes when the paint ends, also when an owner-draw handler throws.
+    TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
     // The selection ring is kept out of the clip while cells and outside
     // areas are drawn, so the frame is the only thing ever drawn on it.
-    const TRect F = RangeClientRect(FSelection);
+    const TRect F = G.RangeClientRect(FSelection);
     const TRegion Ring = TRegion::Xor(TRegion(InflatedRect(F, 1)), TRegion(InflatedRect(F, -2)));
-    const TRegion V(Rect(FGutterPixels, FHeaderHeight, CW, FShowFooter ? FFooterTop : CH));
+    const TRegion V(Rect(FLayout.GutterPixels, FLayout.HeaderHeight, CW, FShowFooter ? FLayout.FooterTop : CH));
     const TRegion Whole(Rect(0, 0, CW, CH));
 
     C.SetClipRegion(FEnabled ? TRegion::Difference(V, Ring) : V);
-    PaintCells();
+    PaintCells(G);
     C.SetClipRegion(FEnabled ? TRegion::Difference(Whole, Ring) : Whole);
     FillOutside();
     C.SetClipRegion(V);
-    if (FEnabled) DrawSelectionFrame();
+    if (FEnabled) DrawSelectionFrame(G);
   }
   // Unclipped and in this order: the header covers gutter blocks reaching
   // into it, the footer covers rows and gutter blocks, the corners cover
   // blocks scrolled under the gutter.
-  DrawGutter();
-  DrawHeader();
-  if (FShowFooter) DrawFooter();
+  DrawGutter(G);
+  DrawHeader(G);
+  if (FShowFooter) DrawFooter(G);
 }
 
-// The rows whose rectangles (grid lines included) can overlap Area when
-// content y is moved down by DY.
-void TvxSmartGrid::VisibleRows(const TRect& Area, TWide DY, int& First, int& Last) const {
-  const TWide H = RowStep();
-  First = Saturate(std::max<TWide>(0, FloorDiv(Area.Top - DY, H) - 1));
-  Last = Saturate(std::min<TWide>(TWide(FRowCount) - 1, FloorDiv(Area.Bottom - DY, H) + 1));
-}
-
-void TvxSmartGrid::PaintCells() {
-  const TWide DX = TWide(FGutterPixels) - FScrollX;
-  const TWide DY = TWide(FHeaderHeight) - FScrollY;
+void TvxSmartGrid::PaintCells(const TGridGeometry& G) {
   int FirstRow, LastRow;
-  VisibleRows(FCellArea, DY, FirstRow, LastRow);
+  G.VisibleRows(FLayout.CellArea, FirstRow, LastRow);
   if (FirstRow > LastRow) return;
-
   int FirstCol, EndCol;
-  ColumnsReaching(FPositions, ColCount(), DX, FCellArea.Left, FCellArea.Right, FirstCol, EndCol);
+  G.ColumnsReaching(FLayout.CellArea.Left, FLayout.CellArea.Right, FirstCol, EndCol);
   for (int Col = FirstCol; Col < EndCol; ++Col) {
     if (!FColumns->Items(Col)->Visible()) continue;
-    for (int Row = FirstRow; Row <= LastRow; ++Row) DrawCell(Col, Row);
+    for (int Row = FirstRow; Row <= LastRow; ++Row) DrawCell(G, Col, Row);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Cells
 
-const std::string& TvxSmartGrid::CellText(int Col, int Row) const {
-  static const std::string Empty;
-  const TStrings& S = FColumns->Items(Col)->Strings();
-  return Row >= 0 && Row < S.Count() ? S.Get(Row) : Empty;
-}
-
+// A column's colour, alternating on odd rows only where it is the grid's,
+// and the selection colour on selected cells other than the current one.
 TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   TColor C = FColumns->Items(Col)->Color();
   if (Row % 2 != 0 && C == FColor) C = FAlternateColor;
-  const bool Selected = Col >= FSelection.Left && Col <= FSelection.Right && Row >= FSelection.Top &&
-                        Row <= FSelection.Bottom;
-  if (FEnabled && Selected && !(Col == FCurCol && Row == FCurRow)) C = ShownSelectionColor(FSelectionColor);
+  if (FEnabled && InRange(FSelection, Col, Row) && !(Col == FCurCol && Row == FCurRow))
+    C = ShownSelectionColor(FSelectionColor);
   return C;
 }
 
-void TvxSmartGrid::DrawCell(int Col, int Row) {
-  const TRect R = CellClientRect(Col, Row);
-  if (!Overlaps(R, FCellArea)) return;
+void TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row) {
+  const TRect R = G.CellClientRect(Col, Row);
+  if (!Overlaps(R, FLayout.CellArea)) return;
   TCanvas& C = Canvas();
   const TvxSmartColumn* Column = FColumns->Items(Col);
   C.Font().Assign(&Column->Font());
@@ -151,39 +113,16 @@ void TvxSmartGrid::DrawCell(int Col, int Row) {
   else
     C.FillRect(R);
   C.Brush().SetStyle(bsClear);
-  DrawCellText(CellText(Col, Row), CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
+  DrawCellText(Column->Text(Row), TGridGeometry::CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
 }
 
-// Where a cell's text goes: inside its grid lines and a margin.
-TRect TvxSmartGrid::CellTextArea(const TRect& R) {
-  return SaturatedRect(TWide(R.Left) + 4, TWide(R.Top) + 2, TWide(R.Right) - 4, TWide(R.Bottom) - 2);
-}
-
-namespace {
-
-// Where a text TW wide starts in R by its alignment; with KeepEndVisible an
-// overflowing left-aligned text shows its end.
-TWide AlignedX(const TRect& R, TWide TW, THorzAlign HAlign, bool KeepEndVisible) {
-  if (HAlign == haCenter) return R.Left + (WideWidth(R) - TW) / 2;
-  if (HAlign == haRight || (KeepEndVisible && TW > WideWidth(R))) return R.Right - TW;
-  return R.Left;
-}
-
-// Where line Index of Count lines TH high starts in R by its alignment.
-TWide AlignedY(const TRect& R, TWide TH, TVertAlign VAlign, int Index, int Count) {
-  if (VAlign == vaTop) return R.Top + TWide(Index) * TH;
-  if (VAlign == vaBottom) return R.Bottom - TWide(Count - Index) * TH;
-  return R.Top + (WideHeight(R) - TH * Count) / 2 + TWide(Index) * TH;
-}
-
-}  // namespace
-
+// One line of text aligned in R; the result is the caret's place after it.
 TPoint TvxSmartGrid::DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign,
                                   bool KeepEndVisible) {
   TCanvas& C = Canvas();
   const TWide TW = C.TextWidth(S);
-  const TWide X = AlignedX(R, TW, HAlign, KeepEndVisible);
-  const TWide Y = AlignedY(R, C.TextHeight("gM"), VAlign, 0, 1);
+  const TWide X = AlignedTextX(R, TW, HAlign, KeepEndVisible);
+  const TWide Y = AlignedTextY(R, C.TextHeight("gM"), VAlign);
   C.TextRect(R, Saturate(X), Saturate(Y), S);
   return Point(Saturate(std::min<TWide>(X + TW + 1, R.Right)), Saturate(TWide(R.Top) - 1));
 }
@@ -206,8 +145,8 @@ void TvxSmartGrid::DrawBlockText(const std::string& S, const TRect& R, THorzAlig
   const TWide TH = C.TextHeight("gM");
   for (int I = 0; I < N; ++I) {
     const std::string& Line = Lines[std::size_t(I)];
-    const TWide X = AlignedX(R, C.TextWidth(Line), HAlign, false);
-    C.TextRect(R, Saturate(X), Saturate(AlignedY(R, TH, VAlign, I, N)), Line);
+    const TWide X = AlignedTextX(R, C.TextWidth(Line), HAlign);
+    C.TextRect(R, Saturate(X), Saturate(AlignedTextY(R, TH, VAlign, I, N)), Line);
   }
 }
 
@@ -245,17 +184,14 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   }
 }
 
-void TvxSmartGrid::DrawGutter() {
+void TvxSmartGrid::DrawGutter(const TGridGeometry& G) {
   if (FGutterKind == gkNone) return;
-  const TWide H = RowStep();
-  const TWide DY = TWide(FHeaderHeight) - FScrollY;
-  const TRect G = Rect(0, FCellArea.Top, FCellArea.Right, FCellArea.Bottom);
+  const TRect Band = Rect(0, FLayout.CellArea.Top, FLayout.CellArea.Right, FLayout.CellArea.Bottom);
   int FirstRow, LastRow;
-  VisibleRows(G, DY, FirstRow, LastRow);
+  G.VisibleRows(Band, FirstRow, LastRow);
   for (int I = FirstRow; I <= LastRow; ++I) {
-    const TWide Top = TWide(I) * H + DY;
-    const TRect R = SaturatedRect(-1, Top - 1, FGutterWidth, Top + H);
-    if (!Overlaps(R, G)) continue;
+    const TRect R = G.GutterBlockRect(I);
+    if (!Overlaps(R, Band)) continue;
     std::string Text;
     if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
     if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
@@ -279,50 +215,51 @@ void TvxSmartGrid::DrawPointer(const TRect& R) {
   C.LineTo(Saturate(X0), Saturate(R.Bottom - D));
 }
 
-void TvxSmartGrid::DrawHeader() {
+void TvxSmartGrid::DrawHeader(const TGridGeometry& G) {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
   for (const THeaderInfo* B : FHeaderInfos) {
-    const TRect R = HeaderBlockRect(*B);
+    const TRect R = G.HeaderBlockRect(B->Rc);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, B->Str, *FHeaderFont, OnDrawHeader);
   }
-  DrawHeaderBlock(Rect(-1, -1, FGutterPixels, FHeaderHeight), std::string(), *FHeaderFont, OnDrawHeader);
+  DrawHeaderBlock(G.HeaderCornerRect(), std::string(), *FHeaderFont, OnDrawHeader);
 }
 
-void TvxSmartGrid::DrawFooter() {
+void TvxSmartGrid::DrawFooter(const TGridGeometry& G) {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
-  const TWide BT = TWide(FFooterTop) + RowStep() + 1;
   int First, End;
-  ColumnsReaching(FPositions, ColCount(), TWide(FGutterPixels) - FScrollX, 0, Client.Right, First, End);
+  G.ColumnsReaching(0, Client.Right, First, End);
   // Hidden columns are not skipped: their blocks are one pixel wide.
   for (int I = First; I < End; ++I) {
-    const TRect R = FooterCellRect(I);
+    const TRect R = G.FooterCellRect(I);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
   }
-  DrawHeaderBlock(SaturatedRect(-1, FFooterTop, FGutterPixels, BT), std::string(), *FFooterFont, OnDrawFooter);
-  DrawHeaderBlock(SaturatedRect(-1, BT - 1, std::min(FUsedWidth, ClientWidth()), ClientHeight()), std::string(),
-                  *FFooterFont, OnDrawFooter);
+  DrawHeaderBlock(G.FooterCornerRect(), std::string(), *FFooterFont, OnDrawFooter);
+  DrawHeaderBlock(G.FooterFillerRect(Client.Right, Client.Bottom), std::string(), *FFooterFont, OnDrawFooter);
 }
 
 void TvxSmartGrid::FillOutside() {
   TCanvas& C = Canvas();
   const int CW = ClientWidth();
   const int CH = ClientHeight();
-  const int H = RowStep();
+  const TWide H = RowStep();
   C.Brush().SetColor(FColor);
-  if (CW > FUsedWidth) C.FillRect(FUsedWidth, 0, CW, CH);  // right of the last column
+  if (CW > FLayout.UsedWidth) C.FillRect(FLayout.UsedWidth, 0, CW, CH);  // right of the last column
   if (FShowFooter) return;
-  if (CH > FUsedHeight) C.FillRect(0, FUsedHeight, CW, CH);  // below the last row
-  if (TWide(FMaxScrollY) - FScrollY < H) {
+  if (CH > FLayout.UsedHeight) C.FillRect(0, FLayout.UsedHeight, CW, CH);  // below the last row
+  if (TWide(FLayout.MaxScrollY) - FLayout.ScrollY < H) {
     // Scrolled to the end: below the last whole row slot.
-    const TWide Y = ((TWide(CH) - FHeaderHeight) / H) * H + FHeaderHeight;
+    const TWide Y = ((TWide(CH) - FLayout.HeaderHeight) / H) * H + FLayout.HeaderHeight;
     C.FillRect(0, Saturate(Y), CW, CH);
   }
 }
 
-void TvxSmartGrid::DrawSelectionFrame() {
+// The 3-pixel frame on exactly the selection ring, the fill handle at the
+// corner HandleCorner names (then back to the bottom-right), and the dotted
+// frame of a fill source.
+void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
   if (FCurCol == -1 || FCurRow == -1) return;
   TCanvas& C = Canvas();
-  const TRect F = RangeClientRect(FSelection);
+  const TRect F = G.RangeClientRect(FSelection);
   const TColor Ink = Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
 
   C.Pen().SetColor(Ink);
@@ -333,22 +270,16 @@ void TvxSmartGrid::DrawSelectionFrame() {
   C.Pen().SetWidth(1);
   C.Brush().SetColor(Ink);
   C.Pen().SetColor(HandleOutline());
-  const TWide L = F.Left, T = F.Top, R = F.Right, B = F.Bottom;
-  switch (FHandleCorner) {
-    case 0: FHandleRect = SaturatedRect(R - 3, B - 3, R + 3, B + 3); break;
-    case 1: FHandleRect = SaturatedRect(R - 3, T + 2, R + 3, T + 8); break;
-    case 2: FHandleRect = SaturatedRect(L + 2, B - 3, L + 8, B + 3); break;
-    default: break;
-  }
+  FHandleRect = TGridGeometry::HandleRect(F, FHandleCorner, FHandleRect);
   C.Rectangle(FHandleRect);
-  FHandleCorner = 0;
+  FHandleCorner = HandleCorner::BottomRight;
 
   if (FFillSource.Left != -1) {
     C.Pen().SetColor(FrameInk());
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psDot);
     C.Brush().SetStyle(bsClear);
-    C.Rectangle(RangeClientRect(FFillSource));
+    C.Rectangle(G.RangeClientRect(FFillSource));
     C.Pen().SetStyle(psSolid);
     C.Pen().SetWidth(1);
   }
@@ -362,14 +293,14 @@ void TvxSmartGrid::DrawSelectionFrame() {
 
 TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   const TRect R = CellClientRect(Col, Row);
-  if (!Overlaps(R, FCellArea)) return Point(-1, -1);
+  if (!Overlaps(R, FLayout.CellArea)) return Point(-1, -1);
   if (FPainting) {
     InvalidateRect(R, false);
     return Point(-1, -1);
   }
   TCanvas& C = Canvas();
-  TClipGuard Guard{C};
-  C.SetClipRegion(TRegion(FCellArea));
+  TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
+  C.SetClipRegion(TRegion(FLayout.CellArea));
   const TvxSmartColumn* Column = FColumns->Items(Col);
   C.Brush().SetColor(CellColor(Col, Row));
   C.Font().Assign(&Column->Font());
@@ -380,8 +311,29 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
     if (Handled) return Point(-1, -1);
   }
   C.Brush().SetStyle(bsSolid);
-  const TRect T = CellTextArea(R);
+  const TRect T = TGridGeometry::CellTextArea(R);
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
-  return DrawCellText(CellText(Col, Row), T, Column->HorzAlign(), Column->VertAlign(), FEditing);
+  return DrawCellText(Column->Text(Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
+}
+
+// ---------------------------------------------------------------------------
+// What the model's changes repaint
+
+// A stored text shows at once, unless a bulk operation repaints at its end.
+void TvxSmartGrid::CellStored(int Col, int Row) {
+  if (!FUpdating) RedrawCell(Col, Row);
+}
+
+void TvxSmartGrid::GutterStringsChanged() {
+  if (FGutterKind == gkString) InvalidateGutter();
+}
+
+void TvxSmartGrid::ColumnChanged(int Index) { InvalidateColumn(Index); }
+
+// The strip of one column, 3 pixels wider on each side, header and footer included.
+void TvxSmartGrid::InvalidateColumn(int Index) {
+  const TWide Left = TWide(ColumnLeft(Index)) + FLayout.GutterPixels - FLayout.ScrollX;
+  const TWide Right = Left + FColumns->Items(Index)->Width();
+  InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, ClientHeight()), false);
 }

@@ -32,7 +32,7 @@ bool ColumnFontStored(const TvxSmartColumn& Column) {
 // grid's colour, which a column read back starts from.
 bool ColumnColorStored(const TvxSmartColumn& Column) {
   const TvxSmartGrid* Grid = Column.Grid();
-  return Column.Color() != clWindow || (Grid && Grid->Color() != Column.Color());
+  return Column.Color() != ColumnDefault::Color || (Grid && Grid->Color() != Column.Color());
 }
 
 void RegisterColumn() {
@@ -51,20 +51,20 @@ void RegisterColumn() {
               })
       .Color("Color", &TvxSmartColumn::Color, &TvxSmartColumn::SetColor, ColumnColorStored)
       .Enum("HorzAlign", HorzAlignInfo, &TvxSmartColumn::HorzAlign, &TvxSmartColumn::SetHorzAlign,
-            B::DefaultIs(&TvxSmartColumn::HorzAlign, haLeft))
+            B::DefaultIs(&TvxSmartColumn::HorzAlign, ColumnDefault::HorzAlign))
       .Enum("VertAlign", VertAlignInfo, &TvxSmartColumn::VertAlign, &TvxSmartColumn::SetVertAlign,
-            B::DefaultIs(&TvxSmartColumn::VertAlign, vaCenter))
+            B::DefaultIs(&TvxSmartColumn::VertAlign, ColumnDefault::VertAlign))
       .Bool("Visible", &TvxSmartColumn::Visible, &TvxSmartColumn::SetVisible,
-            B::DefaultIs(&TvxSmartColumn::Visible, true))
-      .Int("Tag", &TvxSmartColumn::Tag, &TvxSmartColumn::SetTag, B::DefaultIs(&TvxSmartColumn::Tag, 0))
-      .Int("Tag2", &TvxSmartColumn::Tag2, &TvxSmartColumn::SetTag2, B::DefaultIs(&TvxSmartColumn::Tag2, 0))
+            B::DefaultIs(&TvxSmartColumn::Visible, ColumnDefault::Visible))
+      .Int("Tag", &TvxSmartColumn::Tag, &TvxSmartColumn::SetTag, B::DefaultIs(&TvxSmartColumn::Tag, ColumnDefault::Tag))
+      .Int("Tag2", &TvxSmartColumn::Tag2, &TvxSmartColumn::SetTag2, B::DefaultIs(&TvxSmartColumn::Tag2, ColumnDefault::Tag))
       .String("Hint", &TvxSmartColumn::Hint, &TvxSmartColumn::SetHint, NotEmpty(&TvxSmartColumn::Hint))
       .Object("Strings", [](TvxSmartColumn& C) { return &C.Strings(); },
               [](const TvxSmartColumn& C) { return C.Strings().Count() > 0; })
       .Bool("CanResize", &TvxSmartColumn::CanResize, &TvxSmartColumn::SetCanResize,
-            B::DefaultIs(&TvxSmartColumn::CanResize, true))
+            B::DefaultIs(&TvxSmartColumn::CanResize, ColumnDefault::CanResize))
       .Bool("ReadOnly", &TvxSmartColumn::ReadOnly, &TvxSmartColumn::SetReadOnly,
-            B::DefaultIs(&TvxSmartColumn::ReadOnly, false));
+            B::DefaultIs(&TvxSmartColumn::ReadOnly, ColumnDefault::ReadOnly));
   RegisterClass(std::move(Info));
 }
 
@@ -78,43 +78,43 @@ void RegisterGrid() {
   AddControlBoundsProperties(Info.Properties);
 
   B P(Info.Properties);
-  P.Bool("Enabled", &G::Enabled, &G::SetEnabled, B::DefaultIs(&G::Enabled, true))
+  P.Bool("Enabled", &G::Enabled, &G::SetEnabled, B::DefaultIs(&G::Enabled, GridDefault::Enabled))
       .Int("ColCount", &G::ColCount, &G::SetColCount, B::Always())
-      .Int("RowCount", &G::RowCount, &G::SetRowCount, B::DefaultIs(&G::RowCount, 5))
+      .Int("RowCount", &G::RowCount, &G::SetRowCount, B::DefaultIs(&G::RowCount, GridDefault::RowCount))
       .Bool("AutoAddRow", &G::AutoAddRow, &G::SetAutoAddRow, B::DefaultIs(&G::AutoAddRow, false))
       .Bool("AutoFillDown", &G::AutoFillDown, &G::SetAutoFillDown, B::DefaultIs(&G::AutoFillDown, false))
       .Bool("AutoFillRight", &G::AutoFillRight, &G::SetAutoFillRight, B::DefaultIs(&G::AutoFillRight, false))
-      .Int("DefRowHeight", &G::DefRowHeight, &G::SetDefRowHeight, B::DefaultIs(&G::DefRowHeight, 18))
-      .Int("DefColWidth", &G::DefColWidth, &G::SetDefColWidth, B::DefaultIs(&G::DefColWidth, 80))
-      .Bool("Flat", &G::Flat, &G::SetFlat, B::DefaultIs(&G::Flat, true))
-      .Color("Color", &G::Color, &G::SetColor, B::DefaultIs(&G::Color, clWindow))
-      .Color("AlternateColor", &G::AlternateColor, &G::SetAlternateColor, B::DefaultIs(&G::AlternateColor, clWindow))
-      .Color("GridColor", &G::GridColor, &G::SetGridColor, B::DefaultIs(&G::GridColor, clBtnFace))
-      .Bool("ShowGrid", &G::ShowGrid, &G::SetShowGrid, B::DefaultIs(&G::ShowGrid, true))
-      .Int("HeaderLine", &G::HeaderLine, &G::SetHeaderLine, B::DefaultIs(&G::HeaderLine, 1))
-      .Color("HeaderColor", &G::HeaderColor, &G::SetHeaderColor, B::DefaultIs(&G::HeaderColor, clBtnFace))
+      .Int("DefRowHeight", &G::DefRowHeight, &G::SetDefRowHeight, B::DefaultIs(&G::DefRowHeight, GridDefault::DefRowHeight))
+      .Int("DefColWidth", &G::DefColWidth, &G::SetDefColWidth, B::DefaultIs(&G::DefColWidth, GridDefault::DefColWidth))
+      .Bool("Flat", &G::Flat, &G::SetFlat, B::DefaultIs(&G::Flat, GridDefault::Flat))
+      .Color("Color", &G::Color, &G::SetColor, B::DefaultIs(&G::Color, GridDefault::Color))
+      .Color("AlternateColor", &G::AlternateColor, &G::SetAlternateColor, B::DefaultIs(&G::AlternateColor, GridDefault::AlternateColor))
+      .Color("GridColor", &G::GridColor, &G::SetGridColor, B::DefaultIs(&G::GridColor, GridDefault::GridColor))
+      .Bool("ShowGrid", &G::ShowGrid, &G::SetShowGrid, B::DefaultIs(&G::ShowGrid, GridDefault::ShowGrid))
+      .Int("HeaderLine", &G::HeaderLine, &G::SetHeaderLine, B::DefaultIs(&G::HeaderLine, GridDefault::HeaderLine))
+      .Color("HeaderColor", &G::HeaderColor, &G::SetHeaderColor, B::DefaultIs(&G::HeaderColor, GridDefault::HeaderColor))
       .Color("HeaderLightColor", &G::HeaderLightColor, &G::SetHeaderLightColor,
-             B::DefaultIs(&G::HeaderLightColor, clBtnHighlight))
+             B::DefaultIs(&G::HeaderLightColor, GridDefault::HeaderLightColor))
       .Color("HeaderDarkColor", &G::HeaderDarkColor, &G::SetHeaderDarkColor,
-             B::DefaultIs(&G::HeaderDarkColor, clBtnShadow))
+             B::DefaultIs(&G::HeaderDarkColor, GridDefault::HeaderDarkColor))
       .Object("HeaderFont", [](G& O) { return &O.HeaderFont(); },
               FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.HeaderFont(); }))
       .Object("FooterFont", [](G& O) { return &O.FooterFont(); },
               FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.FooterFont(); }))
       .Color("SelectionColor", &G::SelectionColor, &G::SetSelectionColor,
-             B::DefaultIs(&G::SelectionColor, TColor(0x00CAFFFF)))
+             B::DefaultIs(&G::SelectionColor, GridDefault::SelectionColor))
       .Bool("FitToWidth", &G::FitToWidth, &G::SetFitToWidth, B::DefaultIs(&G::FitToWidth, false))
       .Bool("AutoColWidth", &G::AutoColWidth, &G::SetAutoColWidth, B::DefaultIs(&G::AutoColWidth, false))
       .Bool("ReadOnly", &G::ReadOnly, &G::SetReadOnly, B::DefaultIs(&G::ReadOnly, false))
       .Collection("Columns", [](G& O) { return &O.Columns(); }, [](const G& O) { return O.ColCount() > 0; })
-      .Enum("GutterKind", GutterKindInfo, &G::GutterKind, &G::SetGutterKind, B::DefaultIs(&G::GutterKind, gkBlank))
-      .Int("GutterWidth", &G::GutterWidth, &G::SetGutterWidth, B::DefaultIs(&G::GutterWidth, 20))
+      .Enum("GutterKind", GutterKindInfo, &G::GutterKind, &G::SetGutterKind, B::DefaultIs(&G::GutterKind, GridDefault::GutterKind))
+      .Int("GutterWidth", &G::GutterWidth, &G::SetGutterWidth, B::DefaultIs(&G::GutterWidth, GridDefault::GutterWidth))
       .Object("GutterFont", [](G& O) { return &O.GutterFont(); },
               FontDiffersFromDefault<G>([](const G& O) -> const TFont& { return O.GutterFont(); }))
       .Object("GutterStrings", [](G& O) { return &O.GutterStrings(); },
               [](const G& O) { return O.GutterStrings().Count() > 0; })
       .Bool("ShowFooter", &G::ShowFooter, &G::SetShowFooter, B::Always())
-      .Bool("ClippedTextHints", &G::ClippedTextHints, &G::SetClippedTextHints, B::DefaultIs(&G::ClippedTextHints, true))
+      .Bool("ClippedTextHints", &G::ClippedTextHints, &G::SetClippedTextHints, B::DefaultIs(&G::ClippedTextHints, GridDefault::ClippedTextHints))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)

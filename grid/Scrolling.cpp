@@ -3,7 +3,6 @@
 // position, sets the bar and requests a repaint of the band that moved.
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 
 #include "IntRange.h"
 #include "SmartGrid.h"
@@ -16,52 +15,44 @@ int Limited(TWide Value, int Max) { return int(std::clamp<TWide>(Value, 0, Max))
 
 }  // namespace
 
-void TvxSmartGrid::WMHScroll(int Code, int Pos) {
+// The two bars' messages, one rule: a line or a page either way, or the
+// thumb's position; every other code changes nothing. Vertical positions
+// stand on whole rows. Every message hides the caret and the editor, also
+// one that changes nothing.
+void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
   HideCaretAndEditor();
-  const int Old = FScrollX;
-  TWide X = FScrollX;
+  int& Position = Bar == SB_HORZ ? FLayout.ScrollX : FLayout.ScrollY;
+  const int Max = Bar == SB_HORZ ? FLayout.MaxScrollX : FLayout.MaxScrollY;
+  const int Old = Position;
+  TWide P = Position;
   switch (Code) {
-    case SB_LINELEFT: X -= FLineStep; break;
-    case SB_LINERIGHT: X += FLineStep; break;
-    case SB_PAGELEFT: X -= FPageStep; break;
-    case SB_PAGERIGHT: X += FPageStep; break;
+    case SB_LINEUP: P -= FLineStep; break;  // SB_LINELEFT
+    case SB_LINEDOWN: P += FLineStep; break;
+    case SB_PAGEUP: P -= FPageStep; break;
+    case SB_PAGEDOWN: P += FPageStep; break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: X = Pos; break;
-    default: break;  // SB_LEFT, SB_RIGHT, SB_ENDSCROLL and anything else
+    case SB_THUMBTRACK: P = Pos; break;
+    default: break;  // SB_TOP, SB_BOTTOM (SB_LEFT, SB_RIGHT), SB_ENDSCROLL and anything else
   }
-  FScrollX = Limited(X, FMaxScrollX);
-  if (FScrollX != Old) {
-    UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
-    InvalidateFromX(FGutterPixels);
-  }
+  Position = Limited(P, Max);
+  if (Bar == SB_VERT) Position = (Position / RowStep()) * RowStep();
+  if (Position == Old) return;
+  UpdateScrollBar(Bar, 0, Position, SIF_POS);
+  if (Bar == SB_HORZ)
+    InvalidateFromX(FLayout.GutterPixels);
+  else
+    InvalidateFromY(FLayout.HeaderHeight);
 }
 
-void TvxSmartGrid::WMVScroll(int Code, int Pos) {
-  HideCaretAndEditor();
-  const int Old = FScrollY;
-  TWide Y = FScrollY;
-  switch (Code) {
-    case SB_LINEUP: Y -= FLineStep; break;
-    case SB_LINEDOWN: Y += FLineStep; break;
-    case SB_PAGEUP: Y -= FPageStep; break;
-    case SB_PAGEDOWN: Y += FPageStep; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: Y = Pos; break;
-    default: break;  // SB_TOP, SB_BOTTOM, SB_ENDSCROLL and anything else
-  }
-  FScrollY = (Limited(Y, FMaxScrollY) / RowStep()) * RowStep();  // vertical positions stand on whole rows
-  if (FScrollY != Old) {
-    UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
-    InvalidateFromY(FHeaderHeight);
-  }
-}
+void TvxSmartGrid::WMHScroll(int Code, int Pos) { ScrollByBar(SB_HORZ, Code, Pos); }
+void TvxSmartGrid::WMVScroll(int Code, int Pos) { ScrollByBar(SB_VERT, Code, Pos); }
 
 // The wheel's delta is taken as pixels and not snapped to rows.
 void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
-  const int Old = FScrollY;
-  FScrollY = Limited(TWide(FScrollY) - Delta, FMaxScrollY);
-  if (FScrollY != Old) {
-    UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
+  const int Old = FLayout.ScrollY;
+  FLayout.ScrollY = Limited(TWide(FLayout.ScrollY) - Delta, FLayout.MaxScrollY);
+  if (FLayout.ScrollY != Old) {
+    UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
     Invalidate();
   }
 }
@@ -71,11 +62,11 @@ void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
 // over a cell that moved away.
 void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
   HideCaretAndEditor();
-  const int Old = FScrollX;
-  FScrollX = Limited(std::int64_t(FScrollX) + Delta, FMaxScrollX);
-  if (FScrollX != Old) {
-    UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
-    InvalidateFromX(FGutterPixels);
+  const int Old = FLayout.ScrollX;
+  FLayout.ScrollX = Limited(TWide(FLayout.ScrollX) + Delta, FLayout.MaxScrollX);
+  if (FLayout.ScrollX != Old) {
+    UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
+    InvalidateFromX(FLayout.GutterPixels);
   }
 }
 
@@ -89,67 +80,35 @@ void TvxSmartGrid::WMSize() {
 }
 
 void TvxSmartGrid::SetScrollX(int Value) {
-  if (Value == FScrollX) return;
-  FScrollX = std::clamp(Value, 0, FMaxScrollX);
-  UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
-  InvalidateFromX(FGutterPixels);
+  if (Value == FLayout.ScrollX) return;
+  FLayout.ScrollX = std::clamp(Value, 0, FLayout.MaxScrollX);
+  UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
+  InvalidateFromX(FLayout.GutterPixels);
 }
 
 void TvxSmartGrid::SetScrollY(int Value) {
-  if (Value == FScrollY) return;
-  FScrollY = (std::clamp(Value, 0, FMaxScrollY) / RowStep()) * RowStep();
-  UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
-  InvalidateFromY(FHeaderHeight);
+  if (Value == FLayout.ScrollY) return;
+  FLayout.ScrollY = (std::clamp(Value, 0, FLayout.MaxScrollY) / RowStep()) * RowStep();
+  UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
+  InvalidateFromY(FLayout.HeaderHeight);
 }
 
-// A cell is in view when it lies wholly below the header (and above the
-// footer) and right of the gutter. A column wider than the cell area can
-// never lie wholly inside it: it is in view while it fills the area, so that
-// bringing it into view again moves nothing.
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   if (Col == -1 || Row == -1) return;
-  const TWide CW = ClientWidth();
-  const TWide CH = ClientHeight();
-  if (CW > FUsedWidth && CH > FUsedHeight) return;  // everything fits
-
-  // Rows: the first row wholly below the header (after a wheel step the top
-  // row may be half under it), and the last that fits below the first whole
-  // row slot. A cell area lower than a row still holds its top row.
-  const TWide H = RowStep();
-  const TWide First = (TWide(FScrollY) + H - 1) / H;
-  const TWide Vis = std::max<TWide>(0, (CH - FHeaderHeight) / H - 1 - (FShowFooter ? 1 : 0));
-  const TWide Last = FScrollY / H + Vis;
-  const bool NeedV = Row < First || Row > Last;
-  TWide NewY = FScrollY;
-  if (Row < First) NewY = TWide(Row) * H;
-  if (Row > Last) NewY = (TWide(Row) - Vis) * H;
-
-  // Columns, computed once from the position before the call.
-  const TWide Width = FColumns->Items(Col)->Width();
-  const TWide L = TWide(ColumnLeft(Col)) - FScrollX + FGutterPixels;
-  const TWide R = L + Width;
-  const bool FillsArea = Width > CW - FGutterPixels && L <= FGutterPixels && R >= CW - 1;
-  const bool NeedH = !FillsArea && (L < FGutterPixels || R > CW);
-  TWide NewX = FScrollX;
-  if (NeedH && L < FGutterPixels) NewX = std::max<TWide>(0, L - FGutterPixels + FScrollX);
-  if (NeedH && R > CW) NewX = std::min<TWide>(NewX + R - CW + 1, FMaxScrollX);
-
-  if (NeedV && NeedH) {
+  const TScrollTarget T =
+      Geometry().IntoView(Col, Row, FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
+  if (T.Horz && T.Vert) {
     // Both at once and one repaint of everything. For a cell of the grid the
     // computed positions lie within the ranges already; a row beyond the
     // last or above the first would not, and is limited like a single move.
-    FScrollX = Limited(NewX, FMaxScrollX);
-    FScrollY = Limited(NewY, FMaxScrollY);
-    UpdateScrollBar(SB_HORZ, 0, FScrollX, SIF_POS);
-    UpdateScrollBar(SB_VERT, 0, FScrollY, SIF_POS);
+    FLayout.ScrollX = Limited(T.X, FLayout.MaxScrollX);
+    FLayout.ScrollY = Limited(T.Y, FLayout.MaxScrollY);
+    UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
+    UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
     Invalidate();
-  } else if (NeedV) {
-    SetScrollY(Saturate(NewY));
-  } else if (NeedH) {
-    SetScrollX(Saturate(NewX));
+  } else if (T.Vert) {
+    SetScrollY(Saturate(T.Y));
+  } else if (T.Horz) {
+    SetScrollX(Saturate(T.X));
   }
 }
-
-void TvxSmartGrid::InvalidateFromX(int Left) { InvalidateRect(Rect(Left, 0, ClientWidth(), ClientHeight()), false); }
-
-void TvxSmartGrid::InvalidateFromY(int Top) { InvalidateRect(Rect(0, Top, ClientWidth(), ClientHeight()), false); }

@@ -1,6 +1,6 @@
 // The grid control as a whole: construction and destruction, the published
-// properties and what each change repaints, the extra fonts, the repaint
-// requests, window creation and the messages that belong to no other concern.
+// properties and what each change lays out and repaints, the extra fonts,
+// window creation and the messages that belong to no other concern.
 #include "SmartGrid.h"
 
 #include <algorithm>
@@ -9,13 +9,12 @@
 #include "Forms.h"
 #include "IntRange.h"
 
-bool CaretShown = false;
-
 namespace {
 
 // The grid's cursors, registered as screen cursors 101 to 105 by every grid.
 constexpr std::pair<int, const char*> GridCursors[] = {
-    {101, "CR_PLUS"}, {102, "CR_CROSS"}, {103, "CR_RIGHT"}, {104, "CR_DOWN"}, {105, "CR_LEFTTOP"}};
+    {MouseMode::Cells, "CR_PLUS"}, {MouseMode::FillHandle, "CR_CROSS"}, {MouseMode::Rows, "CR_RIGHT"},
+    {MouseMode::Columns, "CR_DOWN"}, {MouseMode::All, "CR_LEFTTOP"}};
 
 // A page scroll is five rows, limited to the int range.
 int PageOf(int RowHeight) { return Saturate(5LL * RowHeight); }
@@ -27,7 +26,7 @@ int PageOf(int RowHeight) { return Saturate(5LL * RowHeight); }
 
 TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPositions(nullptr) {
   SetBounds(Left(), Top(), 200, 200);
-  TCustomPanel::SetColor(clWindow);
+  TCustomPanel::SetColor(GridDefault::Color);
   SetBevelOuter(bvNone);
   SetBorderStyle(bsSingle);
   SetTabStop(true);
@@ -35,8 +34,9 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   SetParentColor(false);
   SetParentFont(false);
 
-  // The fields of steps 3 to 12 hold their creation values from their
-  // initialisers; the fonts are created here, in the documented order.
+  // The fields hold their creation values (GridDefault) from their
+  // initialisers; the fonts, each with the repaint its changes ask for, the
+  // scroll steps, the cursors and the owned objects are made here.
   FHeaderFont = std::make_unique<TFont>();
   FHeaderFont->OnChange = [this](TObject*) { InvalidateHeader(); };
   FFooterFont = std::make_unique<TFont>();
@@ -47,9 +47,9 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   FPageStep = PageOf(RowStep());
 
   RegisterCursors();
-  SetCursor(101);
+  SetCursor(GridDefault::Cursor);
 
-  FColumns = std::make_unique<TvxSmartColumns>(this);
+  FColumns = std::make_unique<TvxSmartColumns>(this, static_cast<TColumnsObserver*>(this));
   FPositions = TColumnPositions(FColumns.get());
   FInplace = std::make_unique<TvxSmartInplace>(this);
   FGutterStrings = std::make_unique<TStringList>();
@@ -70,10 +70,10 @@ void TvxSmartGrid::RegisterCursors() {
   for (auto [Number, Name] : GridCursors) Screen->SetCursors(Number, LoadCursorResource(Name));
 }
 
-void TvxSmartGrid::ClearHeaderInfos() {
-  for (THeaderInfo* Info : FHeaderInfos) delete Info;
-  FHeaderInfos.Clear();
-}
+// What a new column starts with.
+int TvxSmartGrid::NewColumnWidth() const { return FDefColWidth; }
+TColor TvxSmartGrid::NewColumnColor() const { return FColor; }
+const TFont& TvxSmartGrid::NewColumnFont() const { return Font(); }
 
 // ---------------------------------------------------------------------------
 // Window creation and messages
@@ -118,53 +118,6 @@ void TvxSmartGrid::CMFontChanged() {
     UpdateLayout();  // the automatic widths are measured in the grid's font
     Invalidate();
   }
-}
-
-void TvxSmartGrid::NotifyColRowChanged() {
-  if (OnColRowChanged) OnColRowChanged(this, FCurCol, FCurRow);
-}
-
-// ---------------------------------------------------------------------------
-// Repaint requests; none erases the background.
-
-void TvxSmartGrid::InvalidateCells() {
-  InvalidateRect(Rect(FGutterPixels - 2, FHeaderHeight - 2, ClientWidth(), ClientHeight()), false);
-}
-
-void TvxSmartGrid::InvalidateHeader() { InvalidateRect(Rect(0, 0, ClientWidth(), FHeaderHeight), false); }
-
-void TvxSmartGrid::InvalidateGutter() {
-  InvalidateRect(Rect(0, FHeaderHeight, FGutterPixels, ClientHeight()), false);
-}
-
-// The strip of one column, 3 pixels wider on each side, header and footer included.
-void TvxSmartGrid::InvalidateColumn(int Index) {
-  const TWide Left = TWide(ColumnLeft(Index)) + FGutterPixels - FScrollX;
-  const TWide Right = Left + FColumns->Items(Index)->Width();
-  InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, ClientHeight()), false);
-}
-
-// A change of the set of columns made through the collection itself (its
-// Add, Delete, Clear or Assign, or a column moved) does not go through
-// ColCount: a current cell or selection that no longer exists, or a grid
-// that gained its first columns with no current cell, is brought back inside
-// the grid here; one that still exists is left as it is. Typed text and an
-// open editor whose column is no longer at its place end.
-void TvxSmartGrid::ColumnsChanged() {
-  const int Last = ColCount() - 1;
-  const bool NoCell = FCurCol < 0 || FCurRow < 0;
-  const bool GridHasCells = ColCount() > 0 && FRowCount > 0;
-  if (FCurCol > Last || FSelection.Right > Last || FSelEndCol > Last || (NoCell && GridHasCells))
-    ClampCurrentCell();
-  if (!FTypedText.empty() && !ColumnIs(FCurCol, FTypedColumnID)) FTypedText.clear();
-  if (FEditing && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
-  BuildHeaderInfos();
-  Invalidate();
-}
-
-// Whether the column at Index is the one with the collection's ID.
-bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
-  return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,7 +229,7 @@ void TvxSmartGrid::SetSelectionColor(TColor Value) {
 void TvxSmartGrid::SetFitToWidth(bool Value) {
   if (Value == FFitToWidth) return;
   FFitToWidth = Value;
-  FScrollX = 0;
+  FLayout.ScrollX = 0;
   UpdateLayout();
   Invalidate();
 }

@@ -2,10 +2,10 @@
 // headers, a gutter, a footer, a selection with a fill handle, in-place
 // editing and a tab-separated clipboard.
 //
-// The class spans several source files, one per concern: SmartGrid.cpp
-// (construction, properties, notifications), CellStore.cpp (counts and cells),
-// Layout.cpp (geometry and hit tests), HeaderBlocks.cpp, Painting.cpp,
-// Scrolling.cpp, and the input handlers.
+// This header is the grid's interface: its published properties, events,
+// cell operations and commands, the read-only view of its state, and the
+// geometry and message handling the platform and the tests use. The class
+// is implemented by concern, one source file each (see grid/README.md).
 #pragma once
 
 #include <cstdint>
@@ -16,18 +16,12 @@
 
 #include "ColumnPositions.h"
 #include "Controls.h"
+#include "Geometry.h"
 #include "Graphics.h"
+#include "GridTypes.h"
+#include "Palette.h"
 #include "SmartColumns.h"
 #include "SmartInplace.h"
-
-enum TGutterKind { gkNone, gkBlank, gkPointer, gkNumber, gkString };
-
-// One merged header block: its text and the columns (Left..Right) and header
-// lines (Top..Bottom) it covers, all inclusive.
-struct THeaderInfo {
-  std::string Str;
-  TRect Rc;
-};
 
 using TOnDrawCellEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, int X, int Y, TRect Rc, bool& Handled)>;
 using TOnDrawHeaderEvent =
@@ -45,7 +39,45 @@ using TOnCellAssignment = std::function<void(TObject* Sender, int Col, int Row, 
 // as the platform has one caret.
 extern bool CaretShown;
 
-class TvxSmartGrid : public TCustomPanel {
+// The stored defaults of the published properties: the values a new grid
+// starts with and the ones a description leaves out.
+namespace GridDefault {
+constexpr int RowCount = 5;
+constexpr int DefRowHeight = 18;
+constexpr int DefColWidth = 80;
+constexpr int HeaderLine = 1;
+constexpr int GutterWidth = 20;
+constexpr bool Flat = true;
+constexpr bool ShowGrid = true;
+constexpr bool Enabled = true;
+constexpr TColor Color = clWindow;
+constexpr TColor AlternateColor = clWindow;
+constexpr TColor GridColor = clBtnFace;
+constexpr TColor HeaderColor = clBtnFace;
+constexpr TColor HeaderLightColor = clBtnHighlight;
+constexpr TColor HeaderDarkColor = clBtnShadow;
+constexpr TColor SelectionColor = DefaultSelectionColor;  // pale yellow
+constexpr TGutterKind GutterKind = gkBlank;
+constexpr bool ClippedTextHints = true;
+constexpr TCursor Cursor = MouseMode::Cells;
+}  // namespace GridDefault
+
+// What the cell store tells the layers above it: it stores texts and counts
+// and leaves the redraws, the layout and the caret to them.
+class TCellStoreNotices {
+public:
+  virtual void CellStored(int Col, int Row) = 0;  // a changed text was stored (the view redraws it)
+  virtual void RowsMoving() = 0;                  // rows are about to be inserted or deleted (edits end)
+  virtual void RowsMoved(int FromRow, bool Deleted) = 0;  // rows from FromRow moved (navigation follows)
+  virtual void RowCountChanged() = 0;             // the current cell, layout, repaint, notification follow
+  virtual void ColumnCountChanged() = 0;          // inside the columns' update: scroll home, clamp
+  virtual void GutterStringsChanged() = 0;
+
+protected:
+  ~TCellStoreNotices() = default;
+};
+
+class TvxSmartGrid : public TCustomPanel, private TColumnsObserver, private TCellStoreNotices {
 public:
   explicit TvxSmartGrid(TComponent* AOwner);
   ~TvxSmartGrid() override;
@@ -135,73 +167,20 @@ public:
   TOnCellAssignment OnCellAssignment;
 
   // --- Cells ---------------------------------------------------------------
-  std::string ReadCell(int ACol, int ARow) const;
-  std::string Cells(int ACol, int ARow) const;  // raises "Cell Index out of bound."
+  std::string ReadCell(int ACol, int ARow) const;       // no range test of its own
+  std::string Cells(int ACol, int ARow) const;          // raises "Cell Index out of bound."
   void SetCells(int ACol, int ARow, const std::string& Value) { WriteCell(ACol, ARow, Value, false); }
   void WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser);
   void InsertRow(int ARow);
   void DeleteRow(int ARow);
 
-  // --- Notifications and repaint requests ----------------------------------
-  void NotifyColRowChanged();
-  void InvalidateCells();
-  void InvalidateHeader();
-  void InvalidateGutter();
-  void InvalidateColumn(int Index);
-  void ColumnsChanged();
-  void InvalidateFromX(int Left);
-  void InvalidateFromY(int Top);
+  // --- Commands --------------------------------------------------------------
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
 
-  // --- Layout and geometry -------------------------------------------------
-  virtual void UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask);
-  virtual void ShowScrollBars(bool Horz, bool Vert);
-  virtual void UpdateLayout();
-  int MeasureColumnWidth(int Index);
-  int ColumnLeft(int Index) const;
-  int VisibleColumnsWidth() const;
-  TRect CellRect(int Col, int Row) const;
-  TRect ContentToClient(const TRect& R) const;
-  // ContentToClient(CellRect(...)), computed wide: right also for rows
-  // whose content position lies beyond the int range.
-  TRect CellClientRect(int Col, int Row) const;
-  TRect RangeClientRect(const TRect& Range) const;
-  TPoint CellAtPos(int X, int Y) const;
-  int ColumnAtX(int X) const;
-  int RowAtY(int Y) const;
-  TRect FooterCellRect(int Col) const;
-  TRect HeaderBlockRect(const THeaderInfo& B) const;
-  void ChangeSelection(const TRect& NewSelection, bool Force);
-  void HideCaretAndEditor();
-  void BuildHeaderInfos();
-
-  // --- Scrolling -----------------------------------------------------------
-  void SetScrollX(int Value);
-  void SetScrollY(int Value);
-  void ScrollIntoView(int Col, int Row);
-
-  // --- Painting ------------------------------------------------------------
-  TPoint RedrawCell(int Col, int Row);
-  TColor CellColor(int Col, int Row) const;
-
-  // --- Read-only view of the grid's state ----------------------------------
-  int SizingCol() const { return FSizingCol; }
-  int GutterPixels() const { return FGutterPixels; }
-  int HeaderHeight() const { return FHeaderHeight; }
-  int ColumnsWidth() const { return FColumnsWidth; }
-  int RowsHeight() const { return FRowsHeight; }
-  int UsedWidth() const { return FUsedWidth; }
-  int UsedHeight() const { return FUsedHeight; }
-  int FooterTop() const { return FFooterTop; }
-  TRect CellArea() const { return FCellArea; }
-  int ScrollX() const { return FScrollX; }
-  int ScrollY() const { return FScrollY; }
-  int MaxScrollX() const { return FMaxScrollX; }
-  int MaxScrollY() const { return FMaxScrollY; }
-  int LineStep() const { return FLineStep; }
-  int PageStep() const { return FPageStep; }
-  const TList<THeaderInfo>& HeaderInfos() const { return FHeaderInfos; }
-  bool Updating() const { return FUpdating; }
-  TvxSmartInplace& Inplace() const { return *FInplace; }
+  // --- Read-only view of the state ------------------------------------------
+  // Navigation
   int CurCol() const { return FCurCol; }
   int CurRow() const { return FCurRow; }
   int SelEndCol() const { return FSelEndCol; }
@@ -211,36 +190,88 @@ public:
   TRect FillSource() const { return FFillSource; }
   unsigned char HandleCorner() const { return FHandleCorner; }
   const std::string& TypedText() const { return FTypedText; }
-  bool Editing() const { return FEditing; }
+  bool Editing() const { return FInplace->Editing(); }
   int ResizeCol() const { return FResizeCol; }
   int ResizeColLeft() const { return FResizeColLeft; }
   int DragIndex() const { return FDragIndex; }
+  bool Updating() const { return FUpdating; }
+  // Layout
+  int SizingCol() const { return FSizingCol; }
+  int GutterPixels() const { return FLayout.GutterPixels; }
+  int HeaderHeight() const { return FLayout.HeaderHeight; }
+  int ColumnsWidth() const { return FLayout.ColumnsWidth; }
+  int RowsHeight() const { return FLayout.RowsHeight; }
+  int UsedWidth() const { return FLayout.UsedWidth; }
+  int UsedHeight() const { return FLayout.UsedHeight; }
+  int FooterTop() const { return FLayout.FooterTop; }
+  TRect CellArea() const { return FLayout.CellArea; }
+  int ScrollX() const { return FLayout.ScrollX; }
+  int ScrollY() const { return FLayout.ScrollY; }
+  int MaxScrollX() const { return FLayout.MaxScrollX; }
+  int MaxScrollY() const { return FLayout.MaxScrollY; }
+  int LineStep() const { return FLineStep; }
+  int PageStep() const { return FPageStep; }
+  const TList<THeaderInfo>& HeaderInfos() const { return FHeaderInfos; }
+  TvxSmartInplace& Inplace() const { return *FInplace; }
+  // The geometry as one value: rectangles, visible ranges, hit tests.
+  TGridGeometry Geometry() const {
+    return TGridGeometry(FLayout, FPositions, FRowCount, RowStep(), FGutterWidth, FShowFooter);
+  }
 
-  // Typing into the current cell.
-  void KeyPress(TUTF8Char& Key) override;
+  // --- Layout and geometry ---------------------------------------------------
+  virtual void UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask);
+  virtual void ShowScrollBars(bool Horz, bool Vert);
+  virtual void UpdateLayout();
+  int MeasureColumnWidth(int Index);
+  int ColumnLeft(int Index) const { return FPositions.Left(Index); }
+  int VisibleColumnsWidth() const { return FPositions.Left(ColCount()); }
+  // A column index that is neither -1 nor one of the grid's raises, as the
+  // column lookup does.
+  TRect CellRect(int Col, int Row) const {
+    if (Col != -1 && Row != -1) FColumns->Items(Col);
+    return Geometry().CellRect(Col, Row);
+  }
+  TRect ContentToClient(const TRect& R) const { return Geometry().ContentToClient(R); }
+  // ContentToClient(CellRect(...)), computed wide: right also for rows whose
+  // content position lies beyond the int range.
+  TRect CellClientRect(int Col, int Row) const {
+    if (Col != -1 && Row != -1) FColumns->Items(Col);
+    return Geometry().CellClientRect(Col, Row);
+  }
+  TRect RangeClientRect(const TRect& Range) const { return Geometry().RangeClientRect(Range); }
+  TPoint CellAtPos(int X, int Y) const { return Geometry().CellAtPos(X, Y); }
+  int ColumnAtX(int X) const { return Geometry().ColumnAtX(X); }
+  int RowAtY(int Y) const { return Geometry().RowAtY(Y); }
+  TRect FooterCellRect(int Col) const { return Geometry().FooterCellRect(Col); }
+  TRect HeaderBlockRect(const THeaderInfo& B) const { return Geometry().HeaderBlockRect(B.Rc); }
+  void ChangeSelection(const TRect& NewSelection, bool Force);
+  void HideCaretAndEditor();
   void ShowTypingCaret();
+  void NotifyColRowChanged() {
+    if (OnColRowChanged) OnColRowChanged(this, FCurCol, FCurRow);
+  }
 
-  // Mouse: the zone under a point (setting ResizeCol on a column border) and
-  // the cursor each zone shows, which is also the mode a press acts in.
-  int HitZone(int X, int Y);
-  static constexpr TCursor ZoneCursors[7] = {crDefault, 105, 103, 104, 101, crHSplit, 102};
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseMove(TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // --- Scrolling -----------------------------------------------------------
+  void SetScrollX(int Value);
+  void SetScrollY(int Value);
+  void ScrollIntoView(int Col, int Row);
 
-  // Keyboard navigation, row commands and the clipboard.
-  void KeyDown(Word& Key, TShiftState Shift) override;
-  int FirstVisibleCol() const;
-  int LastVisibleCol() const;
-  int NextVisibleCol(int Start) const;
-  int PrevVisibleCol(int Start) const;
-  void ExtendSelection();
-  void AfterMove();
-  void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
+  // --- Painting and repaint requests (none erases the background) ------------
+  TPoint RedrawCell(int Col, int Row);
+  TColor CellColor(int Col, int Row) const;
+  // The cells with the grid lines at their top and left edges, and all below
+  // and right of them.
+  void InvalidateCells() {
+    InvalidateRect(Rect(FLayout.GutterPixels - 2, FLayout.HeaderHeight - 2, ClientWidth(), ClientHeight()), false);
+  }
+  void InvalidateHeader() { InvalidateRect(Rect(0, 0, ClientWidth(), FLayout.HeaderHeight), false); }
+  void InvalidateGutter() {
+    InvalidateRect(Rect(0, FLayout.HeaderHeight, FLayout.GutterPixels, ClientHeight()), false);
+  }
+  void InvalidateFromX(int Left) { InvalidateRect(Rect(Left, 0, ClientWidth(), ClientHeight()), false); }
+  void InvalidateFromY(int Top) { InvalidateRect(Rect(0, Top, ClientWidth(), ClientHeight()), false); }
 
-  // Message handlers and hooks of the platform control.
+  // --- Message handlers and hooks of the platform control --------------------
   void WMSize() override;
   void WMSetFocus() override;
   void WMKillFocus(TWinControl* NewFocus) override;
@@ -251,6 +282,11 @@ public:
   void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void Paint() override;
+  void KeyDown(Word& Key, TShiftState Shift) override;
+  void KeyPress(TUTF8Char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   bool CMHintShow(THintInfo& Info) override;
 
 protected:
@@ -259,32 +295,54 @@ protected:
   void CMFontChanged() override;
 
 private:
-  friend class TvxSmartColumn;
-  friend class TvxSmartColumns;
-  friend class TvxSmartInplace;
+  // How a move of the current cell selects; the one funnel takes each kind
+  // through the same steps in the same order: caret and editor hidden, typed
+  // text ended, the cell scrolled into view, the changed area repainted, the
+  // move notified.
+  enum class TSelect {
+    Cell,        // the current cell alone
+    Row,         // its whole row, the handle at the bottom-left
+    Column,      // its whole column, the handle at the top-right
+    Everything,  // every cell
+    KeepRange,   // the selected range stays (Enter walking through it)
+  };
+  // How the moving end of the selection extends it.
+  enum class TExtend {
+    FromCurrentCell,  // Shift with the arrows, a drag over the cells
+    FromFillSource,   // a drag of the fill handle
+    Rows,             // a drag down the gutter
+    Columns,          // a drag along the header
+  };
 
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
-  // The height of all rows in content pixels, computed wide.
-  std::int64_t ContentHeight() const;
-  // Content coordinates of a client point, computed wide.
-  std::int64_t ContentX(int X) const;
-  std::int64_t ContentY(int Y) const;
-  int FirstColumnFrom(std::int64_t CX, int Limit) const;
+  int FirstVisibleCol() const { return FColumns->FirstVisible(); }
+  int LastVisibleCol() const { return FColumns->LastVisible(); }
+  int NextVisibleCol(int Start) const { return FColumns->NextVisible(Start); }
+  int PrevVisibleCol(int Start) const { return FColumns->PrevVisible(Start); }
+  bool HasCurrentCell() const { return CellExists(FCurCol, FCurRow); }
 
-  // Cells and the current cell under program changes
+  // Columns' notices (SmartGrid.cpp, Navigation.cpp, Painting.cpp, Layout.cpp)
+  int NewColumnWidth() const override;
+  TColor NewColumnColor() const override;
+  const TFont& NewColumnFont() const override;
+  void ColumnsChanged() override;
+  void ColumnChanged(int Index) override;
+  void ColumnExtentsChanged() override;
+  void ColumnVisibilityChanging(int Index) override;
+
+  // Cell store (CellStore.cpp) and its notices (Painting.cpp, Inplace.cpp, Navigation.cpp)
   bool CellExists(int ACol, int ARow) const;
   bool BeyondLastCell(int ACol, int ARow) const;
-  void ClampCurrentCell();
-  void LeaveCurrentCell();
-  void RowsMoved(int ARow);
   bool ColumnIs(int Index, int ID) const;
-  void ClearHeaderInfos();
-  void RegisterCursors();
-  void ColumnPositionsChanged() { FPositions.Invalidate(); }
-  static void RemoveLastCharacter(std::string& S);
+  void CellStored(int Col, int Row) override;
+  void RowsMoving() override;
+  void RowsMoved(int FromRow, bool Deleted) override;
+  void RowCountChanged() override;
+  void ColumnCountChanged() override;
+  void GutterStringsChanged() override;
 
-  // Layout steps
+  // Layout (Layout.cpp)
   struct TBars {
     bool Horz = false;
     bool Vert = false;
@@ -296,98 +354,96 @@ private:
   TBars BarsNeededWith(TBars Shown) const;
   TBars SettledBars(TBars Decision) const;
   static int RoundUpToRow(std::int64_t M, int H);
+  void BeginColumnResize();
+  void ResizeColumnTo(int X);
 
-  // Mouse steps
-  void SelectAll();
-  void SelectRowAt(int Y, TMouseButton Button, TShiftState Shift);
-  void SelectColumnAt(int X, TMouseButton Button, TShiftState Shift);
-  void PressCell(int X, int Y);
-  void DragCells(int X, int Y);
-  void DragFill(int X, int Y);
-  void DragRows(int Y);
-  void DragColumns(int X);
-  void DragBorder(int X);
-  void FillFromSource();
+  // Header blocks (HeaderBlocks.cpp)
+  void BuildHeaderInfos();
+  void ClearHeaderInfos();
 
-  // Keyboard steps
-  int HomeCol(int From) const;
-  int EndCol(int From) const;
-  int LeftOf(int From) const;
-  int RightOf(int From) const;
-  void KeyDownCtrl(Word Key);
-  void KeyDownShift(Word Key);
-  void KeyDownPlain(Word Key);
-  void MoveCurrentCell(int Col, int Row);
-  void PressEnter();
-  void StepThroughRange(bool Forward);
-  void MoveDown();
-  void MoveUp();
-  bool RowIsEmpty(int Row) const;
-  void ClearSelection();
-  std::string SelectionText() const;
-  void ClearVisibleSelection();
-
-  // Painting steps
-  void PaintCells();
-  void DrawCell(int Col, int Row);
+  // Painting (Painting.cpp)
+  void InvalidateColumn(int Index);
+  void PaintCells(const TGridGeometry& G);
+  void DrawCell(const TGridGeometry& G, int Col, int Row);
   TPoint DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign, bool KeepEndVisible);
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
   void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event);
-  void DrawGutter();
+  void DrawGutter(const TGridGeometry& G);
   void DrawPointer(const TRect& GutterBlock);
-  void DrawHeader();
-  void DrawFooter();
+  void DrawHeader(const TGridGeometry& G);
+  void DrawFooter(const TGridGeometry& G);
   void FillOutside();
-  void DrawSelectionFrame();
-  void VisibleRows(const TRect& Area, std::int64_t DY, int& First, int& Last) const;
-  static TRect CellTextArea(const TRect& CellRect);
-  const std::string& CellText(int Col, int Row) const;
+  void DrawSelectionFrame(const TGridGeometry& G);
   // The lines of a header, gutter or footer text: separated by ";".
   static std::vector<std::string> BlockLines(const std::string& S);
 
-  // Tooltips for clipped texts
+  // Tooltips for clipped texts (ClippedTextHints.cpp)
   bool CellHint(THintInfo& Info);
   bool HeaderHint(THintInfo& Info);
   bool FooterHint(THintInfo& Info);
 
+  // Scrolling (Scrolling.cpp)
+  void ScrollByBar(int Bar, int Code, int Pos);
+
+  // Navigation (Navigation.cpp): the funnel, the selection's moving end, and
+  // keeping both whole under program changes.
+  void MoveCurrentCell(int Col, int Row, TSelect How);
+  void ExtendTo(int Col, int Row, TExtend How);
+  void ClampCurrentCell();
+  void LeaveCurrentCell();
+  int HomeCol(int From) const;
+  int EndCol(int From) const;
+  int LeftOf(int From) const;
+  int RightOf(int From) const;
+
+  // Editing (Editing.cpp): typing, Enter, the editor, the row commands
+  void TypeCharacter(TUTF8Char& Key);
+  void OpenEditorOnCurrentCell();
+  void PressEnter();
+  void StepBack();
+  void InsertRowAtCurrentCell();
+  void DeleteCurrentRow();
+  void MoveDown();
+  void MoveUp();
+  bool RowIsEmpty(int Row) const;
+  static void RemoveLastCharacter(std::string& S);
+
+  // Bulk edits (BulkEdits.cpp)
+  void ClearSelection();
+  std::string SelectionText() const;
+  void ClearVisibleSelection();
+  void FillFromSource();
+  void FillFromCurrentCell(std::string Text, bool Down);
+
+  void RegisterCursors();
+
   // Layout fields
+  TGridLayout FLayout;
   int FSizingCol = -1;
-  int FGutterPixels = 0;
-  int FHeaderHeight = 0;
-  int FColumnsWidth = 0;
-  int FRowsHeight = 0;
-  int FUsedWidth = 200;
-  int FUsedHeight = 200;
-  int FFooterTop = 0;
-  TRect FCellArea{0, 0, 0, 0};
-  int FScrollX = 0;
-  int FScrollY = 0;
-  int FMaxScrollX = 0;
-  int FMaxScrollY = 0;
-  int FLineStep = 18;
-  int FPageStep = 90;
+  int FLineStep = GridDefault::DefRowHeight;
+  int FPageStep = 5 * GridDefault::DefRowHeight;
 
   // Published fields
   bool FAutoAddRow = false;
-  int FRowCount = 5;
-  int FDefRowHeight = 18;
-  int FDefColWidth = 80;
-  bool FFlat = true;
-  int FHeaderLine = 1;
+  int FRowCount = GridDefault::RowCount;
+  int FDefRowHeight = GridDefault::DefRowHeight;
+  int FDefColWidth = GridDefault::DefColWidth;
+  bool FFlat = GridDefault::Flat;
+  int FHeaderLine = GridDefault::HeaderLine;
   TList<THeaderInfo> FHeaderInfos;
   bool FUpdating = false;
-  TColor FColor = clWindow;
-  TColor FAlternateColor = clWindow;
-  TColor FGridColor = clBtnFace;
-  bool FShowGrid = true;
-  TColor FHeaderColor = clBtnFace;
-  TColor FHeaderLightColor = clBtnHighlight;
-  TColor FHeaderDarkColor = clBtnShadow;
-  TColor FSelectionColor = 0x00CAFFFF;
+  TColor FColor = GridDefault::Color;
+  TColor FAlternateColor = GridDefault::AlternateColor;
+  TColor FGridColor = GridDefault::GridColor;
+  bool FShowGrid = GridDefault::ShowGrid;
+  TColor FHeaderColor = GridDefault::HeaderColor;
+  TColor FHeaderLightColor = GridDefault::HeaderLightColor;
+  TColor FHeaderDarkColor = GridDefault::HeaderDarkColor;
+  TColor FSelectionColor = GridDefault::SelectionColor;
   std::unique_ptr<TFont> FHeaderFont;
   std::unique_ptr<TFont> FGutterFont;
-  TGutterKind FGutterKind = gkBlank;
-  int FGutterWidth = 20;
+  TGutterKind FGutterKind = GridDefault::GutterKind;
+  int FGutterWidth = GridDefault::GutterWidth;
   bool FFitToWidth = false;
   bool FAutoColWidth = false;
   bool FReadOnly = false;
@@ -400,20 +456,19 @@ private:
   int FSelEndCol = 0;
   int FSelEndRow = 0;
   TRect FSelection{0, 0, 0, 0};
-  TRect FHandleRect{-1, -1, -1, -1};
-  TRect FFillSource{-1, -1, -1, -1};
-  unsigned char FHandleCorner = 0;
+  TRect FHandleRect = NoRange;
+  TRect FFillSource = NoRange;
+  unsigned char FHandleCorner = HandleCorner::BottomRight;
   std::string FTypedText;
-  bool FEditing = false;
   int FResizeCol = -1;
   int FResizeColLeft = -1;
   int FDragIndex = 0;
 
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;
-  bool FClippedTextHints = true;
+  bool FClippedTextHints = GridDefault::ClippedTextHints;
   std::unique_ptr<TFont> FFooterFont;
-  bool FEnabled = true;
+  bool FEnabled = GridDefault::Enabled;
   bool FAutoFillRight = false;
   bool FAutoFillDown = false;
 

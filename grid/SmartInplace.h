@@ -3,7 +3,7 @@
 // cell as a user edit.
 #pragma once
 
-#include "SmartColumns.h"
+#include "GridTypes.h"
 #include "StdCtrls.h"
 
 class TvxSmartGrid;
@@ -17,6 +17,8 @@ public:
   void SetTextAlign(THorzAlign Value);  // recreates the edit window for the new alignment
   int EditCol() const { return FEditCol; }
   int EditRow() const { return FEditRow; }
+  // From the moment the editor opens until EndEdit.
+  bool Editing() const { return FEditing; }
 
   void ShowEditor(int Col, int Row);
   void EndEdit();
@@ -35,5 +37,6 @@ private:
   THorzAlign FTextAlign = haLeft;
   int FEditCol = 0;
   int FEditRow = 0;
+  bool FEditing = false;
   bool FLoading = false;  // ShowEditor is putting the cell's own text in
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ScopedChange.h"
+
 // ---------------------------------------------------------------------------
 // Exceptions
 
@@ -283,10 +285,7 @@ void TCollection::Assign(const TPersistent* Source) {
   }
   if (Other == this) return;
   BeginUpdate();
-  struct TEndUpdate {
-    TCollection* C;
-    ~TEndUpdate() { C->EndUpdate(); }
-  } Guard{this};
+  TAtScopeEnd End([this] { EndUpdate(); });
   Clear();
   for (TCollectionItem* Item : Other->FItems) Add()->Assign(Item);
 }

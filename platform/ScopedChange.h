@@ -1,6 +1,7 @@
-// A value changed for as long as a scope lasts: the constructor stores the
-// new value, the destructor puts back the one it found, also when the scope
-// is left by an exception. Nested changes of the same value unwind in order.
+// Changes that last as long as a scope: TScopedChange stores a new value and
+// puts back the one it found; TAtScopeEnd runs a step when the scope ends
+// (the other half of a begin/end pair). Both also when the scope is left by
+// an exception; nested changes of the same value unwind in order.
 #pragma once
 
 #include <utility>
@@ -16,4 +17,16 @@ public:
 private:
   T& FTarget;
   T FSaved;
+};
+
+template <class F>
+class TAtScopeEnd {
+public:
+  explicit TAtScopeEnd(F Step) : FStep(std::move(Step)) {}
+  ~TAtScopeEnd() { FStep(); }
+  TAtScopeEnd(const TAtScopeEnd&) = delete;
+  TAtScopeEnd& operator=(const TAtScopeEnd&) = delete;
+
+private:
+  F FStep;
 };

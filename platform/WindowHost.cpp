@@ -16,6 +16,7 @@
 
 #include "GraphicsQt.h"
 #include "KeyMap.h"
+#include "ScopedChange.h"
 
 namespace {
 
@@ -630,12 +631,8 @@ void TPaintHost::RunPaint() {
   TCanvas& Canvas = FCustom->Canvas();
   FInPaint = true;
   Dispatch(FCustom, [&] {
-    struct TEndDraw {
-      TCanvas& C;
-      ~TEndDraw() { C.EndDraw(); }
-    };
     Canvas.BeginDraw(this, &SystemClip, true);
-    TEndDraw End{Canvas};
+    TAtScopeEnd End([&Canvas] { Canvas.EndDraw(); });
     FCustom->Paint();
   });
   FInPaint = false;

@@ -101,7 +101,7 @@ TEST_F(ExtremeValuesTest, PropertiesAtTheIntRangesEnds) {
     Grid->SetParent(Form.get());
     MakeFocusedGrid(3, 8, 300, 200);
     for (int C = 0; C < 3; ++C) Grid->SetCells(C, 0, "text");
-    TExceptionCatcher Errors;
+    TCaughtExceptions Errors;
     Case.Set(Grid);
     Flush();
     UseEverything();
@@ -116,7 +116,7 @@ TEST_F(ExtremeValuesTest, PropertiesAtTheIntRangesEnds) {
 TEST_F(ExtremeValuesTest, GridTallerThanTheIntRangeSelectsItsLastRows) {
   MakeFocusedGrid(3, 5, 300, 200);
   Grid->SetRowCount(120000000);
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Key(Qt::Key_End, Qt::ControlModifier);
   ASSERT_EQ(Grid->ScrollY(), Grid->MaxScrollY());
   const int FirstShown = Grid->ScrollY() / 18;
@@ -145,7 +145,7 @@ TEST_F(ExtremeValuesTest, TwoBillionRowsPaintTheirNumbers) {
   Grid->SetRowCount(2000000000);
   std::vector<std::string> Numbers;
   Grid->OnDrawGutter = [&](TObject*, TCanvas*, TRect, std::string Str, bool&) { Numbers.push_back(Str); };
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Key(Qt::Key_End, Qt::ControlModifier);
   Numbers.clear();
   Client()->grab();

@@ -358,7 +358,7 @@ TEST_F(InplaceTest, EditorOverACellThatIsGoneWritesNothing) {
   MakeFocusedGrid(3);
   OpenEditor(2, 4);
   FocusEditor();
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Grid->SetRowCount(3);
   QTest::keyClicks(Line(), "a");
   Grid->SetRowCount(5);

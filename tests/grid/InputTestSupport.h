@@ -11,25 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "CaughtExceptions.h"
 #include "GridTestSupport.h"
 #include "StdCtrls.h"
-
-// Collects the exceptions that reach Application->HandleException while it
-// lives, instead of failing the test, and puts the previous hook back.
-class TExceptionCatcher {
-public:
-  TExceptionCatcher() : FSaved(Application->OnException) {
-    Application->OnException = [this](TObject*, const std::exception& E) { Messages.push_back(E.what()); };
-  }
-  ~TExceptionCatcher() { Application->OnException = FSaved; }
-  TExceptionCatcher(const TExceptionCatcher&) = delete;
-  TExceptionCatcher& operator=(const TExceptionCatcher&) = delete;
-
-  std::vector<std::string> Messages;
-
-private:
-  TExceptionEvent FSaved;
-};
 
 class InputTest : public GridTest {
 protected:

@@ -613,7 +613,7 @@ TEST_F(KeyboardTest, FailingHandlerInABulkOperationLeavesTheGridConsistent) {
     Grid->OnCellChange = [&](TObject*, int, int, std::string&) {
       if (++Calls == 2) throw Exception("handler failed");
     };
-    TExceptionCatcher Errors;
+    TCaughtExceptions Errors;
     C.Act();
     Grid->OnCellChange = nullptr;
     EXPECT_EQ(Errors.Messages, std::vector<std::string>{"handler failed"});
@@ -673,7 +673,7 @@ TEST_F(KeyboardTest, CommandsWithEveryColumnHiddenStayInsideTheGrid) {
   ASSERT_EQ(Current(), Point(0, 0));
   int Offered = 0;
   Grid->OnCellAssignment = [&](TObject*, int, int, std::string&) { ++Offered; };
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Key(Qt::Key_Return);
   EXPECT_EQ(Current(), Point(0, 1));
   Copy();

@@ -428,7 +428,7 @@ TEST_F(MouseTest, FailingHandlerInTheMiddleOfAFillLeavesTheGridConsistent) {
   Grid->OnCellChange = [&](TObject*, int, int, std::string&) {
     if (++Calls == 2) throw Exception("refused by the application");
   };
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   const QPoint Handle = HandlePoint();
   Hover(Handle);
   Press(Handle);
@@ -471,7 +471,7 @@ TEST_F(MouseTest, DisabledGridOnlyRaisesTheMouseEvents) {
 
 // Without cells a press has nothing to select, whatever the cursor says.
 TEST_F(MouseTest, PressesOnAGridWithoutCellsSelectNothing) {
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Grid->SetRowCount(0);
   ASSERT_EQ(Grid->CurCol(), -1);
   Click(QPoint(5, 5));

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "CaughtExceptions.h"
 #include "GridTestSupport.h"
 #include "PixelTestSupport.h"
 #include "StdCtrls.h"
@@ -38,16 +39,6 @@ struct TCall {
 std::ostream& operator<<(std::ostream& Out, const TCall& C) {
   return Out << "{" << C.X << ", " << C.Y << ", " << ToString(C.Rc) << ", \"" << C.Str << "\"}";
 }
-
-// Restores the application's exception hook when a test ends.
-struct TExceptionHook {
-  TExceptionEvent Saved = Application->OnException;
-  std::vector<std::string> Messages;
-  TExceptionHook() {
-    Application->OnException = [this](TObject*, const std::exception& E) { Messages.push_back(E.what()); };
-  }
-  ~TExceptionHook() { Application->OnException = Saved; }
-};
 
 class PaintingTest : public GridTest {
 protected:
@@ -1245,7 +1236,7 @@ TEST_P(ThrowingHandler, ReachesTheApplicationAndTheNextPaintIsWhole) {
   Grid->SetShowFooter(true);
   Grid->SetCells(1, 1, "text");
   const QImage Normal = Shot();
-  TExceptionHook Hook;
+  TCaughtExceptions Hook;
   const int Event = GetParam().Event;
   auto Fail = [] { throw std::runtime_error("owner drawing failed"); };
   if (Event == 0)

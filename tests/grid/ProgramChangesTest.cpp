@@ -64,7 +64,7 @@ TEST_F(ProgramChangesTest, TheMovingEndFollowsTheClampedCurrentCell) {
 
     // The next Shift+arrows build a range inside the grid; the commands on
     // it touch only cells that exist.
-    TExceptionCatcher Errors;
+    TCaughtExceptions Errors;
     Key(Qt::Key_Down, Qt::ShiftModifier);
     Key(Qt::Key_Right, Qt::ShiftModifier);
     const TRect S = Grid->Selection();
@@ -125,7 +125,7 @@ TEST_F(ProgramChangesTest, TypedTextStaysWhileItsCellStays) {
 }
 
 TEST_F(ProgramChangesTest, TheCurrentCellIsNeverHalfMinusOne) {
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   // ColCount 0 then 1: the current cell comes back whole, and no key builds a
   // range from a -1 end.
   Grid->SetColCount(0);
@@ -203,7 +203,7 @@ TEST_F(ProgramChangesTest, HandlersThatRemoveTheEditedColumn) {
     Fill();
     ClickCell(2, 2);
     Case.Install();
-    TExceptionCatcher Errors;
+    TCaughtExceptions Errors;
     Case.Act();
     EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
     EXPECT_FALSE(Grid->Updating());

@@ -137,7 +137,7 @@ TEST_F(TypingTest, DisabledGridOrGridWithoutCellsIgnoresCharacters) {
 
   Grid->SetEnabled(true);
   Grid->SetRowCount(0);
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Type("x");
   Key(Qt::Key_Backspace);
   EXPECT_EQ(Grid->TypedText(), "");
@@ -151,7 +151,7 @@ TEST_F(TypingTest, DisabledGridOrGridWithoutCellsIgnoresCharacters) {
 TEST_F(TypingTest, HandlerThatRemovesTheCellEndsTheKeystroke) {
   MakeFocusedGrid(3);
   ClickCell(1, 2);
-  TExceptionCatcher Errors;
+  TCaughtExceptions Errors;
   Grid->OnFilterChar = [&](TObject*, int, int, TUTF8Char, bool&) { Grid->SetColCount(0); };
   Type("x");
   EXPECT_TRUE(Errors.Messages.empty());

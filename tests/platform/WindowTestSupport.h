@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "CaughtExceptions.h"
 #include "Controls.h"
 #include "Forms.h"
 #include "StdCtrls.h"
@@ -132,27 +133,6 @@ private:
     if (OnScroll) OnScroll(Bar, Code, Pos);
   }
   bool FScrolling;
-};
-
-// Collects the exceptions that reach Application->HandleException while it
-// lives, instead of failing the test.
-class TCaughtExceptions {
-public:
-  TCaughtExceptions() : FSaved(Application->OnException) {
-    Application->OnException = [this](TObject* Sender, const std::exception& E) {
-      Senders.push_back(Sender);
-      Messages.emplace_back(E.what());
-    };
-  }
-  ~TCaughtExceptions() { Application->OnException = FSaved; }
-  TCaughtExceptions(const TCaughtExceptions&) = delete;
-  TCaughtExceptions& operator=(const TCaughtExceptions&) = delete;
-
-  std::vector<TObject*> Senders;
-  std::vector<std::string> Messages;
-
-private:
-  TExceptionEvent FSaved;
 };
 
 // A form of 400 x 300 client pixels, shown and active.

@@ -393,7 +393,7 @@ TEST_F(WidgetTest, AFailingSlotIsReportedAndTheGridGoesOn) {
   SmartGridWidget* Table = AddTable();
   ShowWindow();
   QObject::connect(Table, &SmartGridWidget::currentCellChanged, [](int, int) { throw Exception("slot failed"); });
-  TExceptionCatcher Caught;
+  TCaughtExceptions Caught;
   ClickCell(Table, 1, 1);
   KeyToFocus(Qt::Key_Down);
   EXPECT_EQ(Caught.Messages, (std::vector<std::string>{"slot failed", "slot failed"}));

@@ -17,7 +17,7 @@
 
 #include "Forms.h"
 #include "SmartGridWidget.h"
-#include "grid/InputTestSupport.h"  // TExceptionCatcher, InputTest::TypeOn
+#include "grid/InputTestSupport.h"  // TCaughtExceptions, InputTest::TypeOn
 
 // Sets Flag when freed: owned by a grid, it tells a test that the grid went.
 class TFreedFlag : public TComponent {

@@ -1,0 +1,180 @@
+// The user's edits of single cells and rows: typing into the current cell
+// with its caret, the in-place editor opened on it, Enter with its
+// assignment event, and the row commands (insert, delete, and the rows that
+// AutoAddRow appends and removes). Every write is a user write of the cell
+// store; every move of the current cell goes through the navigation funnel.
+#include <algorithm>
+#include <climits>
+
+#include "SmartGrid.h"
+
+// ---------------------------------------------------------------------------
+// Typing
+
+// Characters typed while the grid has the focus collect in TypedText; each
+// keystroke writes all of it into the current cell as a user edit, redraws the
+// cell at once and puts the caret after its text. A handler that takes the
+// cell away or moves the current cell ends the keystroke there.
+void TvxSmartGrid::TypeCharacter(TUTF8Char& Key) {
+  if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return;
+  const int Col = FCurCol;
+  const int Row = FCurRow;
+  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
+  if (!StillHere()) return;
+  const std::uint32_t Code = CharCode(Key);
+  if (Code < 8 || (Code > 8 && Code < 32)) return;
+  if (Code == 8) {
+    HideCaretAndEditor();
+    RemoveLastCharacter(FTypedText);
+  } else {
+    bool Allowed = true;
+    if (OnFilterChar) OnFilterChar(this, Col, Row, Key, Allowed);
+    if (!Allowed || !StillHere()) return;
+    HideCaretAndEditor();
+    FTypedText += Key;
+  }
+  FTypedColumnID = FColumns->Items(Col)->ID();
+  WriteCell(Col, Row, FTypedText, true);
+  if (!StillHere()) return;
+  ScrollIntoView(Col, Row);
+  const TPoint P = RedrawCell(Col, Row);
+  SetCaretPos(P.X, P.Y);
+  ShowTypingCaret();
+}
+
+// Backspace takes off one whole character, never part of one.
+void TvxSmartGrid::RemoveLastCharacter(std::string& S) {
+  if (S.empty()) return;
+  std::size_t End = S.size() - 1;
+  while (End > 0 && (static_cast<unsigned char>(S[End]) & 0xC0) == 0x80) --End;
+  S.erase(End);
+}
+
+// The caret lives while the grid has the focus; the frame shows the focus.
+void TvxSmartGrid::WMSetFocus() {
+  CreateCaret(1, std::max(1, RowStep() - 2));
+  CaretShown = false;
+  InvalidateCells();  // the selection frame turns black
+}
+
+void TvxSmartGrid::WMKillFocus(TWinControl* NewFocus) {
+  if (!Destroying() && NewFocus != FInplace.get()) HideCaretAndEditor();
+  CaretShown = false;
+  DestroyCaret();
+  if (!Editing() && !Destroying()) InvalidateCells();  // the frame turns to the grid colour
+}
+
+// ---------------------------------------------------------------------------
+// The in-place editor, over the current cell unless the grid or its column
+// is read-only.
+
+void TvxSmartGrid::OpenEditorOnCurrentCell() {
+  ScrollIntoView(FCurCol, FCurRow);
+  if (FReadOnly || FColumns->Items(FCurCol)->ReadOnly()) return;
+  FEditColumnID = FColumns->Items(FCurCol)->ID();
+  FInplace->ShowEditor(FCurCol, FCurRow);
+}
+
+// ---------------------------------------------------------------------------
+// Enter
+
+// Offers the current cell to OnCellAssignment and writes back what it made
+// of the text; then fills a marked text down or to the right, or moves on.
+// The handlers may change the grid: Enter goes on only while its cell is
+// still there and still current.
+void TvxSmartGrid::PressEnter() {
+  if (!HasCurrentCell()) return;
+  const int Col = FCurCol;
+  const int Row = FCurRow;
+  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
+  const std::string S = Cells(Col, Row);
+  std::string T = S;
+  if (OnCellAssignment) OnCellAssignment(this, Col, Row, T);
+  if (!StillHere()) return;
+  if (T != S) WriteCell(Col, Row, T, true);
+  if (!StillHere()) return;
+
+  const bool FillDown = FAutoFillDown && !T.empty() && T.back() == '*';
+  const bool FillRight = FAutoFillRight && !T.empty() && T.back() == '>';
+  if (FillDown || FillRight) {
+    T.pop_back();
+    FillFromCurrentCell(T, FillDown);
+  } else if (IsSingleCell(FSelection)) {
+    MoveCurrentCell(Col, std::min(Row + 1, FRowCount - 1), TSelect::Cell);
+  } else {
+    // Through the range column by column, by index (hidden columns are not
+    // skipped), from the bottom-right cell back to the top-left one.
+    const TRect& R = FSelection;
+    if (Col == R.Right && Row == R.Bottom)
+      MoveCurrentCell(R.Left, R.Top, TSelect::KeepRange);
+    else if (Row == R.Bottom)
+      MoveCurrentCell(Col + 1, R.Top, TSelect::KeepRange);
+    else
+      MoveCurrentCell(Col, Row + 1, TSelect::KeepRange);
+  }
+}
+
+// Shift+Enter: one row up, or backwards through the range.
+void TvxSmartGrid::StepBack() {
+  const TRect& R = FSelection;
+  if (IsSingleCell(R))
+    MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);
+  else if (FCurCol == R.Left && FCurRow == R.Top)
+    MoveCurrentCell(R.Right, R.Bottom, TSelect::KeepRange);
+  else if (FCurRow == R.Top)
+    MoveCurrentCell(FCurCol - 1, R.Bottom, TSelect::KeepRange);
+  else
+    MoveCurrentCell(FCurCol, FCurRow - 1, TSelect::KeepRange);
+}
+
+// ---------------------------------------------------------------------------
+// Row commands. Each raises its row event after the cell store's work and
+// before the move that follows, so a program sees the cell store's
+// notification, then the row event, then the move.
+
+void TvxSmartGrid::InsertRowAtCurrentCell() {
+  if (FReadOnly) return;
+  const int Rows = FRowCount;
+  InsertRow(std::max(FCurRow, 0));
+  if (FRowCount != Rows && OnInsertRow) OnInsertRow(this, FCurRow);  // a full grid took no row
+  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);  // the current cell now stands on the new empty row
+}
+
+void TvxSmartGrid::DeleteCurrentRow() {
+  if (FReadOnly || FRowCount < 2) return;
+  const int Row = FCurRow;
+  DeleteRow(Row);
+  if (OnDeleteRow) OnDeleteRow(this, Row);
+  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+}
+
+// With AutoAddRow the last row is a row for new entries: Down appends
+// another, Up from an empty last row removes it.
+void TvxSmartGrid::MoveDown() {
+  if (FAutoAddRow && FCurRow == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
+    // The current row steps onto the new row before the count grows, so the
+    // count's own notification already reports it there.
+    ++FCurRow;
+    SetRowCount(FRowCount + 1);
+    if (OnInsertRow) OnInsertRow(this, FCurRow);
+    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    return;
+  }
+  MoveCurrentCell(FCurCol, std::min(FCurRow + 1, FRowCount - 1), TSelect::Cell);
+}
+
+void TvxSmartGrid::MoveUp() {
+  if (FAutoAddRow && FCurRow == FRowCount - 1 && FCurRow > 0 && !FReadOnly && RowIsEmpty(FCurRow)) {
+    SetRowCount(FRowCount - 1);  // the current cell follows onto the new last row
+    if (OnDeleteRow) OnDeleteRow(this, FRowCount);
+    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    return;
+  }
+  MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);
+}
+
+bool TvxSmartGrid::RowIsEmpty(int Row) const {
+  for (int C = 0; C < ColCount(); ++C)
+    if (!ReadCell(C, Row).empty()) return false;
+  return true;
+}
