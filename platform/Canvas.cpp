@@ -464,6 +464,15 @@ int TCanvas::TextWidth(const std::string& S) const {
 // The height of a line of the font, whatever S holds.
 int TCanvas::TextHeight(const std::string&) const { return FState->FontFor(*FFont).Metrics.height(); }
 
+TRect TCanvas::ClipRect() const {
+  if (!FTarget) return TRect{};
+  const QImage* Image = FTarget->Image();
+  if (!Image || Image->isNull()) return TRect{};
+  const QRect Whole(QPoint(0, 0), Image->deviceIndependentSize().toSize());
+  const auto& Clip = FState->Clip;
+  return FromQRect(Clip ? Whole & Clip->boundingRect() : Whole);
+}
+
 void TCanvas::SetClipRegion(const TRegion& R) {
   FState->Session.SelectedClip = R.Qt();
   FHasClip = true;

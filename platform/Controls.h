@@ -242,6 +242,14 @@ public:
   // Repaint request for a client rectangle. Erase is accepted for the record:
   // the library never erases a background.
   void InvalidateRect(const TRect& R, bool Erase);
+  // Moves the pixels of the client rectangle Area by (DX, DY), as a scroll-
+  // window call does: pixels moved out of Area are dropped, the strip that
+  // comes into view becomes invalid, and the area waiting to be painted
+  // within Area moves with the pixels, so that painting what is invalid gives
+  // what a full repaint would. Children and the caret stay where they are. A
+  // window that does not draw itself, a move as large as Area, or a screen
+  // whose pixel ratio is fractional just invalidates Area.
+  void ScrollWindow(int DX, int DY, const TRect& Area);
   void Update();  // paints pending invalid areas now
   // The area requested for repainting and not painted yet (for diagnostics
   // and tests); empty for windows that do not draw themselves.

@@ -228,6 +228,10 @@ public:
   void SetClipRegion(const TRegion& R);
   void RemoveClip();
   bool HasClip() const { return FHasClip; }
+  // The bounds of what drawing can reach now: the invalid area of a paint
+  // within the selected clip, the target's whole image outside a paint; empty
+  // without a target. A paint that draws only what meets it draws the same.
+  TRect ClipRect() const;
 
   // Platform use: attach a target for drawing. SystemClip is the area a paint
   // may touch (nullptr: the whole target, as for drawing outside a paint).

@@ -269,6 +269,8 @@ public:
   // Repaint requests in client coordinates; no background is erased.
   virtual void InvalidateRect(const QRect& R);
   virtual void UpdateNow();
+  // TWinControl::ScrollWindow; hosts without pixels of their own invalidate.
+  virtual void ScrollRect(const QRect& Area, int /*DX*/, int /*DY*/) { InvalidateRect(Area); }
 
 protected:
   // Each host calls it once from its constructor with the widgets it made.
@@ -311,6 +313,7 @@ public:
   void ApplyFocusPolicy(bool TabStop) override;
   void InvalidateRect(const QRect& R) override;
   void UpdateNow() override;
+  void ScrollRect(const QRect& Area, int DX, int DY) override;
 
   // TCanvasTarget
   QImage* Image() override { return &FImage; }
