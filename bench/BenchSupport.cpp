@@ -50,8 +50,8 @@ void TBenchGrid::Fill(int To, int From) {
   }
 }
 
-QScrollBar* TBenchGrid::VerticalBar() const {
-  for (QScrollBar* Bar : Grid->Widget()->findChildren<QScrollBar*>())
+QScrollBar* VerticalBarOf(const TWinControl* Window) {
+  for (QScrollBar* Bar : Window->Widget()->findChildren<QScrollBar*>())
     if (Bar->orientation() == Qt::Vertical) return Bar;
   return nullptr;
 }

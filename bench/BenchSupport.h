@@ -84,6 +84,9 @@ private:
 // Bytes the heap holds in use (small blocks and mapped ones).
 std::int64_t HeapInUse();
 
+// The vertical scroll bar of a window of ours.
+QScrollBar* VerticalBarOf(const TWinControl* Window);
+
 // The font both sides draw with: the grid's default font.
 QFont CellFont();
 
@@ -95,7 +98,7 @@ struct TBenchGrid {
   // Cell texts for rows From .. To-1 of every column, through the list.
   void Fill(int To, int From = 0);
   QWidget* Client() const { return Grid->ClientWidget(); }
-  QScrollBar* VerticalBar() const;
+  QScrollBar* VerticalBar() const { return VerticalBarOf(Grid); }
 
   std::unique_ptr<TForm> Form;
   TvxSmartGrid* Grid;
