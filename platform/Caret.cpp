@@ -4,6 +4,7 @@
 // inverted over its image.
 #include <QApplication>
 #include <QImage>
+#include <QInputMethod>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleHints>
@@ -76,6 +77,8 @@ void TWinControl::CreateCaret(int Width, int Height) {
   RestartBlink();
 }
 
+// An input method keeps its candidate window at the caret of the window
+// that has the focus.
 void TWinControl::SetCaretPos(int X, int Y) {
   if (Caret.Owner != this) return;
   RepaintCaret();
@@ -83,6 +86,8 @@ void TWinControl::SetCaretPos(int X, int Y) {
   Caret.Y = Y;
   RestartBlink();
   RepaintCaret();
+  if (Focused() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
 }
 
 void TWinControl::ShowCaret() {

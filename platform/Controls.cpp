@@ -674,6 +674,16 @@ void TWinControl::WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) {
   if (FParent) FParent->WMMouseHWheel(Delta, Shift, PositionInParent(MousePos));
 }
 
+void TWinControl::WMImeComposition(const TImeComposition& Composition) {
+  for (TUTF8Char Ch : Composition.Commit) KeyPress(Ch);
+}
+
+TRect TWinControl::ImeCursorRect() const {
+  const TCaretState& Caret = CaretState();
+  if (Caret.Owner != this) return TRect{};
+  return Rect(Caret.X, Caret.Y, Caret.X + Caret.Width, Caret.Y + Caret.Height);
+}
+
 TPoint TWinControl::PositionInParent(TPoint ClientPos) const {
   const TRect Area = ClientArea();
   return Point(ClientPos.X + Left() + Area.Left, ClientPos.Y + Top() + Area.Top);

@@ -180,6 +180,15 @@ private:
   QWidget* FWidget = nullptr;
 };
 
+// What an input method sends a window: characters it has finished (each
+// to be taken as a typed one), and the text it is still composing, shown by
+// the window but not yet taken, with the composing cursor's place in it.
+struct TImeComposition {
+  std::vector<TUTF8Char> Commit;
+  std::string PreEdit;
+  std::size_t PreEditCursor = 0;  // in bytes of PreEdit
+};
+
 // Parameters a window is created with.
 struct TCreateParams {
   std::uint32_t Style = 0;
@@ -297,6 +306,13 @@ public:
   // The horizontal wheel or a sideways swipe, in the vertical wheel's units
   // (120 a notch, or the touchpad's pixels); positive towards the right.
   virtual void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos);
+  // Text from an input method (also what dead keys and compose sequences
+  // make). The base version hands each committed character to KeyPress, as
+  // typed keys, and shows no pre-edit text.
+  virtual void WMImeComposition(const TImeComposition& Composition);
+  // Where the input method's candidate window belongs, in client
+  // coordinates: by default the caret, when this window owns it.
+  virtual TRect ImeCursorRect() const;
 
 protected:
   virtual void CreateParams(TCreateParams& Params);

@@ -120,6 +120,13 @@ std::vector<TUTF8Char> TypedCharacters(const QKeyEvent* E) {
   return Result;
 }
 
+std::vector<TUTF8Char> CharactersOf(const QString& Text) {
+  std::vector<TUTF8Char> Result;
+  for (char32_t U : Text.toUcs4())
+    if (U < 0xD800 || U >= 0xE000) Result.push_back(Utf8Of(U));
+  return Result;
+}
+
 bool IsFocusNavigationKey(const QKeyEvent* E) {
   if (E->key() != Qt::Key_Tab && E->key() != Qt::Key_Backtab) return false;
   return !(E->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "GraphicsQt.h"
+#include "KeyMap.h"
 #include "WindowHost.h"
 
 namespace {
@@ -63,11 +65,36 @@ protected:
       if (Self && !E->isAccepted()) NoteIgnoredKey(this, E);
       return;
     }
-    QString Replacement;
-    for (const auto& [Offered, Left] : D.Characters)
-      if (!Left.empty() && CharCode(Left) >= 0x20) Replacement += ToQString(Left);
+    const QString Replacement = KeptCharacters(D.Characters);
     if (!Replacement.isEmpty()) insert(Replacement);
     E->accept();
+  }
+
+  // Text from an input method passes the key-press hooks character by
+  // character, as typed text does; what they leave is committed, in one change.
+  void inputMethodEvent(QInputMethodEvent* E) override {
+    TWinControl* W = WinControl();
+    if (!W || E->commitString().isEmpty()) {
+      QLineEdit::inputMethodEvent(E);
+      return;
+    }
+    TEventScope Scope(this);
+    std::vector<std::pair<TUTF8Char, TUTF8Char>> Offered;
+    if (!OfferCharacters(W, this, CharactersOf(E->commitString()), Offered)) return;
+    QInputMethodEvent Kept(E->preeditString(), E->attributes());
+    Kept.setCommitString(KeptCharacters(Offered), E->replacementStart(), E->replacementLength());
+    QLineEdit::inputMethodEvent(&Kept);
+    E->accept();
+  }
+
+private:
+  // What the hooks left of the characters offered: dropped ones and control
+  // characters go.
+  static QString KeptCharacters(const std::vector<std::pair<TUTF8Char, TUTF8Char>>& Offered) {
+    QString Kept;
+    for (const auto& [Given, Left] : Offered)
+      if (!Left.empty() && CharCode(Left) >= 0x20) Kept += ToQString(Left);
+    return Kept;
   }
 };
 

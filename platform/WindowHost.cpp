@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
@@ -270,13 +271,57 @@ TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E) {
     if (!Completed) D.Handled = true;
     if (D.Swallowed) return D;
   }
-  for (const TUTF8Char& Typed : TypedCharacters(E)) {
-    TUTF8Char Ch = Typed;
-    Dispatch(Control, [&] { Control->KeyPress(Ch); });
-    if (!(D.Alive = !Alive.isNull())) return D;
-    D.Characters.emplace_back(Typed, Ch);
-  }
+  D.Alive = OfferCharacters(Control, W, TypedCharacters(E), D.Characters);
   return D;
+}
+
+bool OfferCharacters(TWinControl* Control, QWidget* W, const std::vector<TUTF8Char>& Characters,
+                     std::vector<std::pair<TUTF8Char, TUTF8Char>>& Offered) {
+  QPointer<QWidget> Alive(W);
+  for (const TUTF8Char& Given : Characters) {
+    TUTF8Char Ch = Given;
+    Dispatch(Control, [&] { Control->KeyPress(Ch); });
+    if (Alive.isNull()) return false;
+    Offered.emplace_back(Given, Ch);
+  }
+  return true;
+}
+
+// The cursor's place in the pre-edit text comes in UTF-16 units; the
+// control gets it in bytes of the UTF-8 text.
+void RouteInputMethod(TWinControl* Control, QInputMethodEvent* E) {
+  TImeComposition C;
+  C.Commit = CharactersOf(E->commitString());
+  const QString PreEdit = E->preeditString();
+  C.PreEdit = PreEdit.toStdString();
+  C.PreEditCursor = C.PreEdit.size();
+  for (const QInputMethodEvent::Attribute& A : E->attributes())
+    if (A.type == QInputMethodEvent::Cursor)
+      C.PreEditCursor = std::size_t(PreEdit.left(std::clamp(A.start, 0, int(PreEdit.size()))).toUtf8().size());
+  Dispatch(Control, [&] { Control->WMImeComposition(C); });
+}
+
+// The candidate window goes to the control's cursor rectangle; the grid and
+// other drawn controls have no surrounding text to offer.
+QVariant InputMethodAnswer(const TWinControl* Control, Qt::InputMethodQuery Query, const QVariant& Default) {
+  switch (Query) {
+    case Qt::ImEnabled: return true;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle: {
+      TRect R;
+      auto* C = const_cast<TWinControl*>(Control);
+      Dispatch(C, [&] { R = C->ImeCursorRect(); });
+      return QRect(R.Left, R.Top, std::max(1, R.Width()), std::max(1, R.Height()));
+    }
+    case Qt::ImFont: return ToQFont(Control->Font());
+    case Qt::ImSurroundingText:
+    case Qt::ImCurrentSelection:
+    case Qt::ImTextBeforeCursor:
+    case Qt::ImTextAfterCursor: return QString();
+    case Qt::ImCursorPosition:
+    case Qt::ImAnchorPosition: return 0;
+    default: return Default;
+  }
 }
 
 void RouteKeyRelease(TWinControl* Control, QKeyEvent* E) {
@@ -405,6 +450,7 @@ public:
       : TRoutedWidget<QWidget>(Control, TInputKind::Own), FHost(Host) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled);
   }
   void DetachHost() { FHost = nullptr; }
 
@@ -412,6 +458,16 @@ protected:
   void paintEvent(QPaintEvent* E) override {
     TEventScope Scope(this);
     if (FHost) FHost->PaintClient(this, E->region());
+  }
+  void inputMethodEvent(QInputMethodEvent* E) override {
+    TEventScope Scope(this);
+    if (TWinControl* W = WinControl()) RouteInputMethod(W, E);
+    E->accept();
+  }
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override {
+    const QVariant Default = QWidget::inputMethodQuery(Query);
+    const TWinControl* W = WinControl();
+    return W ? InputMethodAnswer(W, Query, Default) : Default;
   }
 
 private:

@@ -9,6 +9,7 @@
 #include "Types.h"
 
 class QKeyEvent;
+class QString;
 
 // The virtual-key code of the event's key; 0 for a key that has none (the
 // key is then not reported to the key-down hooks).
@@ -20,6 +21,9 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Butto
 // Ctrl+letter as its control code, nothing for Alt combinations (menu keys)
 // or for X11's DEL from the Delete key, Enter always as CR.
 std::vector<TUTF8Char> TypedCharacters(const QKeyEvent* E);
+
+// The characters of a text, one code point each (a lone surrogate is none).
+std::vector<TUTF8Char> CharactersOf(const QString& Text);
 
 // Tab and Shift+Tab without Ctrl or Alt: Qt's focus navigation.
 bool IsFocusNavigationKey(const QKeyEvent* E);

@@ -89,6 +89,15 @@ struct TKeyDelivery {
 // KeyDown, WMKeyDown, then KeyPress for each typed character, all inside
 // Dispatch. Tab and Shift+Tab are focus navigation and deliver nothing.
 TKeyDelivery DeliverKeyPress(TWinControl* Control, QWidget* W, QKeyEvent* E);
+// Each character to KeyPress, inside Dispatch; Offered gets each as given
+// and as the hook left it. False when W is gone.
+bool OfferCharacters(TWinControl* Control, QWidget* W, const std::vector<TUTF8Char>& Characters,
+                     std::vector<std::pair<TUTF8Char, TUTF8Char>>& Offered);
+
+// Input methods on our own widgets: the composition to the control's
+// WMImeComposition, and the control's answers to what the input method asks.
+void RouteInputMethod(TWinControl* Control, QInputMethodEvent* E);
+QVariant InputMethodAnswer(const TWinControl* Control, Qt::InputMethodQuery Query, const QVariant& Default);
 void RouteKeyRelease(TWinControl* Control, QKeyEvent* E);
 
 // A Qt widget class whose input goes to a control. Own widgets accept what

@@ -1,6 +1,7 @@
 // Keys on a real widget: Qt keys as virtual-key codes and shift states, typed
 // text as whole UTF-8 characters, the order of the hooks, and what the
 // handled and swallowed keys leave to Qt's default handling.
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include "WindowTestSupport.h"
@@ -198,6 +199,22 @@ TEST_F(KeyboardTest, AnExceptionFromAKeyHookReachesTheHandlerAndInputGoesOn) {
   EXPECT_EQ(Caught.Senders[0], Probe);
   QTest::keyClick(Probe->ClientWidget(), Qt::Key_F);
   EXPECT_EQ(Probe->KeyPresses.back(), "f");
+}
+
+// What an input method commits reaches a drawn control's KeyPress one
+// whole character at a time, as typed text does; its candidate window is
+// asked for at the caret.
+TEST_F(KeyboardTest, AnInputMethodsCommitArrivesAsTypedCharactersAndItsWindowAtTheCaret) {
+  QWidget* W = Probe->ClientWidget();
+  EXPECT_TRUE(W->testAttribute(Qt::WA_InputMethodEnabled));
+  QInputMethodEvent E;
+  E.setCommitString(QString::fromUtf8("日本ü"));
+  QApplication::sendEvent(W, &E);
+  EXPECT_EQ(Probe->KeyPresses, (std::vector<TUTF8Char>{"日", "本", "ü"}));
+  Probe->CreateCaret(1, 12);
+  Probe->SetCaretPos(30, 40);
+  EXPECT_EQ(W->inputMethodQuery(Qt::ImCursorRectangle).toRect(), QRect(30, 40, 1, 12));
+  Probe->DestroyCaret();
 }
 
 }  // namespace
