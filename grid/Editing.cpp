@@ -16,30 +16,45 @@
 // cell at once and puts the caret after its text. A handler that takes the
 // cell away or moves the current cell ends the keystroke there.
 void TvxSmartGrid::TypeCharacter(TUTF8Char& Key) {
-  if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return;
-  const int Col = FCurCol;
-  const int Row = FCurRow;
-  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
-  if (!StillHere()) return;
+  if (TakeTypedCharacter(Key)) WriteTypedText();
+}
+
+// One typed character into TypedText by the typing rules: true when it was
+// taken and the current cell is to be written.
+bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
+  if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return false;
+  const int Col = FCurCol, Row = FCurRow;
+  if (!IsCurrentCell(Col, Row)) return false;
   const std::uint32_t Code = CharCode(Key);
-  if (Code < 8 || (Code > 8 && Code < 32)) return;
+  if (Code < 8 || (Code > 8 && Code < 32)) return false;
   if (Code == 8) {
     HideCaretAndEditor();
     RemoveLastCharacter(FTypedText);
   } else {
     bool Allowed = true;
     if (OnFilterChar) OnFilterChar(this, Col, Row, Key, Allowed);
-    if (!Allowed || !StillHere()) return;
+    if (!Allowed || !IsCurrentCell(Col, Row)) return false;
     HideCaretAndEditor();
     FTypedText += Key;
   }
   FTypedColumnID = FColumns->Items(Col)->ID();
+  return true;
+}
+
+// Writes TypedText into the current cell as one user edit, redraws it and
+// puts the caret after its text.
+void TvxSmartGrid::WriteTypedText() {
+  const int Col = FCurCol, Row = FCurRow;
   WriteCell(Col, Row, FTypedText, true);
-  if (!StillHere()) return;
+  if (!IsCurrentCell(Col, Row)) return;
   ScrollIntoView(Col, Row);
   const TPoint P = RedrawCell(Col, Row);
   SetCaretPos(P.X, P.Y);
   ShowTypingCaret();
+}
+
+bool TvxSmartGrid::IsCurrentCell(int Col, int Row) const {
+  return FCurCol == Col && FCurRow == Row && CellExists(Col, Row);
 }
 
 // Backspace takes off one whole character, never part of one.

@@ -64,6 +64,7 @@ void TvxSmartGrid::Paint() {
   DrawGutter(G);
   DrawHeader(G);
   if (FShowFooter) DrawFooter(G);
+  DrawPreEdit();
 }
 
 void TvxSmartGrid::PaintCells(const TGridGeometry& G) {

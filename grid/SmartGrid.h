@@ -250,6 +250,10 @@ public:
   void NotifyColRowChanged() {
     if (OnColRowChanged) OnColRowChanged(this, FCurCol, FCurRow);
   }
+  // Input methods: committed text typed in, the text being composed shown.
+  void WMImeComposition(const TImeComposition& Composition) override;
+  TRect ImeCursorRect() const override;
+  const std::string& PreEdit() const { return FPreEdit; }
 
   // --- Scrolling -----------------------------------------------------------
   void SetScrollX(int Value);
@@ -398,6 +402,9 @@ private:
 
   // Editing (Editing.cpp): typing, Enter, the editor, the row commands
   void TypeCharacter(TUTF8Char& Key);
+  bool TakeTypedCharacter(const TUTF8Char& Key);
+  void WriteTypedText();
+  bool IsCurrentCell(int Col, int Row) const;
   void OpenEditorOnCurrentCell();
   void PressEnter();
   void StepBack();
@@ -407,6 +414,11 @@ private:
   void MoveUp();
   bool RowIsEmpty(int Row) const;
   static void RemoveLastCharacter(std::string& S);
+
+  // Input methods (InputMethod.cpp)
+  void TypeCommittedText(const std::vector<TUTF8Char>& Characters);
+  void ShowPreEdit(const std::string& PreEdit, std::size_t Cursor);
+  void DrawPreEdit();
 
   // Bulk edits (BulkEdits.cpp)
   void ClearSelection();
@@ -467,6 +479,10 @@ private:
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;
   bool FClippedTextHints = GridDefault::ClippedTextHints;
+
+  // The text an input method is composing, shown in the current cell.
+  std::string FPreEdit;
+  std::size_t FPreEditCursor = 0;
   std::unique_ptr<TFont> FFooterFont;
   bool FEnabled = GridDefault::Enabled;
   bool FAutoFillRight = false;

@@ -1,0 +1,106 @@
+// Text from input methods (and dead keys and compose sequences, which the
+// platform's input method turns into the same): committed characters are
+// typed into the current cell as typed keys are, each past OnKeyPress and
+// OnFilterChar, and written in one user edit; the text still being composed
+// shows in the current cell, after what was typed and underlined, with the
+// caret where the input method has its cursor, and is not stored. The
+// candidate window goes to the caret.
+#include <algorithm>
+
+#include "IntRange.h"
+#include "Palette.h"
+#include "SmartGrid.h"
+
+namespace {
+
+struct TRemoveClip {
+  TCanvas& Canvas;
+  ~TRemoveClip() { Canvas.RemoveClip(); }
+};
+
+}  // namespace
+
+void TvxSmartGrid::WMImeComposition(const TImeComposition& Composition) {
+  if (!Composition.Commit.empty()) TypeCommittedText(Composition.Commit);
+  ShowPreEdit(Composition.PreEdit, Composition.PreEditCursor);
+}
+
+// A handler that moves the current cell or takes it away ends the commit
+// there, as it ends a keystroke.
+void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
+  const int Col = FCurCol, Row = FCurRow;
+  bool Taken = false;
+  for (TUTF8Char Ch : Characters) {
+    TCustomPanel::KeyPress(Ch);  // the OnKeyPress handler sees each character first
+    if (!IsCurrentCell(Col, Row)) return;
+    Taken = TakeTypedCharacter(Ch) || Taken;
+    if (!IsCurrentCell(Col, Row)) return;
+  }
+  if (Taken) WriteTypedText();
+}
+
+// Composing starts as a keystroke does (the editor closes); a cell that
+// cannot be typed into shows nothing.
+void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
+  const bool Typable = FEnabled && !FReadOnly && FRowCount > 0 && CellExists(FCurCol, FCurRow) &&
+                       !FColumns->Items(FCurCol)->ReadOnly();
+  const std::string Shown = Typable ? PreEdit : std::string();
+  if (Shown.empty() && FPreEdit.empty()) return;
+  if (FPreEdit.empty()) HideCaretAndEditor();
+  FPreEdit = Shown;
+  FPreEditCursor = std::min(Cursor, Shown.size());
+  if (!FPreEdit.empty()) {
+    ScrollIntoView(FCurCol, FCurRow);
+    DrawPreEdit();
+    return;
+  }
+  // Composing ended without a commit: the cell shows what it holds, the
+  // caret stays after what was typed, if anything was.
+  const TPoint P = CellExists(FCurCol, FCurRow) ? RedrawCell(FCurCol, FCurRow) : Point(-1, -1);
+  if (FTypedText.empty()) {
+    HideCaretAndEditor();
+    return;
+  }
+  SetCaretPos(P.X, P.Y);
+  ShowTypingCaret();
+}
+
+void TvxSmartGrid::DrawPreEdit() {
+  if (FPreEdit.empty() || !CellExists(FCurCol, FCurRow)) return;
+  const TRect R = CellClientRect(FCurCol, FCurRow);
+  if (!Overlaps(R, FLayout.CellArea)) return;
+  TCanvas& C = Canvas();
+  TRemoveClip Guard{C};
+  C.SetClipRegion(TRegion(FLayout.CellArea));
+  const TvxSmartColumn* Column = FColumns->Items(FCurCol);
+  const TRect T = TGridGeometry::CellTextArea(R);
+  C.Brush().SetColor(CellColor(FCurCol, FCurRow));
+  C.Font().Assign(&Column->Font());
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), false));
+  C.FillRect(T);
+  C.Brush().SetStyle(bsClear);
+  // The end stays in view, as while editing; the pre-edit part is
+  // underlined on the text area's last row.
+  const TPoint After = DrawCellText(FTypedText + FPreEdit, T, Column->HorzAlign(), Column->VertAlign(), true);
+  const int End = After.X < T.Right ? After.X - 1 : T.Right;
+  const int Start = std::max(T.Left, End - C.TextWidth(FPreEdit));
+  C.Brush().SetColor(C.Font().Color());
+  C.FillRect(Start, T.Bottom - 1, End, T.Bottom);
+  const int CaretX = std::clamp(End - C.TextWidth(FPreEdit.substr(FPreEditCursor)), T.Left, T.Right);
+  if (FPainting) return;  // a paint keeps the caret where it is
+  SetCaretPos(CaretX, After.Y);
+  ShowTypingCaret();
+}
+
+// The caret while typing or composing; before that, where it would stand
+// at the start of the current cell's text, kept within the cell area.
+TRect TvxSmartGrid::ImeCursorRect() const {
+  const int H = std::max(1, RowStep() - 2);
+  const TCaretState& Caret = CaretState();
+  if (Caret.Owner == this && CaretShown) return Rect(Caret.X, Caret.Y, Caret.X + Caret.Width, Caret.Y + Caret.Height);
+  if (!CellExists(FCurCol, FCurRow)) return Rect(FLayout.CellArea.Left, FLayout.CellArea.Top, FLayout.CellArea.Left + 1, FLayout.CellArea.Top + H);
+  const TRect T = TGridGeometry::CellTextArea(CellClientRect(FCurCol, FCurRow));
+  const int X = std::clamp(T.Left, FLayout.CellArea.Left, std::max(FLayout.CellArea.Left, FLayout.CellArea.Right - 1));
+  const int Y = std::clamp(T.Top - 1, FLayout.CellArea.Top, std::max(FLayout.CellArea.Top, FLayout.CellArea.Bottom - 1));
+  return Rect(X, Y, X + 1, Saturate(TWide(Y) + H));
+}
