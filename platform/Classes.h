@@ -195,6 +195,7 @@ private:
   // chunks are neighbours.
   std::vector<TChunk> FChunks;
   int FCount = 0;
+  mutable std::size_t FLastChunk = 0;  // where the last look-up ended: the next is often there or after it
 };
 
 // Splits a text into lines the way a string list reads it.

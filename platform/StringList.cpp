@@ -35,10 +35,18 @@ void TStringList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= FCount) ListIndexError(Index);
 }
 
+// Reads and writes mostly walk the lines in order: the chunk found last, or
+// the one after it, is tried before searching.
 std::size_t TStringList::ChunkOf(int Index) const {
+  auto Holds = [&](std::size_t I) {
+    return I < FChunks.size() && FChunks[I].Start <= Index && Index - FChunks[I].Start < FChunks[I].Count;
+  };
+  if (Holds(FLastChunk)) return FLastChunk;
+  if (Holds(FLastChunk + 1)) return ++FLastChunk;
   const auto After = std::upper_bound(FChunks.begin(), FChunks.end(), Index,
                                       [](int I, const TChunk& C) { return I < C.Start; });
-  return std::size_t(After - FChunks.begin()) - 1;
+  FLastChunk = std::size_t(After - FChunks.begin()) - 1;
+  return FLastChunk;
 }
 
 void TStringList::ShiftStarts(std::size_t FromChunk, int By) {
