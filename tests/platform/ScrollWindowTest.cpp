@@ -4,6 +4,7 @@
 // clip bounds.
 #include <QRegion>
 
+#include <cmath>
 #include <utility>
 
 #include "WindowTestSupport.h"
@@ -125,10 +126,17 @@ TEST_F(ScrollWindowTest, PaintingWhatBecameInvalidGivesTheFullRepaint) {
     S->OffsetX -= C.DX;
     S->OffsetY -= C.DY;
     S->ScrollWindow(C.DX, C.DY, C.Area);
-    ExpectInvalid(C.Invalid, C.Name);
+    // A fractional pixel ratio moves no pixels: the area is painted again.
+    std::vector<QRect> Invalid = C.Invalid;
+    const qreal Ratio = S->ClientWidget()->devicePixelRatioF();
+    if (Ratio != std::round(Ratio) && (C.DX != 0 || C.DY != 0)) {
+      Invalid = {QRect(C.Area.Left, C.Area.Top, C.Area.Width(), C.Area.Height())};
+      if (!C.Pending.isEmpty()) Invalid.push_back(C.Pending);
+    }
+    ExpectInvalid(Invalid, C.Name);
     const TRect Bounds = S->InvalidRegion().Bounds();
     const QImage Scrolled = Shot(S);
-    if (C.Invalid.empty())
+    if (Invalid.empty())
       EXPECT_TRUE(S->Clips.empty()) << C.Name;
     else
       EXPECT_EQ(S->Clips, std::vector<TRect>{Bounds}) << C.Name << ": the paint drew only what was invalid";
