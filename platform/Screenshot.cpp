@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
+#include <functional>
 
 #include "Forms.h"
 
@@ -42,18 +44,22 @@ void SavePicture(QWidget* W, const std::string& FileName) {
 }
 
 // Polls rather than filtering events: the form's window may not exist yet,
-// and exposure arrives at the QWindow, not the widget.
+// and exposure arrives at the QWindow, not the widget. Target gives the
+// widget to take (null while there is none), Close closes what it shows.
 class TScreenshotJob : public QObject {
 public:
-  TScreenshotJob(TCustomForm* Form, std::string FileName)
-      : QObject(QCoreApplication::instance()), FForm(Form), FFileName(std::move(FileName)) {
+  TScreenshotJob(std::function<QWidget*()> Target, std::function<void()> Close, std::string FileName)
+      : QObject(QCoreApplication::instance()),
+        FTarget(std::move(Target)),
+        FClose(std::move(Close)),
+        FFileName(std::move(FileName)) {
     connect(&FTimer, &QTimer::timeout, this, &TScreenshotJob::Poll);
     FTimer.start(PollIntervalMs);
   }
 
 private:
   void Poll() {
-    QWidget* W = FForm->Widget();
+    QWidget* W = FTarget();
     FWaitedMs += PollIntervalMs;
     if (IsExposed(W)) {
       // One more round of the event loop lets the first paint finish.
@@ -68,11 +74,12 @@ private:
 
   void Finish() {
     FTimer.stop();
-    FForm->Close();
+    FClose();
     deleteLater();
   }
 
-  TCustomForm* FForm;
+  std::function<QWidget*()> FTarget;
+  std::function<void()> FClose;
   std::string FFileName;
   QTimer FTimer;
   int FWaitedMs = 0;
@@ -86,7 +93,16 @@ void ScheduleScreenshot(TCustomForm* Form, const std::string& FileName) {
     Report("no form to take a picture of");
     return;
   }
-  new TScreenshotJob(Form, FileName);
+  new TScreenshotJob([Form] { return Form->Widget(); }, [Form] { Form->Close(); }, FileName);
+}
+
+void ScheduleScreenshot(QWidget* Window, const std::string& FileName) {
+  if (!Window) {
+    Report("no window to take a picture of");
+    return;
+  }
+  QPointer<QWidget> W(Window);
+  new TScreenshotJob([W] { return W.data(); }, [W] { if (W) W->close(); }, FileName);
 }
 
 bool ScreenshotFailed() { return Failed; }

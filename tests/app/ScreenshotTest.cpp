@@ -37,6 +37,19 @@ TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
   EXPECT_EQ(Shot.size(), Expected.size());
   EXPECT_EQ(Shot.convertToFormat(QImage::Format_RGB32), Expected.convertToFormat(QImage::Format_RGB32));
 
+  // A Qt program's own window: the whole widget, closed afterwards.
+  const std::string Window = Dir.filePath("window.png").toStdString();
+  QWidget Plain;
+  Plain.resize(150, 90);
+  Plain.setStyleSheet("background: #336699");
+  Plain.show();
+  ScheduleScreenshot(&Plain, Window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Plain.isVisible(); }, 10000)) << "the window was not closed";
+  EXPECT_FALSE(ScreenshotFailed());
+  const QImage WindowShot(QString::fromStdString(Window));
+  ASSERT_EQ(WindowShot.size(), QSize(150, 90) * Plain.devicePixelRatio());
+  EXPECT_EQ(WindowShot.pixelColor(10, 10), QColor(0x33, 0x66, 0x99));
+
   const std::string Unwritable = Dir.filePath("missing/form.png").toStdString();
   TForm Other(nullptr);
   Other.SetBounds(20, 20, 100, 80);
