@@ -2,11 +2,11 @@
 // when reading, line ends, and texts far larger than a screen.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CaseNames.h"
 #include "DelimitedText.h"
 
 namespace {
@@ -60,13 +60,7 @@ TEST_P(DelimitedTextRead, GivesTheRowsAndFields) {
   EXPECT_EQ(ReadDelimitedText(C.Text, C.Separator), C.Rows);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<TReadCase>& Info) {
-  std::string Name;
-  for (const char* P = Info.param.Name; *P; ++P) Name += std::isalnum(static_cast<unsigned char>(*P)) ? *P : '_';
-  return Name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DelimitedTextRead, ::testing::ValuesIn(ReadCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, DelimitedTextRead, ::testing::ValuesIn(ReadCases), CaseName<TReadCase>);
 
 TEST(DelimitedText, WritesQuotesOnlyWhereAFieldNeedsThem) {
   struct TCase {

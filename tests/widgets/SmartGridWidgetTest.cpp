@@ -19,6 +19,7 @@
 
 #include <functional>
 
+#include "CaseNames.h"
 #include "WidgetTestSupport.h"
 
 namespace {
@@ -86,13 +87,7 @@ TEST_P(WidgetInContainer, TheGridFillsTheRoomItIsGivenAndFollowsIt) {
   EXPECT_EQ(Grid->Height(), Table->height());
 }
 
-std::string ContainerName(const ::testing::TestParamInfo<TContainer>& Info) {
-  std::string Name;
-  for (const char* P = Info.param.Name; *P; ++P) Name += *P == ' ' ? '_' : *P;
-  return Name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Containers, WidgetInContainer, ::testing::ValuesIn(Containers), ContainerName);
+INSTANTIATE_TEST_SUITE_P(Containers, WidgetInContainer, ::testing::ValuesIn(Containers), CaseName<TContainer>);
 
 TEST_F(WidgetTest, SizeHintsFollowTheColumnsAndStayWithinBounds) {
   SmartGridWidget Table;
