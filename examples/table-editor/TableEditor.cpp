@@ -1,0 +1,304 @@
+// The table editor's window: menus, opening with progress, saving through a
+// new file, and keeping the status bar and the cell panel on the current cell.
+#include "TableEditor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "SmartGridVersion.h"
+#include "SmartGridWidget.h"
+
+namespace {
+
+// Larger files are refused rather than read into memory.
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+constexpr int RowsPerStep = 20000;
+constexpr int ProgressSteps = 1000;
+constexpr int NewTableCols = 3;
+
+// Spreadsheet column names: A .. Z, AA, AB, ...
+std::string ColumnName(int Index) {
+  std::string Name;
+  for (int N = Index + 1; N > 0; N = (N - 1) / 26) Name.insert(Name.begin(), char('A' + (N - 1) % 26));
+  return Name;
+}
+
+QString Utf8(const std::string& S) { return QString::fromUtf8(S.data(), qsizetype(S.size())); }
+
+const char* SeparatorName(char Separator) { return Separator == '\t' ? "tab-separated" : "comma-separated"; }
+
+}  // namespace
+
+TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
+  Report = [this](const QString& Text) { QMessageBox::warning(this, tr("Table Editor"), Text); };
+  AskToSave = [this](const QString& Text) {
+    return QMessageBox::question(this, tr("Table Editor"), Text,
+                                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  };
+
+  auto* Splitter = new QSplitter;
+  FTable = new SmartGridWidget;
+  Splitter->addWidget(FTable);
+  auto* Panel = new QWidget;
+  auto* PanelLayout = new QVBoxLayout(Panel);
+  FCellName = new QLabel;
+  FCellText = new QPlainTextEdit;
+  FCellText->setReadOnly(true);
+  PanelLayout->addWidget(FCellName);
+  PanelLayout->addWidget(FCellText);
+  Splitter->addWidget(Panel);
+  Splitter->setStretchFactor(0, 3);
+  Splitter->setStretchFactor(1, 1);
+  setCentralWidget(Splitter);
+
+  FPosition = new QLabel;
+  FShape = new QLabel;
+  statusBar()->addWidget(FPosition);
+  statusBar()->addPermanentWidget(FShape);
+
+  TvxSmartGrid* Grid = FTable->grid();
+  Grid->SetGutterKind(gkNumber);
+  Grid->SetDefColWidth(100);
+  Grid->SetAutoAddRow(true);
+  connect(FTable, &SmartGridWidget::currentCellChanged, this, &TTableEditor::ShowCurrentCell);
+  connect(FTable, &SmartGridWidget::cellChanged, this, [this](int Col, int Row, const QString& Text) {
+    MarkModified();
+    if (Col == FTable->grid()->CurCol() && Row == FTable->grid()->CurRow()) ShowCellText(Col, Row, Text);
+  });
+  connect(FTable, &SmartGridWidget::rowInserted, this, [this](int Row) {
+    FDocument->RowInserted(Row);
+    MarkModified();
+  });
+  connect(FTable, &SmartGridWidget::rowDeleted, this, [this](int Row) {
+    FDocument->RowDeleted(Row);
+    MarkModified();
+  });
+
+  BuildMenus();
+  NewTable();
+  resize(900, 560);
+}
+
+TTableEditor::~TTableEditor() = default;
+
+void TTableEditor::BuildMenus() {
+  QMenu* File = menuBar()->addMenu(tr("&File"));
+  File->addAction(tr("&New"), QKeySequence::New, this, [this] {
+    if (MaybeSave()) NewTable();
+  });
+  File->addAction(tr("&Open..."), QKeySequence::Open, this, &TTableEditor::Open);
+  File->addAction(tr("&Save"), QKeySequence::Save, this, &TTableEditor::Save);
+  File->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, &TTableEditor::SaveAs);
+  File->addSeparator();
+  File->addAction(tr("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+
+  // With the grid focused its own keys do these; the menu does them from anywhere.
+  QMenu* Edit = menuBar()->addMenu(tr("&Edit"));
+  Edit->addAction(tr("Cu&t"), QKeySequence::Cut, this, [this] { FTable->grid()->CutToClipboard(); });
+  Edit->addAction(tr("&Copy"), QKeySequence::Copy, this, [this] { FTable->grid()->CopyToClipboard(); });
+  Edit->addAction(tr("&Paste"), QKeySequence::Paste, this, [this] { FTable->grid()->PasteFromClipboard(); });
+
+  QMenu* Help = menuBar()->addMenu(tr("&Help"));
+  Help->addAction(tr("&About"), this, [this] {
+    QMessageBox::about(this, tr("About Table Editor"),
+                       tr("Table Editor, an example of Smart Grid %1.\n\n"
+                          "Enter moves down, Insert adds a row, Ctrl+Delete removes one, "
+                          "Down on the last row appends one; a click on the current cell edits it.")
+                           .arg(SMARTGRID_VERSION));
+  });
+}
+
+void TTableEditor::NewTable() {
+  TvxSmartGrid* Grid = FTable->grid();
+  Grid->SetRowCount(0);
+  Grid->SetColCount(0);
+  Grid->SetColCount(NewTableCols);
+  ShowTable(std::make_unique<TTableDocument>(',', NewTableCols, 1), QString());
+}
+
+bool TTableEditor::OpenFile(const QString& Path) {
+  const QString Name = QFileInfo(Path).fileName();
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly)) {
+    Report(tr("Cannot open %1:\n%2").arg(Path, File.errorString()));
+    return false;
+  }
+  if (File.size() > MaxFileBytes) {
+    Report(tr("%1 is %2 MB; the editor opens files of up to 1024 MB.").arg(Name).arg(File.size() >> 20));
+    return false;
+  }
+  const QByteArray Bytes = File.readAll();
+  if (File.error() != QFileDevice::NoError) {
+    Report(tr("Cannot read %1:\n%2").arg(Path, File.errorString()));
+    return false;
+  }
+  auto Document = std::make_unique<TTableDocument>(std::string(Bytes.constData(), std::size_t(Bytes.size())),
+                                                   SeparatorForFileName(Path.toStdString()));
+  if (!LoadRows(*Document, Name)) {
+    NewTable();
+    return false;
+  }
+  const bool Utf8Ok = Document->ValidUtf8();
+  ShowTable(std::move(Document), Path);
+  if (!Utf8Ok)
+    Report(tr("%1 holds bytes that are not UTF-8. They are shown as \xEF\xBF\xBD and kept as they are: "
+              "saving writes them back unchanged.")
+               .arg(Name));
+  return true;
+}
+
+// Reads every row into the grid's columns, widening the table as wider rows
+// come; a progress dialog shows for large files, with events handled between
+// steps. False when the user cancelled or the table became too wide.
+bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
+  TvxSmartGrid* Grid = FTable->grid();
+  Grid->SetRowCount(0);
+  Grid->SetColCount(0);
+  Grid->SetColCount(1);
+  QProgressDialog Progress(tr("Opening %1...").arg(Name), tr("Cancel"), 0, ProgressSteps, this);
+  Progress.setWindowModality(Qt::WindowModal);
+  Progress.setMinimumDuration(ProgressDelayMs);
+  bool TooWide = false;
+  auto Take = [&](int Row, TDelimitedRow& Fields) {
+    if (TooWide || (int(Fields.size()) > Grid->ColCount() && !Widen(int(Fields.size())))) {
+      TooWide = true;
+      return;
+    }
+    for (std::size_t C = 0; C < Fields.size(); ++C) {
+      if (Fields[C].empty()) continue;  // past a column's last text, cells read as empty
+      TStrings& Strings = Grid->Columns()[int(C)]->Strings();
+      while (Strings.Count() < Row) Strings.Add(std::string());  // runs of empty lines cost no memory
+      Strings.Add(Fields[C]);
+    }
+  };
+  while (Document.ReadRows(RowsPerStep, Take) && !TooWide) {
+    Progress.setValue(int(Document.Progress() * ProgressSteps));
+    if (Progress.wasCanceled()) return false;
+  }
+  if (TooWide) {
+    Report(tr("%1 has rows of more fields than the grid has room for columns.").arg(Name));
+    return false;
+  }
+  return true;
+}
+
+// Makes room for a row of Cols fields; false when the grid cannot hold that many columns.
+bool TTableEditor::Widen(int Cols) {
+  TvxSmartGrid* Grid = FTable->grid();
+  Grid->SetColCount(Cols);
+  return Grid->ColCount() == Cols;
+}
+
+// Shows the document's table (its cells are in the grid already) under FileName.
+void TTableEditor::ShowTable(std::unique_ptr<TTableDocument> Document, const QString& FileName) {
+  FDocument = std::move(Document);
+  FFileName = FileName;
+  TvxSmartGrid* Grid = FTable->grid();
+  Grid->SetRowCount(FDocument->RowCount());
+  Grid->Columns().BeginUpdate();
+  for (int C = 0; C < Grid->ColCount(); ++C) Grid->Columns()[C]->SetTitle(ColumnName(C));
+  Grid->Columns().EndUpdate();
+  const int Digits = int(std::to_string(std::max(Grid->RowCount(), 1)).size());
+  Grid->SetGutterWidth(12 + Digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
+  Grid->Invalidate();
+  FShape->setText(tr("%1 rows, %2 columns, %3")
+                      .arg(Grid->RowCount())
+                      .arg(Grid->ColCount())
+                      .arg(QLatin1String(SeparatorName(FDocument->Separator()))));
+  setWindowModified(false);
+  UpdateTitle();
+  ShowCurrentCell(Grid->CurCol(), Grid->CurRow());
+}
+
+void TTableEditor::Open() {
+  if (!MaybeSave()) return;
+  const QString Path = QFileDialog::getOpenFileName(this, tr("Open a table"), QFileInfo(FFileName).path(),
+                                                    tr("Tables (*.csv *.tsv *.tab);;All files (*)"));
+  if (!Path.isEmpty()) OpenFile(Path);
+}
+
+bool TTableEditor::Save() { return FFileName.isEmpty() ? SaveAs() : SaveFile(FFileName); }
+
+bool TTableEditor::SaveAs() {
+  const QString Path = QFileDialog::getSaveFileName(this, tr("Save the table"), FFileName,
+                                                    tr("Comma-separated (*.csv);;Tab-separated (*.tsv)"));
+  return !Path.isEmpty() && SaveFile(Path);
+}
+
+bool TTableEditor::SaveFile(const QString& Path) {
+  TvxSmartGrid* Grid = FTable->grid();
+  const char Separator = SeparatorForFileName(Path.toStdString());
+  // Another separator turns every row into a new one.
+  if (Separator != FDocument->Separator())
+    FDocument = std::make_unique<TTableDocument>(Separator, Grid->ColCount(), Grid->RowCount());
+  const std::string Bytes = FDocument->Write(Grid->ColCount(), Grid->RowCount(),
+                                             [Grid](int Col, int Row) { return Grid->ReadCell(Col, Row); });
+  QSaveFile File(Path);
+  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) ||
+      !File.commit()) {
+    Report(tr("Cannot save %1:\n%2\nThe file on disk is as it was.").arg(Path, File.errorString()));
+    return false;
+  }
+  // What is on disk now is what the next save compares with.
+  auto Saved = std::make_unique<TTableDocument>(Bytes, Separator);
+  while (Saved->ReadRows(RowsPerStep, [](int, TDelimitedRow&) {})) {
+  }
+  FDocument = std::move(Saved);
+  FFileName = Path;
+  setWindowModified(false);
+  UpdateTitle();
+  return true;
+}
+
+bool TTableEditor::MaybeSave() {
+  if (!isWindowModified()) return true;
+  const QString Name = FFileName.isEmpty() ? tr("The new table") : QFileInfo(FFileName).fileName();
+  switch (AskToSave(tr("%1 has changes that are not saved. Save them?").arg(Name))) {
+    case QMessageBox::Save: return Save();
+    case QMessageBox::Discard: return true;
+    default: return false;
+  }
+}
+
+void TTableEditor::closeEvent(QCloseEvent* E) {
+  if (MaybeSave())
+    E->accept();
+  else
+    E->ignore();
+}
+
+void TTableEditor::ShowCurrentCell(int Col, int Row) {
+  if (Col < 0 || Row < 0) {
+    FPosition->clear();
+    ShowCellText(Col, Row, QString());
+    return;
+  }
+  FPosition->setText(tr("Column %1, row %2").arg(Utf8(ColumnName(Col))).arg(Row + 1));
+  ShowCellText(Col, Row, FTable->text(Col, Row));
+}
+
+void TTableEditor::ShowCellText(int Col, int Row, const QString& Text) {
+  FCellName->setText(Col < 0 || Row < 0 ? QString() : Utf8(ColumnName(Col)) + QString::number(Row + 1));
+  FCellText->setPlainText(Text);
+}
+
+void TTableEditor::UpdateTitle() {
+  const QString Name = FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).fileName();
+  setWindowTitle(tr("%1[*] - Table Editor").arg(Name));
+}
+
+void TTableEditor::MarkModified() { setWindowModified(true); }
