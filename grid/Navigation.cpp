@@ -102,6 +102,7 @@ void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
   HideCaretAndEditor();
   const TRect Old = FSelection;
   FSelection = NewSelection;
+  AccessibleSelectionChanged(this);
   const TRect U = Rect(std::min(Old.Left, NewSelection.Left), std::min(Old.Top, NewSelection.Top),
                        std::max(Old.Right, NewSelection.Right), std::max(Old.Bottom, NewSelection.Bottom));
   InvalidateRect(InflatedRect(RangeClientRect(U), 3), false);
@@ -160,6 +161,7 @@ void TvxSmartGrid::LeaveCurrentCell() {
 }
 
 void TvxSmartGrid::RowCountChanged() {
+  AccessibleTableReset(this);
   ClampCurrentCell();
   UpdateLayout();
   Invalidate();
@@ -195,5 +197,6 @@ void TvxSmartGrid::ColumnsChanged() {
   if (!FTypedText.empty() && !ColumnIs(FCurCol, FTypedColumnID)) FTypedText.clear();
   if (Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
   BuildHeaderInfos();
+  AccessibleTableReset(this);
   Invalidate();
 }

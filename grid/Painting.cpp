@@ -324,6 +324,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 // A stored text shows at once, unless a bulk operation repaints at its end.
 void TvxSmartGrid::CellStored(int Col, int Row) {
   if (!FUpdating) RedrawCell(Col, Row);
+  AnnounceCellChanged(Col, Row);
 }
 
 void TvxSmartGrid::GutterStringsChanged() {

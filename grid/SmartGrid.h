@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Accessibility.h"
 #include "ColumnPositions.h"
 #include "Controls.h"
 #include "Geometry.h"
@@ -77,7 +78,10 @@ protected:
   ~TCellStoreNotices() = default;
 };
 
-class TvxSmartGrid : public TCustomPanel, private TColumnsObserver, private TCellStoreNotices {
+class TvxSmartGrid : public TCustomPanel,
+                     private TColumnsObserver,
+                     private TCellStoreNotices,
+                     private TAccessibleTable {
 public:
   explicit TvxSmartGrid(TComponent* AOwner);
   ~TvxSmartGrid() override;
@@ -248,8 +252,11 @@ public:
   void HideCaretAndEditor();
   void ShowTypingCaret();
   void NotifyColRowChanged() {
+    AccessibleCurrentCellMoved(this);
     if (OnColRowChanged) OnColRowChanged(this, FCurCol, FCurRow);
   }
+  // The grid as an accessible table (Accessibility.cpp).
+  TAccessibleTable* AccessibleTable() override { return this; }
   // Input methods: committed text typed in, the text being composed shown.
   void WMImeComposition(const TImeComposition& Composition) override;
   TRect ImeCursorRect() const override;
@@ -380,6 +387,23 @@ private:
   void DrawSelectionFrame(const TGridGeometry& G);
   // The lines of a header, gutter or footer text: separated by ";".
   static std::vector<std::string> BlockLines(const std::string& S);
+
+  // The accessible table (Accessibility.cpp): visible columns only, counted
+  // from the first; rows as they are.
+  int AccessibleRowCount() const override;
+  int AccessibleColumnCount() const override;
+  std::string AccessibleCellText(int Row, int Column) const override;
+  std::string AccessibleColumnHeader(int Column) const override;
+  std::string AccessibleRowHeader(int Row) const override;
+  TRect AccessibleCellRect(int Row, int Column) const override;
+  TPoint AccessibleCellAt(TPoint ClientPos) const override;
+  TRect AccessibleSelection() const override;
+  TPoint AccessibleCurrentCell() const override;
+  bool AccessibleCellEditable(int Row, int Column) const override;
+  TWinControl* AccessibleEditor() const override;
+  int AccessibleColumnOf(int Col) const;
+  int GridColumnOf(int AccessibleColumn) const;
+  void AnnounceCellChanged(int Col, int Row);
 
   // Tooltips for clipped texts (ClippedTextHints.cpp)
   bool CellHint(THintInfo& Info);

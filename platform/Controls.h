@@ -22,6 +22,7 @@
 #include "Types.h"
 
 class QWidget;
+class TAccessibleTable;
 class TWinControl;
 class TWindowHost;  // the platform's QWidget side of a window
 
@@ -313,6 +314,9 @@ public:
   // Where the input method's candidate window belongs, in client
   // coordinates: by default the caret, when this window owns it.
   virtual TRect ImeCursorRect() const;
+  // The table this window shows assistive technology, if it shows one
+  // (Accessibility.h); none by default.
+  virtual TAccessibleTable* AccessibleTable() { return nullptr; }
 
 protected:
   virtual void CreateParams(TCreateParams& Params);

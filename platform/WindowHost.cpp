@@ -347,6 +347,7 @@ TWindowHost::~TWindowHost() {
 
 void TWindowHost::SetWidgets(QWidget* Widget, QWidget* Client) {
   WatchPalette();
+  InstallAccessibleTables();
   FWidget = Widget;
   FClient = Client;
   Registry().insert(Widget, FControl);

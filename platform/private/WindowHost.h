@@ -31,6 +31,10 @@ void Dispatch(TObject* Sender, F&& Handler) {
 // The width of a standard scroll bar (and the height of a horizontal one).
 int ScrollBarExtent();
 
+// Makes the client widgets of controls that show a TAccessibleTable
+// accessible tables (once; every window host asks).
+void InstallAccessibleTables();
+
 // The control whose window or client widget W is; null for widgets not ours.
 TWinControl* ControlOfWidget(const QWidget* W);
 

@@ -1,0 +1,111 @@
+// The grid as assistive technology sees it: a table of the visible columns
+// (hidden ones are left out, as they are on the screen) and all rows, with
+// each cell's text, the column headers from the header blocks over each
+// column (top line first), the gutter's numbers or strings as row headers,
+// the selection, the current cell as the focused child and the open editor.
+// The notices come from the navigation funnel, the selection, the cell store
+// and changes of shape.
+#include <algorithm>
+
+#include "IntRange.h"
+#include "SmartGrid.h"
+
+int TvxSmartGrid::AccessibleColumnOf(int Col) const {
+  if (Col < 0 || Col >= ColCount() || !FColumns->Items(Col)->Visible()) return -1;
+  int N = 0;
+  for (int C = 0; C < Col; ++C)
+    if (FColumns->Items(C)->Visible()) ++N;
+  return N;
+}
+
+int TvxSmartGrid::GridColumnOf(int AccessibleColumn) const {
+  if (AccessibleColumn < 0) return -1;
+  for (int C = 0, N = 0; C < ColCount(); ++C)
+    if (FColumns->Items(C)->Visible() && N++ == AccessibleColumn) return C;
+  return -1;
+}
+
+int TvxSmartGrid::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, FRowCount) : 0; }
+
+int TvxSmartGrid::AccessibleColumnCount() const {
+  int N = 0;
+  for (int C = 0; C < ColCount(); ++C)
+    if (FColumns->Items(C)->Visible()) ++N;
+  return N;
+}
+
+std::string TvxSmartGrid::AccessibleCellText(int Row, int Column) const {
+  const int Col = GridColumnOf(Column);
+  return Col >= 0 && Row >= 0 && Row < FRowCount ? FColumns->Items(Col)->Text(Row) : std::string();
+}
+
+// The blocks over the column, top line first, their ";" lines as words.
+std::string TvxSmartGrid::AccessibleColumnHeader(int Column) const {
+  const int Col = GridColumnOf(Column);
+  std::vector<const THeaderInfo*> Over;
+  for (const THeaderInfo* B : FHeaderInfos)
+    if (Col >= 0 && B->Rc.Left <= Col && Col <= B->Rc.Right && !B->Str.empty()) Over.push_back(B);
+  std::stable_sort(Over.begin(), Over.end(), [](const THeaderInfo* A, const THeaderInfo* B) { return A->Rc.Top < B->Rc.Top; });
+  std::string Text;
+  for (const THeaderInfo* B : Over)
+    for (const std::string& Line : BlockLines(B->Str)) {
+      if (Line.empty()) continue;
+      if (!Text.empty()) Text += ' ';
+      Text += Line;
+    }
+  return Text;
+}
+
+std::string TvxSmartGrid::AccessibleRowHeader(int Row) const {
+  if (Row < 0 || Row >= FRowCount) return std::string();
+  if (FGutterKind == gkNumber) return std::to_string(TWide(Row) + 1);
+  if (FGutterKind == gkString && Row < FGutterStrings->Count()) return FGutterStrings->Get(Row);
+  return std::string();
+}
+
+TRect TvxSmartGrid::AccessibleCellRect(int Row, int Column) const {
+  const int Col = GridColumnOf(Column);
+  if (Col < 0 || Row < 0 || Row >= FRowCount) return TRect{};
+  return Intersection(CellClientRect(Col, Row), FLayout.CellArea);
+}
+
+TPoint TvxSmartGrid::AccessibleCellAt(TPoint ClientPos) const {
+  if (!FLayout.CellArea.Contains(ClientPos)) return Point(-1, -1);
+  const int Column = AccessibleColumnOf(ColumnAtX(ClientPos.X));
+  const int Row = RowAtY(ClientPos.Y);
+  return Column >= 0 && Row >= 0 ? Point(Column, Row) : Point(-1, -1);
+}
+
+// The selected range's visible columns; none when it holds no visible column.
+TRect TvxSmartGrid::AccessibleSelection() const {
+  if (!HasCurrentCell()) return Rect(-1, -1, -1, -1);
+  int First = -1, Last = -1;
+  for (int C = std::max(0, FSelection.Left); C <= FSelection.Right && C < ColCount(); ++C)
+    if (FColumns->Items(C)->Visible()) {
+      if (First < 0) First = C;
+      Last = C;
+    }
+  if (First < 0) return Rect(-1, -1, -1, -1);
+  return Rect(AccessibleColumnOf(First), FSelection.Top, AccessibleColumnOf(Last), FSelection.Bottom);
+}
+
+TPoint TvxSmartGrid::AccessibleCurrentCell() const {
+  const int Column = HasCurrentCell() ? AccessibleColumnOf(FCurCol) : -1;
+  return Column >= 0 ? Point(Column, FCurRow) : Point(-1, -1);
+}
+
+bool TvxSmartGrid::AccessibleCellEditable(int, int Column) const {
+  const int Col = GridColumnOf(Column);
+  return FEnabled && !FReadOnly && Col >= 0 && !FColumns->Items(Col)->ReadOnly();
+}
+
+TWinControl* TvxSmartGrid::AccessibleEditor() const {
+  return FInplace && FInplace->Visible() ? FInplace.get() : nullptr;
+}
+
+// Asked for every cell a paste writes: nothing is counted while nobody listens.
+void TvxSmartGrid::AnnounceCellChanged(int Col, int Row) {
+  if (!AccessibilityListening()) return;
+  const int Column = AccessibleColumnOf(Col);
+  if (Column >= 0) AccessibleCellChanged(this, Row, Column);
+}
