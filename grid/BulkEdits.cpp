@@ -6,20 +6,33 @@
 // written so far must show. The range is taken when the operation starts;
 // a handler may change the grid, and a cell it took away is skipped.
 #include <algorithm>
+#include <string_view>
 
 #include "Forms.h"
 #include "IntRange.h"
 #include "ScopedChange.h"
 #include "SmartGrid.h"
 
+// Clearing an empty cell changes nothing and raises no event: the walk
+// visits only the cells that can hold a text (padding and the rows past a
+// column's strings are empty), then pads the list as far as the range
+// reaches, as the write of each cell would have (a read-only column refuses
+// the writes before they pad).
 void TvxSmartGrid::ClearSelection() {
   if (!HasCurrentCell()) return;
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect S = FSelection;
-  for (int C = S.Left; C <= S.Right; ++C)
-    for (int R = S.Top; R <= S.Bottom; ++R)
-      if (CellExists(C, R)) WriteCell(C, R, std::string(), true);
+  for (int C = S.Left; C <= S.Right && C < ColCount(); ++C) {
+    const int Last = std::min(S.Bottom, FRowCount - 1);
+    for (int R = S.Top; C < ColCount(); ++R) {
+      const TvxSmartColumn* Column = FColumns->Items(C);
+      R = Column->NextStoredRow(R);
+      if (R > Last || R >= Column->Strings().Count() || !CellExists(C, R)) break;
+      WriteCell(C, R, std::string(), true);
+    }
+    if (C < ColCount() && Last >= S.Top && !FColumns->Items(C)->ReadOnly()) FColumns->Items(C)->PadTo(Last + 1);
+  }
 }
 
 // One line per selected row, the visible columns' texts joined by TAB. The
@@ -63,31 +76,47 @@ void TvxSmartGrid::CutToClipboard() {
 
 namespace {
 
+// The lines of a pasted text as a string list reads them (ending at CR LF, LF
+// or CR; a final line break adds no line), as views into the text.
+std::vector<std::string_view> PastedLines(std::string_view Text) {
+  std::vector<std::string_view> Lines;
+  std::size_t Start = 0;
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    const char Ch = Text[I];
+    if (Ch != '\r' && Ch != '\n') continue;
+    Lines.push_back(Text.substr(Start, I - Start));
+    if (Ch == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
+    Start = I + 1;
+  }
+  if (Start < Text.size()) Lines.push_back(Text.substr(Start));
+  return Lines;
+}
+
 // The TAB-separated parts of a pasted line, read one after the other and only
 // as far as they are used: a line is never split up or padded in memory, and
 // the parts past its end read as empty.
 class TLineParts {
 public:
-  explicit TLineParts(const std::string& Line) : FLine(&Line) {}
-  std::string Next() {
-    if (FPos > FLine->size()) return std::string();
-    std::size_t End = FLine->find('\t', FPos);
-    if (End == std::string::npos) End = FLine->size();
-    std::string Part = FLine->substr(FPos, End - FPos);
+  explicit TLineParts(std::string_view Line) : FLine(Line) {}
+  std::string_view Next() {
+    if (FPos > FLine.size()) return {};
+    std::size_t End = FLine.find('\t', FPos);
+    if (End == std::string_view::npos) End = FLine.size();
+    const std::string_view Part = FLine.substr(FPos, End - FPos);
     FPos = End + 1;
     return Part;
   }
   void Restart() { FPos = 0; }
 
 private:
-  const std::string* FLine;
+  std::string_view FLine;
   std::size_t FPos = 0;
 };
 
 // The widest line's number of parts: 1 + its TAB characters.
-std::size_t BlockWidth(const std::vector<std::string>& Lines) {
+std::size_t BlockWidth(const std::vector<std::string_view>& Lines) {
   std::size_t Width = 1;
-  for (const std::string& L : Lines) Width = std::max(Width, std::size_t(std::count(L.begin(), L.end(), '\t')) + 1);
+  for (std::string_view L : Lines) Width = std::max(Width, std::size_t(std::count(L.begin(), L.end(), '\t')) + 1);
   return Width;
 }
 
@@ -98,13 +127,19 @@ void TvxSmartGrid::PasteFromClipboard() {
   HideCaretAndEditor();
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
-  const std::vector<std::string> Lines = SplitLines(Clipboard()->AsText());
+  const std::string Text = Clipboard()->AsText();
+  const std::vector<std::string_view> Lines = PastedLines(Text);
   if (Lines.empty()) return;
   const std::size_t Width = BlockWidth(Lines);
   const TRect S = FSelection;
   const int Col = FCurCol;
   const int Row = FCurRow;
   auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
+  std::string Part;
+  auto Write = [&](int C, int R, std::string_view Value) {
+    Part.assign(Value);
+    WriteCell(C, R, Part, true);
+  };
 
   if (IsSingleCell(S)) {
     // The block from the current cell on; what falls outside the grid is dropped.
@@ -113,7 +148,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       std::size_t P = 0;
       for (int C = Col; C < ColCount() && P < Width; ++C) {
         if (!Writable(C, Row + int(I))) continue;
-        WriteCell(C, Row + int(I), Parts.Next(), true);
+        Write(C, Row + int(I), Parts.Next());
         ++P;
       }
     }
@@ -124,7 +159,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       std::size_t P = 0;
       for (int C = S.Left; C <= S.Right; ++C) {
         if (!Writable(C, R)) continue;
-        WriteCell(C, R, Parts.Next(), true);
+        Write(C, R, Parts.Next());
         if (++P == Width) {
           P = 0;
           Parts.Restart();

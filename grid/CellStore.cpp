@@ -88,15 +88,17 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
 
   // The list grows up to the row written; the padding stays even if the
   // write is then refused.
-  auto PaddedCells = [&]() -> TStrings& {
-    TvxSmartColumn* Column = FColumns->Items(ACol);
-    Column->PadTo(ARow + 1);
-    return Column->Strings();
-  };
-  if (PaddedCells().Get(ARow) == Value) return;
+  TvxSmartColumn* Column = FColumns->Items(ACol);
+  if (!ByUser || (!OnCellChanging && !OnCellChange)) {
+    // No handler to ask: pad, compare and store in one step.
+    if (Column->StoreText(ARow, Value)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+    return;
+  }
+  Column->PadTo(ARow + 1);
+  if (Column->Strings().Get(ARow) == Value) return;  // a negative row meets the list's own check
 
   std::string NewStr = Value;
-  if (ByUser) {
+  {
     // Each handler may change the grid: the write goes on only while its
     // cell still exists, in the same column.
     const int ColumnID = FColumns->Items(ACol)->ID();
@@ -107,7 +109,7 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     if (OnCellChange) OnCellChange(this, ACol, ARow, NewStr);
     if (!StillThere()) return;
   }
-  PaddedCells().Put(ARow, NewStr);
+  FColumns->Items(ACol)->StoreText(ARow, NewStr);
   static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
 }
 
@@ -118,14 +120,7 @@ void TvxSmartGrid::InsertRow(int ARow) {
   static_cast<TCellStoreNotices*>(this)->RowsMoving();
   // A full grid (the int range's last row) takes no more rows.
   if (ARow < 0 || ARow >= FRowCount || FRowCount == INT_MAX) return;
-  for (int C = 0; C < ColCount(); ++C) {
-    TvxSmartColumn* Column = FColumns->Items(C);
-    TStrings& S = Column->Strings();
-    S.BeginUpdate();
-    Column->PadTo(ARow);
-    S.Insert(ARow, std::string());
-    S.EndUpdate();
-  }
+  for (int C = 0; C < ColCount(); ++C) FColumns->Items(C)->InsertEmptyText(ARow);
   static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, false);
   SetRowCount(FRowCount + 1);  // the current cell stays, now on the new empty row
 }
@@ -133,15 +128,8 @@ void TvxSmartGrid::InsertRow(int ARow) {
 void TvxSmartGrid::DeleteRow(int ARow) {
   static_cast<TCellStoreNotices*>(this)->RowsMoving();
   if (ARow < 0 || ARow >= FRowCount) return;
-  for (int C = 0; C < ColCount(); ++C) {
-    TStrings& S = FColumns->Items(C)->Strings();
-    if (S.Count() <= ARow) continue;
-    // The later rows move up one and the list keeps its length.
-    S.BeginUpdate();
-    S.Delete(ARow);
-    S.Add(std::string());
-    S.EndUpdate();
-  }
+  // The later rows move up one and each list keeps its length.
+  for (int C = 0; C < ColCount(); ++C) FColumns->Items(C)->DeleteText(ARow);
   static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, true);
   SetRowCount(FRowCount - 1);
 }

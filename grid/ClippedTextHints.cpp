@@ -59,7 +59,7 @@ bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
   const TRect Band = Rect(FLayout.GutterPixels, 0, ClientWidth(), FLayout.HeaderHeight);
   if (!Band.Contains(P)) return false;
-  for (const THeaderInfo* B : FHeaderInfos) {
+  for (const THeaderInfo* B : HeaderInfos()) {
     const TRect R = HeaderBlockRect(*B);
     if (!R.Contains(P)) continue;
     const std::vector<std::string> Lines = BlockLines(B->Str);

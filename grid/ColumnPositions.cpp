@@ -13,6 +13,7 @@ void TColumnPositions::Rebuild() const {
   TWide X = 0;
   TWide Max = 0;
   FMonotonic = true;
+  FNegative = 0;
   for (int I = 0; I < N; ++I) {
     FLeft[std::size_t(I)] = X;
     Max = std::max(Max, X);
@@ -21,21 +22,30 @@ void TColumnPositions::Rebuild() const {
     FExtents[std::size_t(I)] = E;
     if (!E.Visible) continue;
     X += E.Width;
-    if (E.Width < 0) FMonotonic = false;
+    if (E.Width < 0) {
+      FMonotonic = false;
+      ++FNegative;
+    }
   }
   FLeft[std::size_t(N)] = X;
   FRunningMax[std::size_t(N)] = std::max(Max, X);
   FStale = false;
+  FTotal = X;
+  FTotalValid = true;
 }
 
-int TColumnPositions::Count() const {
-  Fresh();
-  return int(FExtents.size());
+void TColumnPositions::WidthChanged(bool Visible, int OldWidth, int NewWidth) {
+  if (!Visible) return;  // a hidden column moves no edge
+  FStale = true;
+  if (!FTotalValid) return;
+  FTotal += TWide(NewWidth) - OldWidth;
+  FNegative += (NewWidth < 0) - (OldWidth < 0);
 }
+
+int TColumnPositions::Count() const { return FSource ? FSource->ColumnCount() : 0; }
 
 bool TColumnPositions::Visible(int Index) const {
-  Fresh();
-  return Index >= 0 && Index < int(FExtents.size()) && FExtents[std::size_t(Index)].Visible;
+  return FSource && Index >= 0 && Index < FSource->ColumnCount() && FSource->ColumnExtent(Index).Visible;
 }
 
 // Read from the column each time: it is a plain flag that reports no change.
@@ -45,6 +55,7 @@ bool TColumnPositions::CanResize(int Index) const {
 
 TWide TColumnPositions::WideLeft(int Index) const {
   if (Index <= 0) return 0;
+  if (FTotalValid && Index >= Count()) return FTotal;
   Fresh();
   const int N = int(FLeft.size()) - 1;
   return FLeft[std::size_t(std::min(Index, N))];
@@ -53,6 +64,7 @@ TWide TColumnPositions::WideLeft(int Index) const {
 int TColumnPositions::Left(int Index) const { return Saturate(WideLeft(Index)); }
 
 bool TColumnPositions::Monotonic() const {
+  if (FTotalValid) return FNegative == 0;
   Fresh();
   return FMonotonic;
 }

@@ -28,7 +28,15 @@ class TColumnPositions {
 public:
   explicit TColumnPositions(const TColumnSource* Source) : FSource(Source) {}
 
-  void Invalidate() { FStale = true; }
+  // Anything changed: everything is worked out again when next asked.
+  void Invalidate() {
+    FStale = true;
+    FTotalValid = false;
+  }
+  // One column's width changed: the left edges are worked out again when
+  // next asked, but the total follows at once, so that a layout after each
+  // of many width changes costs nothing per column.
+  void WidthChanged(bool Visible, int OldWidth, int NewWidth);
 
   int Count() const;
   bool Visible(int Index) const;
@@ -59,4 +67,7 @@ private:
   mutable std::vector<std::int64_t> FLeft;        // FLeft[i] = left edge of column i; FLeft[n] = total
   mutable std::vector<std::int64_t> FRunningMax;  // max of FLeft[0..i]: monotonic even with negative widths
   mutable std::vector<TColumnExtent> FExtents;
+  mutable bool FTotalValid = false;
+  mutable std::int64_t FTotal = 0;     // the visible widths' sum
+  mutable int FNegative = 0;           // visible columns of negative width
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "SmartColumns.h"
+
 #include "SmartGrid.h"  // a grid is the collection's owner
 
 // ---------------------------------------------------------------------------
@@ -14,13 +15,13 @@ TvxSmartColumn::TvxSmartColumn(TCollection* Collection)
   // The column is fully set up from its grid before it joins the collection,
   // so the grid never sees a half-built column.
   auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection);
-  if (TColumnsObserver* O = Columns ? Columns->Observer() : nullptr) {
+  FObserver = Columns ? Columns->Observer() : nullptr;
+  if (TColumnsObserver* O = FObserver) {
     FFont->Assign(&O->NewColumnFont());
     FWidth = O->NewColumnWidth();
     FColor = O->NewColumnColor();
   }
   FFont->OnChange = [this](TObject*) { Changed(false); };
-  FStrings->OnChange = [this](TObject*) { CellsChanged(); };
   Join(Collection);
 }
 
@@ -32,11 +33,6 @@ TvxSmartColumn::~TvxSmartColumn() {
 TvxSmartGrid* TvxSmartColumn::Grid() const {
   auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection());
   return Columns ? Columns->Grid() : nullptr;
-}
-
-TColumnsObserver* TvxSmartColumn::Observer() const {
-  auto* Columns = dynamic_cast<TvxSmartColumns*>(Collection());
-  return Columns ? Columns->Observer() : nullptr;
 }
 
 const std::string& TvxSmartColumn::Text(int Row) const {
@@ -63,8 +59,9 @@ void TvxSmartColumn::SetWidth(int Value) {
 }
 
 void TvxSmartColumn::SetWidthDirect(int Value) {
+  const int Old = FWidth;
   FWidth = Value;
-  if (TColumnsObserver* O = Observer()) O->ColumnExtentsChanged();
+  if (TColumnsObserver* O = Observer()) O->ColumnWidthChanged(Index(), Old, Value);
 }
 
 void TvxSmartColumn::SetFont(const TFont* Value) {
@@ -130,18 +127,97 @@ void TvxSmartColumn::Assign(const TPersistent* Source) {
   Changed(false);
 }
 
-void TvxSmartColumn::CellsChanged() { FMeasureValid = false; }
+// ---------------------------------------------------------------------------
+// The cell store's writes and the automatic width's record
 
-int TvxSmartColumn::MeasuredWidth(const TCanvas& Canvas, unsigned FontGeneration) const {
-  if (FMeasureValid && FMeasuredFont == FontGeneration) return FMeasured;
-  constexpr int Padding = 7;
-  constexpr int Least = 20;
-  int Widest = Least;
-  for (int I = 0; I < FStrings->Count(); ++I) Widest = std::max(Widest, Canvas.TextWidth(FStrings->Get(I)) + Padding);
-  FMeasured = Widest;
-  FMeasuredFont = FontGeneration;
-  FMeasureValid = true;
-  return FMeasured;
+// The record holds while the strings have not changed since it was kept up
+// to date (the cell store's writes keep it so) and the font is the same.
+bool TvxSmartColumn::RecordValid() const {
+  const TColumnsObserver* O = Observer();
+  return FMeasureValid && O && FMeasuredChanges == FStrings->Changes() && FMeasuredFont == O->MeasureGeneration();
+}
+
+void TvxSmartColumn::RecordKept() const { FMeasuredChanges = FStrings->Changes(); }
+
+namespace {
+
+constexpr int TextPadding = 7;
+constexpr int LeastMeasure = 20;
+
+}  // namespace
+
+// What a text asks of the width: its pixel width + 7, or 0 for an empty text.
+int TvxSmartColumn::Measure(const std::string& Text) const {
+  return Text.empty() ? 0 : Observer()->MeasureText(Text) + TextPadding;
+}
+
+void TvxSmartColumn::Count(int Width, int By) const {
+  if (Width <= LeastMeasure) return;  // never more than the least width
+  auto It = FWidths.try_emplace(Width, 0).first;
+  if ((It->second += By) <= 0) FWidths.erase(It);
+}
+
+int TvxSmartColumn::MeasuredWidth() const {
+  const TColumnsObserver* O = Observer();
+  if (!O) return LeastMeasure;
+  if (!RecordValid()) {
+    FWidths.clear();
+    for (int I = 0; I < FStrings->Count(); ++I) Count(Measure(FStrings->Get(I)), 1);
+    FMeasuredFont = O->MeasureGeneration();
+    FMeasureValid = true;
+    RecordKept();
+  }
+  return FWidths.empty() ? LeastMeasure : FWidths.rbegin()->first;
+}
+
+void TvxSmartColumn::PadTo(int Count) {
+  if (Count <= FStrings->Count()) return;
+  const bool Valid = RecordValid();
+  FStrings->PadTo(Count);
+  if (Valid) RecordKept();  // empty texts change no width
+}
+
+bool TvxSmartColumn::StoreText(int Row, const std::string& Text) {
+  const bool Valid = RecordValid();
+  if (Row >= FStrings->Count()) {
+    // Past the last string: the padding, then the text at the end.
+    FStrings->PadTo(Row);
+    if (Text.empty()) {
+      FStrings->PadTo(Row + 1);
+    } else {
+      FStrings->Append(Text);
+      if (Valid) Count(Measure(Text), 1);
+    }
+    if (Valid) RecordKept();
+    return !Text.empty();
+  }
+  if (!Valid) return FStrings->Replace(Row, Text);
+  const int Old = Measure(FStrings->Get(Row));
+  if (!FStrings->Replace(Row, Text)) return false;
+  Count(Old, -1);
+  Count(Measure(Text), 1);
+  RecordKept();
+  return true;
+}
+
+void TvxSmartColumn::InsertEmptyText(int Row) {
+  const bool Valid = RecordValid();
+  FStrings->BeginUpdate();
+  FStrings->PadTo(Row);
+  FStrings->Insert(Row, std::string());
+  FStrings->EndUpdate();
+  if (Valid) RecordKept();
+}
+
+void TvxSmartColumn::DeleteText(int Row) {
+  if (FStrings->Count() <= Row) return;
+  const bool Valid = RecordValid();
+  if (Valid) Count(Measure(FStrings->Get(Row)), -1);
+  FStrings->BeginUpdate();
+  FStrings->Delete(Row);
+  FStrings->Add(std::string());
+  FStrings->EndUpdate();
+  if (Valid) RecordKept();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // Header blocks: the column titles, split into header lines at "|", merged
-// into blocks where neighbouring header cells hold the same text.
+// into blocks where neighbouring header cells hold the same text. A change
+// marks them to be built again; they are built when next asked for.
 #include <algorithm>
 
 #include "SmartGrid.h"
@@ -21,7 +22,18 @@ std::vector<std::string> TitleLines(const std::string& Title, int Count) {
 }  // namespace
 
 void TvxSmartGrid::BuildHeaderInfos() {
+  FHeaderInfosStale = true;
+  UpdateLayout();
+}
+
+const TList<THeaderInfo>& TvxSmartGrid::HeaderInfos() const {
+  if (FHeaderInfosStale) MakeHeaderInfos();
+  return FHeaderInfos;
+}
+
+void TvxSmartGrid::MakeHeaderInfos() const {
   ClearHeaderInfos();
+  FHeaderInfosStale = false;
   const int Lines = EffectiveHeaderLines();
 
   // The placeholder stands for "no block": it is compared by identity, so no
@@ -56,10 +68,9 @@ void TvxSmartGrid::BuildHeaderInfos() {
       Above = Current;
     }
   }
-  UpdateLayout();
 }
 
-void TvxSmartGrid::ClearHeaderInfos() {
+void TvxSmartGrid::ClearHeaderInfos() const {
   for (THeaderInfo* Info : FHeaderInfos) delete Info;
   FHeaderInfos.Clear();
 }

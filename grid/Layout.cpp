@@ -125,12 +125,18 @@ void TvxSmartGrid::ApplyAutoColWidths() {
     FColumns->Items(I)->SetWidthDirect(std::max(FDefColWidth, MeasureColumnWidth(I)));
 }
 
-int TvxSmartGrid::MeasureColumnWidth(int Index) {
-  TvxSmartColumn* Column = FColumns->Items(Index);
-  // Measuring happens in the grid's font; the column keeps the result until
-  // its cells or that font change.
-  if (!Column->HasMeasure(FFontGeneration)) Canvas().Font().Assign(&Font());
-  return Column->MeasuredWidth(Canvas(), FFontGeneration);
+// Measuring happens in the grid's font, on a canvas of its own (the same
+// widths as the grid's canvas in that font); each column keeps a record of
+// its widths until its cells change other than through the cell store, or
+// the font changes.
+int TvxSmartGrid::MeasureColumnWidth(int Index) { return FColumns->Items(Index)->MeasuredWidth(); }
+
+int TvxSmartGrid::MeasureText(const std::string& Text) const {
+  if (!FMeasureCanvas) {
+    FMeasureCanvas = std::make_unique<TCanvas>();
+    FMeasureCanvas->Font().Assign(&Font());
+  }
+  return FMeasureCanvas->TextWidth(Text);
 }
 
 // Stretches or squeezes the columns until they fill AvailWidth exactly. The
@@ -211,6 +217,10 @@ void TvxSmartGrid::ResizeColumnTo(int X) {
 // The columns' notices that concern the layout
 
 void TvxSmartGrid::ColumnExtentsChanged() { FPositions.Invalidate(); }
+
+void TvxSmartGrid::ColumnWidthChanged(int Index, int OldWidth, int NewWidth) {
+  FPositions.WidthChanged(FColumns->Items(Index)->Visible(), OldWidth, NewWidth);
+}
 
 // The next fitting pass leaves the width of a column just shown or hidden alone.
 void TvxSmartGrid::ColumnVisibilityChanging(int Index) { FSizingCol = Index; }

@@ -218,7 +218,7 @@ void TvxSmartGrid::DrawPointer(const TRect& R) {
 
 void TvxSmartGrid::DrawHeader(const TGridGeometry& G) {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
-  for (const THeaderInfo* B : FHeaderInfos) {
+  for (const THeaderInfo* B : HeaderInfos()) {
     const TRect R = G.HeaderBlockRect(B->Rc);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, B->Str, *FHeaderFont, OnDrawHeader);
   }
@@ -293,6 +293,12 @@ void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
 // handler) is repainted after it instead.
 
 TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
+  // Most written cells lie outside the view: their row alone tells.
+  const TWide Top = TWide(Row) * RowStep() + FLayout.HeaderHeight - FLayout.ScrollY;
+  if (Col != -1 && Row != -1 && (Top - 1 >= FLayout.CellArea.Bottom || Top + RowStep() <= FLayout.CellArea.Top)) {
+    FColumns->Items(Col);  // a column that does not exist still raises
+    return Point(-1, -1);
+  }
   const TRect R = CellClientRect(Col, Row);
   if (!Overlaps(R, FLayout.CellArea)) return Point(-1, -1);
   if (FPainting) {

@@ -3,6 +3,7 @@
 // observer (the grid), never into its code directly.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,14 @@ public:
   virtual void ColumnExtentsChanged() = 0;
   // Column Index is about to report that it was shown or hidden.
   virtual void ColumnVisibilityChanging(int Index) = 0;
+  // A width written, visible or not (the layout's and the border drag's own
+  // writes too): the positions follow by the difference.
+  virtual void ColumnWidthChanged(int Index, int OldWidth, int NewWidth) = 0;
+
+  // Automatic widths: a text's pixel width in the grid's font, and the
+  // generation of that font (a new one makes every kept width stale).
+  virtual int MeasureText(const std::string& Text) const = 0;
+  virtual unsigned MeasureGeneration() const = 0;
 
 protected:
   ~TColumnsObserver() = default;
@@ -91,9 +100,18 @@ public:
   // The text of row Row: empty for a row past the stored strings (and for a
   // negative row, which the cell store's own read rejects instead).
   const std::string& Text(int Row) const;
-  // Appends empty strings until the column holds Count, with one notice;
-  // empty strings past the written ones cost no memory.
-  void PadTo(int Count) { FStrings->PadTo(Count); }
+  // The cell store's writes: empty strings appended until the column holds
+  // Count (they cost no memory); a text stored at Row, padding first (true
+  // when it changed); an empty row inserted at Row; row Row deleted, the
+  // later ones moving up and an empty one appended. They keep the automatic
+  // width's record without measuring the column again.
+  void PadTo(int Count);
+  bool StoreText(int Row, const std::string& Text);
+  void InsertEmptyText(int Row);
+  void DeleteText(int Row);
+  // The first row at or after From whose text may not be empty (the rows
+  // before it are): a walk over a padded column steps over the padding.
+  int NextStoredRow(int From) const { return FStrings->NextStoredLine(From); }
 
   // Copies another column's settings and cells; any other source is ignored.
   void Assign(const TPersistent* Source) override;
@@ -102,14 +120,18 @@ public:
   // notice, no header rebuild, no repaint (only the positions go stale).
   void SetWidthDirect(int Value);
 
-  // The widest of (text width + 7) over the column's cells in the given font
-  // measure, kept until the cells or the measuring font change.
-  int MeasuredWidth(const TCanvas& Canvas, unsigned FontGeneration) const;
-  bool HasMeasure(unsigned FontGeneration) const { return FMeasureValid && FMeasuredFont == FontGeneration; }
+  // The widest of (text width + 7) over the column's cells, at least 20, in
+  // the observer's measure. A record of the widths with their counts is kept
+  // (the widest falls out without measuring again) until the strings change
+  // other than through the cell store's writes, or the measuring font does.
+  int MeasuredWidth() const;
 
 private:
-  TColumnsObserver* Observer() const;
-  void CellsChanged();
+  TColumnsObserver* Observer() const { return FObserver; }
+  bool RecordValid() const;
+  int Measure(const std::string& Text) const;
+  void Count(int Width, int By) const;
+  void RecordKept() const;
 
   std::string FTitle;
   std::string FFooter;
@@ -126,10 +148,13 @@ private:
   std::string FHint;
   bool FReadOnly = ColumnDefault::ReadOnly;
 
-  // Measuring cache for automatic widths.
-  mutable int FMeasured = 0;
+  // The automatic width's record: width (text width + 7, only those above the
+  // least width of 20) to the number of texts that measure it.
+  mutable std::map<int, int> FWidths;
   mutable unsigned FMeasuredFont = 0;
+  mutable unsigned FMeasuredChanges = 0;  // the strings' change count the record was kept up to
   mutable bool FMeasureValid = false;
+  TColumnsObserver* FObserver = nullptr;
 };
 
 class TvxSmartColumns : public TCollection, public TColumnSource {

@@ -105,6 +105,7 @@ bool TvxSmartGrid::WMKeyDown(Word Key, TShiftState Shift) {
 void TvxSmartGrid::CMFontChanged() {
   TCustomPanel::CMFontChanged();
   ++FFontGeneration;  // measured widths were taken in the old font
+  if (FMeasureCanvas) FMeasureCanvas->Font().Assign(&Font());
   if (!FColumns) return;
   const bool Reading = ComponentState().Contains(csLoading);
   for (int I = 0; I < FColumns->Count(); ++I) {

@@ -215,7 +215,9 @@ public:
   int MaxScrollY() const { return FLayout.MaxScrollY; }
   int LineStep() const { return FLineStep; }
   int PageStep() const { return FPageStep; }
-  const TList<THeaderInfo>& HeaderInfos() const { return FHeaderInfos; }
+  // The header blocks, built from the titles when first asked for after a
+  // change (a thousand title changes in a row cost one build).
+  const TList<THeaderInfo>& HeaderInfos() const;
   TvxSmartInplace& Inplace() const { return *FInplace; }
   // The geometry as one value: rectangles, visible ranges, hit tests.
   TGridGeometry Geometry() const {
@@ -341,6 +343,9 @@ private:
   void ColumnChanged(int Index) override;
   void ColumnExtentsChanged() override;
   void ColumnVisibilityChanging(int Index) override;
+  void ColumnWidthChanged(int Index, int OldWidth, int NewWidth) override;
+  int MeasureText(const std::string& Text) const override;
+  unsigned MeasureGeneration() const override { return FFontGeneration; }
 
   // Cell store (CellStore.cpp) and its notices (Painting.cpp, Inplace.cpp, Navigation.cpp)
   bool CellExists(int ACol, int ARow) const;
@@ -370,7 +375,8 @@ private:
 
   // Header blocks (HeaderBlocks.cpp)
   void BuildHeaderInfos();
-  void ClearHeaderInfos();
+  void MakeHeaderInfos() const;
+  void ClearHeaderInfos() const;
 
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
@@ -466,7 +472,8 @@ private:
   int FDefColWidth = GridDefault::DefColWidth;
   bool FFlat = GridDefault::Flat;
   int FHeaderLine = GridDefault::HeaderLine;
-  TList<THeaderInfo> FHeaderInfos;
+  mutable TList<THeaderInfo> FHeaderInfos;
+  mutable bool FHeaderInfosStale = false;
   bool FUpdating = false;
   TColor FColor = GridDefault::Color;
   TColor FAlternateColor = GridDefault::AlternateColor;
@@ -519,6 +526,7 @@ private:
 
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;
+  mutable std::unique_ptr<TCanvas> FMeasureCanvas;  // in the grid's font: automatic widths
   unsigned FFontGeneration = 1;
   int FLayoutDepth = 0;
   bool FPainting = false;  // inside Paint: a cell written meanwhile is repainted, not drawn at once

@@ -208,6 +208,7 @@ void TStrings::EndUpdate() {
 }
 
 void TStrings::Changed() {
+  ++FChanges;
   if (FUpdateCount > 0) {
     FChangedInUpdate = true;
     return;

@@ -141,6 +141,9 @@ public:
   void BeginUpdate();
   void EndUpdate();
   int UpdateCount() const { return FUpdateCount; }
+  // Counts every change, inside updates too: whoever keeps something worked
+  // out from the lines tells by it whether they changed since.
+  unsigned Changes() const { return FChanges; }
 
   TNotifyEvent OnChange;
 
@@ -152,6 +155,7 @@ protected:
 private:
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
+  unsigned FChanges = 0;
 };
 
 // Lines are kept in chunks of consecutive lines. A stored chunk holds its
@@ -172,6 +176,16 @@ public:
   // Appends empty lines until Count is NewCount, with one change notice;
   // nothing when Count is already as large.
   void PadTo(int NewCount);
+  // Puts S at Index unless the line already holds it: true (and one change
+  // notice) when it changed. One lookup where Get and Put take two.
+  bool Replace(int Index, const std::string& S);
+  // Add for a list that grows at its end: the same line and notice, without
+  // the general insert's search.
+  void Append(const std::string& S);
+  // The first line at or after From that has storage of its own, or Count
+  // when none has: the lines between are empty, and a walk over the texts of
+  // a long, mostly padded list can step over them.
+  int NextStoredLine(int From) const;
   // Another string list's lines are copied chunk by chunk: the same lines and
   // the same single notice as copying them one by one.
   void Assign(const TPersistent* Source) override;

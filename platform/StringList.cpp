@@ -72,6 +72,43 @@ void TStringList::Put(int Index, const std::string& S) {
   Changed();
 }
 
+bool TStringList::Replace(int Index, const std::string& S) {
+  CheckIndex(Index);
+  const std::size_t I = ChunkOf(Index);
+  TChunk& C = FChunks[I];
+  if (C.Stored()) {
+    std::string& Line = C.Lines[std::size_t(Index - C.Start)];
+    if (Line == S) return false;
+    Line = S;
+  } else {
+    if (S.empty()) return false;
+    std::string Value = S;  // S may be one of our lines, which storing may move
+    StoreLine(I, Index) = std::move(Value);
+  }
+  Changed();
+  return true;
+}
+
+void TStringList::Append(const std::string& S) {
+  if (S.empty() || FChunks.empty() || !FChunks.back().Stored() || FChunks.back().Count == ChunkLines) {
+    Insert(FCount, S);
+    return;
+  }
+  TChunk& Last = FChunks.back();
+  Last.Lines.push_back(S);
+  ++Last.Count;
+  ++FCount;
+  Changed();
+}
+
+int TStringList::NextStoredLine(int From) const {
+  if (From < 0) From = 0;
+  if (From >= FCount) return FCount;
+  for (std::size_t I = ChunkOf(From); I < FChunks.size(); ++I)
+    if (FChunks[I].Stored()) return std::max(From, FChunks[I].Start);
+  return FCount;
+}
+
 void TStringList::Insert(int Index, const std::string& S) {
   if (Index < 0 || Index > FCount) ListIndexError(Index);
   if (FCount == INT_MAX) throw EListError("List capacity (" + std::to_string(INT_MAX) + ") exceeded");

@@ -2,6 +2,8 @@
 // widths, scroll bars on the real widget, rectangles and hit tests.
 #include <QScrollBar>
 
+#include <random>
+
 #include "GridTestSupport.h"
 #include "ScrollBarSupport.h"
 
@@ -81,6 +83,43 @@ TEST_F(GridTest, AutomaticWidthsMeasureCellTextsNotTitles) {
   Grid->Font().SetSize(20);  // so is everything after a font change
   Grid->UpdateLayout();
   EXPECT_GT(Col(1)->Width(), LongWidth);
+}
+
+// The automatic widths and the columns' total width are kept up to date by
+// every change instead of being worked out again; after any mix of changes
+// they are what measuring and summing afresh give.
+TEST_F(GridTest, KeptWidthsAndTotalsMatchAFreshCount) {
+  MakeGrid(4, 600, 200);
+  Grid->SetRowCount(300);
+  Grid->SetAutoColWidth(true);
+  std::mt19937 Random(4242);
+  auto Text = [&] { return std::string(Random() % 30, char('a' + Random() % 26)); };
+  for (int Step = 0; Step < 3000; ++Step) {
+    const int C = int(Random() % 4), R = int(Random() % unsigned(Grid->RowCount()));
+    switch (Random() % 9) {
+      case 0: Grid->SetCells(C, R, Text()); break;
+      case 1: Grid->SetCells(C, R, ""); break;
+      case 2: Grid->InsertRow(R); break;
+      case 3: Grid->DeleteRow(R); break;
+      case 4: Col(C)->Strings().Add(Text()); break;  // straight into the list
+      case 5: Col(C)->SetVisible(!Col(C)->Visible()); break;
+      case 6: Grid->Font().SetSize(8 + int(Random() % 6)); break;
+      case 7: Grid->SetAutoColWidth(Random() % 2 == 0); break;
+      default: Col(C)->SetWidth(int(Random() % 300) - 50); break;
+    }
+    if (Step % 37 != 0) continue;
+    TCanvas Measure;
+    Measure.Font().Assign(&Grid->Font());
+    std::int64_t Total = 0;
+    for (int I = 0; I < 4; ++I) {
+      int Widest = 20;
+      for (int L = 0; L < Col(I)->Strings().Count(); ++L)
+        Widest = std::max(Widest, Measure.TextWidth(Col(I)->Strings()[L]) + 7);
+      ASSERT_EQ(Grid->MeasureColumnWidth(I), Widest) << "step " << Step << ", column " << I;
+      if (Col(I)->Visible()) Total += Col(I)->Width();
+    }
+    ASSERT_EQ(Grid->VisibleColumnsWidth(), Total) << "step " << Step;
+  }
 }
 
 struct TFitCase {

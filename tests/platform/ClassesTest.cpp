@@ -193,6 +193,51 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
   ExpectSameAsModel("end");
 }
 
+// Replace stores only a changed line (one notice, true); Append is Add at
+// the end; NextStoredLine never steps over a line that holds text; Changes
+// counts every notice, also those an update holds back.
+TEST_F(StringListStorage, ReplaceAppendAndTheStoredLinesReadLikeAVector) {
+  std::mt19937 Random(977);
+  for (int Step = 0; Step < 40000; ++Step) {
+    const int N = int(Model.size());
+    const std::string S = Text(Random);
+    const unsigned Before = L.Changes();
+    const int NoticesBefore = Notices;
+    const int Kind = int(Random() % 10);
+    if (Kind < 4 && N > 0) {
+      const int I = int(Random() % unsigned(N));
+      const bool Changes = Model[std::size_t(I)] != S;
+      ASSERT_EQ(L.Replace(I, S), Changes) << Step;
+      Model[std::size_t(I)] = S;
+      ExpectedNotices += Changes;
+    } else if (Kind < 7) {
+      L.Append(S);
+      Model.push_back(S);
+      ++ExpectedNotices;
+    } else if (Kind < 8) {
+      const int Pad = N + int(Random() % 3000);
+      L.PadTo(Pad);
+      ExpectedNotices += Pad > N;
+      Model.resize(std::size_t(Pad));
+    } else if (N > 0) {
+      const int From = int(Random() % unsigned(N + 2)) - 1;
+      const int Next = L.NextStoredLine(From);
+      ASSERT_GE(Next, std::max(From, 0)) << Step;
+      ASSERT_LE(Next, N) << Step;
+      for (int I = std::max(From, 0); I < Next; ++I) ASSERT_EQ(Model[std::size_t(I)], "") << Step << ", line " << I;
+    }
+    ASSERT_EQ(L.Changes() - Before, unsigned(Notices - NoticesBefore)) << Step;
+    if (Step % 997 == 0) ExpectSameAsModel("step " + std::to_string(Step));
+  }
+  ExpectSameAsModel("end");
+  L.BeginUpdate();
+  const unsigned Before = L.Changes();
+  L.Append("held back");
+  L.Append("twice");
+  EXPECT_EQ(L.Changes() - Before, 2u);
+  L.EndUpdate();
+}
+
 // Padding to the largest count costs nothing per line: a write at the end,
 // inserts and deletes at the front, and reads anywhere all work at once.
 TEST_F(StringListStorage, PaddedToTheLargestCount) {
