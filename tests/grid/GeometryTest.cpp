@@ -28,9 +28,9 @@ struct TFixture {
     Layout.GutterPixels = 20;
     Layout.HeaderHeight = 18;
     Layout.ColumnsWidth = Positions.Left(3);
-    Layout.RowsHeight = RowCount * 18;
+    Layout.RowsHeight = int(std::min<long long>(INT_MAX, RowCount * 18LL));
     Layout.UsedWidth = std::min(300, 20 + Layout.ColumnsWidth);
-    Layout.UsedHeight = std::min(200, 18 + Layout.RowsHeight);
+    Layout.UsedHeight = int(std::min<long long>(200, 18LL + Layout.RowsHeight));
     Layout.CellArea = Rect(20, 18, 300, 200);
   }
   TGridGeometry Geometry() const { return TGridGeometry(Layout, Positions, Rows, 18, 20, false); }
