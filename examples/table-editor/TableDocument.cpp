@@ -84,15 +84,29 @@ void TTableDocument::RowDeleted(int Row) {
   if (Row >= 0 && Row < int(FOrigin.size())) FOrigin.erase(FOrigin.begin() + Row);
 }
 
-std::string TTableDocument::Write(int Cols, int Rows, const TCellText& Cell) const {
-  std::string Out;
+TTableDocument::TWritten TTableDocument::Write(int Cols, int Rows, const TCellText& Cell) const {
+  TWritten File;
+  std::string& Out = File.Bytes;
   if (FByteOrderMark) Out += Utf8Bom;
   for (int R = 0; R < Rows; ++R) {
+    const std::size_t Start = Out.size();
     std::string_view LineEnd;
     WriteRow(Out, R, Cols, Cell, LineEnd);
     if (R < Rows - 1 || FFinalLineEnd) Out += LineEnd.empty() ? std::string_view(FLineEnd) : LineEnd;
+    File.Rows.push_back({Start, Out.size() - Start});
   }
-  return Out;
+  return File;
+}
+
+// The file's conventions (separator, mark, line ends, the last line's end)
+// stay; every row of the table is now the row written for it.
+void TTableDocument::Written(TWritten File) {
+  FBytes = std::move(File.Bytes);
+  FSpans = std::move(File.Rows);
+  FOrigin.resize(FSpans.size());
+  for (std::size_t R = 0; R < FOrigin.size(); ++R) FOrigin[R] = int(R);
+  if (FOrigin.empty()) FOrigin.push_back(-1);
+  FReader = TDelimitedReader(std::string_view(FBytes).substr(FBytes.size()), FSeparator);
 }
 
 void TTableDocument::WriteRow(std::string& Out, int Row, int Cols, const TCellText& Cell,

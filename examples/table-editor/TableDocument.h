@@ -56,16 +56,23 @@ public:
   void RowInserted(int Row);
   void RowDeleted(int Row);
 
+  // Where each row lies in a file's bytes, its line end included.
+  struct TSpan {
+    std::size_t Start, Length;
+  };
+  struct TWritten {
+    std::string Bytes;
+    std::vector<TSpan> Rows;
+  };
   // The file's new bytes, from the table's cells as they are now:
   // Cell(Col, Row) for 0 <= Col < Cols, 0 <= Row < Rows. Rows the document
   // was not told of count as new, rows past Rows as removed.
   using TCellText = std::function<std::string(int Col, int Row)>;
-  std::string Write(int Cols, int Rows, const TCellText& Cell) const;
+  TWritten Write(int Cols, int Rows, const TCellText& Cell) const;
+  // The file now holds what Write gave: later writes compare with that.
+  void Written(TWritten File);
 
 private:
-  struct TSpan {
-    std::size_t Start, Length;  // the row's bytes, its line end included
-  };
   std::string_view RowBytes(const TSpan& S) const { return std::string_view(FBytes).substr(S.Start, S.Length); }
   // Appends the row without its line end, and says which line end it has.
   void WriteRow(std::string& Out, int Row, int Cols, const TCellText& Cell, std::string_view& LineEnd) const;

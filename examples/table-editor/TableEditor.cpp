@@ -242,22 +242,21 @@ bool TTableEditor::SaveAs() {
 bool TTableEditor::SaveFile(const QString& Path) {
   TvxSmartGrid* Grid = FTable->grid();
   const char Separator = SeparatorForFileName(Path.toStdString());
-  // Another separator turns every row into a new one.
+  // Another separator makes every row a new one.
+  std::unique_ptr<TTableDocument> Converted;
   if (Separator != FDocument->Separator())
-    FDocument = std::make_unique<TTableDocument>(Separator, Grid->ColCount(), Grid->RowCount());
-  const std::string Bytes = FDocument->Write(Grid->ColCount(), Grid->RowCount(),
-                                             [Grid](int Col, int Row) { return Grid->ReadCell(Col, Row); });
+    Converted = std::make_unique<TTableDocument>(Separator, Grid->ColCount(), Grid->RowCount());
+  TTableDocument& Document = Converted ? *Converted : *FDocument;
+  TTableDocument::TWritten Out =
+      Document.Write(Grid->ColCount(), Grid->RowCount(), [Grid](int Col, int Row) { return Grid->ReadCell(Col, Row); });
+  const qint64 Size = qint64(Out.Bytes.size());
   QSaveFile File(Path);
-  if (!File.open(QIODevice::WriteOnly) || File.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size()) ||
-      !File.commit()) {
+  if (!File.open(QIODevice::WriteOnly) || File.write(Out.Bytes.data(), Size) != Size || !File.commit()) {
     Report(tr("Cannot save %1:\n%2\nThe file on disk is as it was.").arg(Path, File.errorString()));
     return false;
   }
-  // What is on disk now is what the next save compares with.
-  auto Saved = std::make_unique<TTableDocument>(Bytes, Separator);
-  while (Saved->ReadRows(RowsPerStep, [](int, TDelimitedRow&) {})) {
-  }
-  FDocument = std::move(Saved);
+  Document.Written(std::move(Out));
+  if (Converted) FDocument = std::move(Converted);
   FFileName = Path;
   setWindowModified(false);
   UpdateTitle();

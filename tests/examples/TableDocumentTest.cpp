@@ -41,7 +41,15 @@ TCells Read(TTableDocument& Doc) {
 }
 
 std::string Write(const TTableDocument& Doc, const TCells& Cells) {
-  return Doc.Write(Cells.Cols(), Cells.Rows, [&](int C, int R) { return Cells.Get(C, R); });
+  return Doc.Write(Cells.Cols(), Cells.Rows, [&](int C, int R) { return Cells.Get(C, R); }).Bytes;
+}
+
+// Writes the table and takes what was written as the file.
+std::string Save(TTableDocument& Doc, const TCells& Cells) {
+  TTableDocument::TWritten File = Doc.Write(Cells.Cols(), Cells.Rows, [&](int C, int R) { return Cells.Get(C, R); });
+  const std::string Bytes = File.Bytes;
+  Doc.Written(std::move(File));
+  return Bytes;
 }
 
 struct TFileCase {
@@ -142,6 +150,22 @@ TEST(TableDocument, InsertedAndRemovedRows) {
   EXPECT_EQ(Write(Doc, Cells), "new,\r\nx,y\r\nlast,row\r\nend,\r\n,");
   Cells.Rows = 1;
   EXPECT_EQ(Write(Doc, Cells), "new,");
+}
+
+// After a save the saved file is what counts: saving again without changes
+// gives its bytes again, also for rows that have nothing to tell apart (an
+// empty last row without a line end).
+TEST(TableDocument, SavingTwiceWithoutChangesGivesTheSameBytes) {
+  TTableDocument Doc("\"a\"\nb", ',');
+  TCells Cells = Read(Doc);
+  Cells.Set(0, 1, "b,2");
+  Doc.RowInserted(2);
+  ++Cells.Rows;
+  const std::string First = Save(Doc, Cells);
+  EXPECT_EQ(First, "\"a\"\n\"b,2\"\n");
+  EXPECT_EQ(Save(Doc, Cells), First);
+  Cells.Set(0, 0, "A");
+  EXPECT_EQ(Save(Doc, Cells), "A\n\"b,2\"\n");
 }
 
 TEST(TableDocument, ANewTable) {
