@@ -20,8 +20,10 @@ constexpr int MaxHintWidth = 800;
 constexpr int MaxHintHeight = 600;
 constexpr int HintRows = 10;
 
-// The keys of the grid's key tables, and typing. Alt plays no part in them.
-bool GridAnswers(const QKeyEvent* E) {
+// The keys of the grid's key tables, and typing, while the grid acts on
+// keys at all. Alt plays no part in them.
+bool GridAnswers(const TvxSmartGrid* Grid, const QKeyEvent* E) {
+  if (!Grid || !Grid->Enabled() || Grid->ColCount() == 0 || Grid->RowCount() <= 0) return false;
   const int Key = E->key();
   if (E->modifiers() & Qt::ControlModifier)
     return Key == Qt::Key_Home || Key == Qt::Key_End || Key == Qt::Key_Delete || Key == Qt::Key_C ||
@@ -173,7 +175,7 @@ bool SmartGridWidget::event(QEvent* e) {
     case QEvent::ShortcutOverride:
       // Sent up from the grid's focused window before the window's
       // shortcuts are looked at: the grid's own keys are not shortcuts here.
-      if (FGrid && GridAnswers(static_cast<QKeyEvent*>(e))) {
+      if (GridAnswers(FGrid, static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
       }
@@ -196,7 +198,7 @@ bool SmartGridWidget::eventFilter(QObject* watched, QEvent* e) {
 
 // What the grid did not take comes up from its window: keep the grid's keys.
 void SmartGridWidget::keyPressEvent(QKeyEvent* e) {
-  if (FGrid && GridAnswers(e))
+  if (GridAnswers(FGrid, e))
     e->accept();
   else
     QWidget::keyPressEvent(e);

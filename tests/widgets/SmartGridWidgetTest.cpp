@@ -233,6 +233,13 @@ TEST_F(WidgetTest, TheGridsKeysBeatTheWindowsShortcutsOnlyWhileItHasTheFocus) {
   Other->setFocus();
   KeyToFocus(Qt::Key_Delete);
   EXPECT_EQ(Deletes, 1);
+
+  // A disabled grid acts on no key: the window's shortcuts have them all.
+  ClickCell(Table, 0, 0);
+  Grid->SetEnabled(false);
+  ASSERT_TRUE(Grid->Focused());
+  KeyToFocus(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Copies, 1);
 }
 
 TEST_F(WidgetTest, InADialogEnterStaysWithTheGridAndEscapeClosesTheDialog) {
