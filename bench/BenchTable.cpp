@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -149,25 +150,23 @@ std::vector<TRow> Rows() {
   };
 }
 
+// Three significant digits in a unit that keeps the number readable.
 std::string Format(double V, TUnit Unit) {
+  struct TScale {
+    double Factor;
+    const char* Name;
+  };
+  static const std::vector<TScale> Bytes = {{MB, "MB"}, {1024, "KB"}, {1, "B"}};
+  static const std::vector<TScale> Seconds = {{1, "s"}, {1e-3, "ms"}, {1e-6, "\u00b5s"}, {1e-9, "ns"}};
+  const std::vector<TScale>& Scales = Unit == TUnit::Bytes ? Bytes : Seconds;
+  const TScale* Chosen = &Scales.back();
+  for (const TScale& S : Scales)
+    if (std::fabs(V) >= S.Factor) {
+      Chosen = &S;
+      break;
+    }
   char Buffer[64];
-  if (Unit == TUnit::Bytes) {
-    const double A = V < 0 ? -V : V;
-    if (A >= MB)
-      std::snprintf(Buffer, sizeof Buffer, "%.1f MB", V / MB);
-    else if (A >= 10 * 1024)
-      std::snprintf(Buffer, sizeof Buffer, "%.0f KB", V / 1024);
-    else
-      std::snprintf(Buffer, sizeof Buffer, "%.1f B", V);
-  } else if (V >= 1) {
-    std::snprintf(Buffer, sizeof Buffer, "%.2f s", V);
-  } else if (V >= 1e-3) {
-    std::snprintf(Buffer, sizeof Buffer, "%.2f ms", V * 1e3);
-  } else if (V >= 1e-6) {
-    std::snprintf(Buffer, sizeof Buffer, "%.1f us", V * 1e6);
-  } else {
-    std::snprintf(Buffer, sizeof Buffer, "%.0f ns", V * 1e9);
-  }
+  std::snprintf(Buffer, sizeof Buffer, "%.3g %s", V / Chosen->Factor, Chosen->Name);
   return Buffer;
 }
 
@@ -290,7 +289,7 @@ void TTableReporter::Finalize() {
       double Limit = T.Limit;
       if (T.Of >= 0) {
         char Buffer[64];
-        std::snprintf(Buffer, sizeof Buffer, "<= %.2gx %s", T.Factor, Row.Contestants[std::size_t(T.Of)].Label.c_str());
+        std::snprintf(Buffer, sizeof Buffer, "\u2264 %gx %s", T.Factor, Row.Contestants[std::size_t(T.Of)].Label.c_str());
         Targets += Buffer;
         if (!Others[std::size_t(T.Of)]) {
           Known = false;
@@ -298,7 +297,7 @@ void TTableReporter::Finalize() {
         }
         Limit = T.Factor * *Others[std::size_t(T.Of)];
       } else {
-        Targets += "<= " + Format(T.Limit, Row.Grid.Unit);
+        Targets += "\u2264 " + Format(T.Limit, Row.Grid.Unit);
       }
       if (Grid && *Grid > Limit) Met = false;
     }

@@ -106,6 +106,7 @@ BENCHMARK(AutoWidthFirstPassGrid)
 BENCHMARK(AutoWidthFirstPassQFontMetrics)
     ->Name("AutoWidthFirstPass/QFontMetrics")
     ->Iterations(1)
+    ->Repetitions(1)
     ->UseRealTime()
     ->Unit(benchmark::kSecond);
 BENCHMARK(LayoutAfterOneCell)->Name("LayoutAfterOneCell/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
