@@ -137,13 +137,17 @@ TvxSmartGrid* SmartGridWidget::grid() const {
   return FGrid;
 }
 
+bool SmartGridWidget::hasCell(int col, int row) const {
+  return FGrid && col >= 0 && row >= 0 && col < FGrid->ColCount() && row < FGrid->RowCount();
+}
+
 QString SmartGridWidget::text(int col, int row) const {
-  if (!FGrid || col < 0 || row < 0 || col >= FGrid->ColCount() || row >= FGrid->RowCount()) return {};
+  if (!hasCell(col, row)) return {};
   return FromUtf8(FGrid->ReadCell(col, row));
 }
 
 void SmartGridWidget::setText(int col, int row, const QString& text) {
-  if (!FGrid || col < 0 || row < 0 || col >= FGrid->ColCount() || row >= FGrid->RowCount()) return;
+  if (!hasCell(col, row)) return;
   relayEvents();
   FGrid->SetCells(col, row, text.toStdString());
 }

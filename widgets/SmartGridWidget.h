@@ -7,7 +7,8 @@
 //
 // The widget owns its grid and frees it with itself (also when Qt deletes a
 // parent first). A program may free the grid first: grid() is then null and
-// the widget stays empty. Everything else is the grid's own API, reached
+// the widget stays empty (the grid owns one component of the widget's, which
+// tells it so). Everything else is the grid's own API, reached
 // through grid(); its texts are UTF-8 byte strings, and text()/setText()
 // convert for programs that speak QString.
 //
@@ -75,6 +76,7 @@ protected:
 
 private:
   class TGridWatch;
+  bool hasCell(int col, int row) const;
   void relayEvents() const;
   void gridFreed();
   void followGridWindow();

@@ -307,6 +307,14 @@ TEST_F(WidgetTest, MouseWheelScrollBarsEditorAndTypingWorkInsideTheWidget) {
   Grid->SetScrollX(0);
   Grid->SetScrollY(0);
   Flush();
+  // The pointer over the header shows the column cursor, the grid's own image.
+  const QPoint OverHeader(CellPoint(Table, 1, 0).x(), Grid->HeaderHeight() / 2);
+  QMouseEvent Hover(QEvent::MouseMove, QPointF(OverHeader), QPointF(Client(Table)->mapToGlobal(OverHeader)),
+                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Client(Table), &Hover);
+  EXPECT_EQ(Grid->Cursor(), 104);
+  EXPECT_EQ(Client(Table)->cursor().shape(), Qt::BitmapCursor);
+
   ClickCell(Table, 1, 1);
   Type(Client(Table), QString::fromUtf8("d\xC3\xA9j\xC3\xA0"));
   EXPECT_EQ(Grid->Cells(1, 1), "d\xC3\xA9j\xC3\xA0");
