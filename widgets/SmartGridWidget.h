@@ -8,7 +8,8 @@
 // The widget owns its grid and frees it with itself (also when Qt deletes a
 // parent first). A program may free the grid first: grid() is then null and
 // the widget stays empty (the grid owns one component of the widget's, which
-// tells it so). Everything else is the grid's own API, reached
+// tells it so). As with any Qt widget, a slot of the widget's own signals
+// that wants it gone uses deleteLater(). Everything else is the grid's own API, reached
 // through grid(); its texts are UTF-8 byte strings, and text()/setText()
 // convert for programs that speak QString.
 //
