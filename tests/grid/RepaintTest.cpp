@@ -1,0 +1,101 @@
+// What the grid shows after an action is what a fresh paint of the whole
+// grid shows: the repaint an action asks for covers everything it changed,
+// and the immediate redraw of a cell stays inside its place.
+#include <functional>
+
+#include "InputTestSupport.h"
+
+namespace {
+
+class RepaintTest;
+
+struct TRepaintCase {
+  const char* Name;
+  std::function<void(RepaintTest&)> Setup;
+  std::function<void(RepaintTest&)> Action;
+};
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const TRepaintCase& C, std::ostream* Out) { *Out << C.Name; }
+
+// Drives the grid from the cases below.
+class RepaintTest : public InputTest, public ::testing::WithParamInterface<TRepaintCase> {
+public:
+  using InputTest::CellPoint;
+  using InputTest::Click;
+  using InputTest::Drag;
+  using InputTest::Key;
+  using InputTest::MakeFocusedGrid;
+  using InputTest::Type;
+  using InputTest::Wheel;
+  using GridTest::Col;
+  using GridTest::Grid;
+};
+
+TEST_P(RepaintTest, ShowsWhatAFreshPaintShows) {
+  GetParam().Setup(*this);
+  ASSERT_TRUE(ShowsWhatAFreshPaintShows()) << "before the action";
+  GetParam().Action(*this);
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepaintTest,
+    ::testing::Values(
+        // The first column is wider than the cell area: typing scrolls it
+        // left under the gutter, and the typed text must not cover the gutter.
+        TRepaintCase{"TypingIntoAColumnScrolledUnderTheGutter",
+                     [](RepaintTest& R) { R.MakeFocusedGrid(3, 8, 93, 172); },
+                     [](RepaintTest& R) { R.Type("q"); }},
+        // A wheel notch leaves row 6, the current row, half under the header.
+        TRepaintCase{"TypingIntoARowHalfUnderTheHeader",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 40, 300, 200);
+                       for (int I = 0; I < 6; ++I) R.Key(Qt::Key_Down);
+                       R.Wheel(QPoint(50, 50), -120);
+                     },
+                     [](RepaintTest& R) { R.Type("x"); }},
+        TRepaintCase{"EnterInsideARangeMovesThePointer",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Grid->SetGutterKind(gkPointer);
+                       R.Drag(R.CellPoint(0, 0), {R.CellPoint(0, 3)});
+                     },
+                     [](RepaintTest& R) { R.Key(Qt::Key_Return); }},
+        // The whole grid is selected already, from its last cell: selecting
+        // all again moves the current cell to the first.
+        TRepaintCase{"SelectAllMovesTheCurrentCellOfAWholeSelection",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Drag(R.CellPoint(2, 7), {R.CellPoint(0, 0)});
+                     },
+                     [](RepaintTest& R) {
+                       R.Click(QPoint(R.Grid->GutterPixels() / 2, R.Grid->HeaderHeight() / 2));
+                     }},
+        TRepaintCase{"WritingACellOfADisabledGrid",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Grid->SetEnabled(false);
+                     },
+                     [](RepaintTest& R) { R.Grid->SetCells(0, 5, "text"); }},
+        TRepaintCase{"MovingIntoAColumnOfNegativeWidth",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Col(1)->SetWidth(-20);
+                     },
+                     [](RepaintTest& R) { R.Key(Qt::Key_Right); }},
+        // The only column is 0 pixels wide, so the footer's filler ends at the
+        // gutter; widening the column by its border moves the filler's end.
+        TRepaintCase{"WideningAZeroWidthColumnAboveTheFooter",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(1, 8, 300, 200);
+                       R.Grid->SetGutterWidth(9);
+                       R.Grid->SetShowFooter(true);
+                       R.Col(0)->SetWidth(0);
+                     },
+                     [](RepaintTest& R) {
+                       R.Drag(QPoint(R.Grid->GutterPixels() - 1, 100), {QPoint(81, 100)});
+                     }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+}  // namespace
