@@ -385,6 +385,26 @@ TEST_F(ScrollingTest, TwoAxisMoveStaysWithinTheRange) {
   EXPECT_EQ(Grid->ScrollY(), 0);
 }
 
+// Where the cell area is lower than one row, no row fits below the header;
+// bringing a row into view twice must still move the view once at most.
+TEST_F(ScrollingTest, IntoViewTwiceMovesOnceWhenNoRowFitsTheCellArea) {
+  struct TCase {
+    const char* Name;
+    int RowHeight, Height;
+  };
+  for (const TCase C :
+       {TCase{"RowsTallerThanTheCellArea", 150, 200}, TCase{"ClientBarelyTallerThanTheHeader", 18, 30}}) {
+    Make(3, 8, 300, C.Height);
+    Grid->SetDefRowHeight(C.RowHeight);
+    for (int Row : {0, 3, 7}) {
+      Grid->ScrollIntoView(0, Row);
+      const int Y = Grid->ScrollY();
+      Grid->ScrollIntoView(0, Row);
+      EXPECT_EQ(Grid->ScrollY(), Y) << C.Name << ", row " << Row;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Size changes
 
