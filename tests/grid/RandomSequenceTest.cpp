@@ -598,10 +598,13 @@ protected:
     if (!Stale.empty()) return Stale;
     if (const ::testing::AssertionResult Holds = GridInvariantsHold(*Grid); !Holds) return Holds.message();
     // After a move only what was typed since can be in TypedText: the end of
-    // what the step typed after a handler moved the cell.
+    // what the step typed (and the filter let through) after a handler
+    // moved the cell.
     const TPoint After = Point(Grid->CurCol(), Grid->CurRow());
     const std::string& Kept = Grid->TypedText();
-    if (!(After == Before) && !Kept.empty() && !(Kept.size() < S.Typed.size() && S.Typed.ends_with(Kept)))
+    std::string Taken = S.Typed;
+    if (RefuseQ) std::erase(Taken, 'q');
+    if (!(After == Before) && !Kept.empty() && !(Kept.size() < Taken.size() && Taken.ends_with(Kept)))
       return "TypedText '" + Kept + "' kept while the current cell moved from (" + std::to_string(Before.X) + ", " +
              std::to_string(Before.Y) + ") to (" + std::to_string(After.X) + ", " + std::to_string(After.Y) + ")";
     return std::string();
