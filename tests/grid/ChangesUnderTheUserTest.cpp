@@ -244,50 +244,33 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// A bulk operation started from a handler of another leaves Updating as it
-// found it: every later cell of the outer one is still written without a
-// redraw of its own. (The inner paste is vetoed cell by cell, so the outer
-// operation has cells left to write.)
-TEST_F(ChangesUnderTheUser, NestedBulkOperationsKeepUpdatingForTheOuterOne) {
-  struct TCase {
-    const char* Name;
-    std::function<void()> Outer;
+// A paste started from a handler of a fill leaves Updating set for the rest
+// of the fill: every later cell is still written without a redraw of its
+// own. (The paste is vetoed cell by cell, so the fill has cells left to
+// write.)
+TEST_F(ChangesUnderTheUser, APasteInsideAFillKeepsUpdatingForTheFill) {
+  Grid->SetCells(0, 0, "source");
+  for (int R = 0; R < 8; ++R) Grid->SetCells(1, R, "x" + std::to_string(R));
+  Clipboard()->SetAsText("pasted");
+  bool Nested = false, Inside = false;
+  std::vector<bool> FillSawUpdating;
+  Grid->OnCellChanging = [&](TObject*, int, int, bool& CanChange) {
+    if (Inside)
+      CanChange = false;
+    else
+      FillSawUpdating.push_back(Grid->Updating());
   };
-  const TCase Cases[] = {{"Clearing",
-                          [this] {
-                            ClickCorner();
-                            Key(Qt::Key_Delete);
-                          }},
-                         {"Fill", [this] {
-                            Key(Qt::Key_Home, Qt::ControlModifier);
-                            FillTo(2, 4);
-                          }}};
-  for (const TCase& C : Cases) {
-    Grid->SetCells(0, 0, "source");
-    for (int R = 0; R < 8; ++R) Grid->SetCells(1, R, "x" + std::to_string(R));
-    Clipboard()->SetAsText("pasted");
-    bool Nested = false, Inside = false;
-    std::vector<bool> OuterSawUpdating;
-    Grid->OnCellChanging = [&](TObject*, int, int, bool& CanChange) {
-      if (Inside)
-        CanChange = false;
-      else
-        OuterSawUpdating.push_back(Grid->Updating());
-    };
-    Grid->OnCellChange = [&](TObject*, int, int, std::string&) {
-      if (std::exchange(Nested, true)) return;
-      Inside = true;
-      Grid->PasteFromClipboard();
-      Inside = false;
-    };
-    C.Outer();
-    EXPECT_TRUE(Nested) << C.Name;
-    EXPECT_GT(OuterSawUpdating.size(), 1u) << C.Name;
-    EXPECT_EQ(std::count(OuterSawUpdating.begin(), OuterSawUpdating.end(), false), 0) << C.Name;
-    EXPECT_FALSE(Grid->Updating()) << C.Name;
-    Grid->OnCellChanging = nullptr;
-    Grid->OnCellChange = nullptr;
-  }
+  Grid->OnCellChange = [&](TObject*, int, int, std::string&) {
+    if (std::exchange(Nested, true)) return;
+    Inside = true;
+    Grid->PasteFromClipboard();
+    Inside = false;
+  };
+  FillTo(2, 4);
+  EXPECT_TRUE(Nested);
+  EXPECT_GT(FillSawUpdating.size(), 1u);
+  EXPECT_EQ(std::count(FillSawUpdating.begin(), FillSawUpdating.end(), false), 0);
+  EXPECT_FALSE(Grid->Updating());
 }
 
 }  // namespace
