@@ -13,9 +13,12 @@
 //   GRID_SEQUENCE_SEEDS=1-500 (or 7,9)  runs other seeds,
 //   GRID_SEQUENCE_STEPS=2000            runs longer sequences,
 //   GRID_SEQUENCE_SHRINK=1              shrinks a failing sequence to the
-//                                       steps it needs before reporting it.
+//                                       steps it needs before reporting it,
+//   GRID_SEQUENCE_TRACE=1               prints each step before it runs (for
+//                                       a sequence that crashes).
 #include <QLineEdit>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -671,8 +674,10 @@ TEST_P(RandomSequence, InvariantsHoldAfterEveryStep) {
   TCaughtExceptions Errors;
   std::vector<TStep> Steps;
   const int Count = EnvInt("GRID_SEQUENCE_STEPS", 300);
+  const bool Trace = EnvInt("GRID_SEQUENCE_TRACE", 0);
   for (int I = 0; I < Count; ++I) {
     Steps.push_back(NextStep(R));
+    if (Trace) std::fprintf(stderr, "step %d: %s\n", I + 1, Steps.back().Name.c_str());
     const std::string Failure = RunAndCheck(Steps.back(), Errors);
     if (Failure.empty()) continue;
     std::string Message = "seed " + std::to_string(Seed) + ", step " + std::to_string(I + 1) + " (" +
