@@ -325,4 +325,19 @@ TEST_F(DescriptionRoundTrip, ColumnsKeepTheirOwnColourAndFont) {
   EXPECT_TRUE(BoldUnderALargerFont.empty()) << BoldUnderALargerFont;
 }
 
+// Widths that FitToWidth fitted come back as they were, although the gutter
+// and the border are read after the columns and the read grid fits them
+// first to a narrower area.
+TEST_F(DescriptionRoundTrip, FittedWidthsComeBack) {
+  const std::string Fitted = RoundTrip([](TvxSmartGrid& G) {
+    G.SetColCount(5);
+    G.Columns()[3]->SetCanResize(false);
+    G.Columns()[4]->SetCanResize(false);
+    G.SetFitToWidth(true);
+    G.SetGutterKind(gkNone);
+    G.SetBorderStyle(bsNone);
+  });
+  EXPECT_TRUE(Fitted.empty()) << Fitted;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "InputTestSupport.h"
+#include "PixelTestSupport.h"
 
 namespace {
 
@@ -72,6 +73,15 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RepaintTest& R) {
                        R.Click(QPoint(R.Grid->GutterPixels() / 2, R.Grid->HeaderHeight() / 2));
                      }},
+        // DefColWidth waits under AutoColWidth for the next layout, which the
+        // gutter's change runs: the columns narrow, not only the gutter.
+        TRepaintCase{"GutterChangeThatLaysTheColumnsOutAgain",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Grid->SetAutoColWidth(true);
+                       R.Grid->SetDefColWidth(40);
+                     },
+                     [](RepaintTest& R) { R.Grid->SetGutterKind(gkNumber); }},
         TRepaintCase{"WritingACellOfADisabledGrid",
                      [](RepaintTest& R) {
                        R.MakeFocusedGrid(3, 8, 300, 200);
@@ -97,5 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                        R.Drag(QPoint(R.Grid->GutterPixels() - 1, 100), {QPoint(81, 100)});
                      }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A column selection scrolled up under the header: its frame runs through
+// the header band, where the frame is not drawn. The pixels right of the last
+// header block there still take the grid's colour.
+class RepaintedPixels : public InputTest {};
+
+TEST_F(RepaintedPixels, RightOfTheHeaderTheGridColourFillsAlsoWhereASelectionPasses) {
+  MakeFocusedGrid(3, 20, 300, 200);
+  Click(QPoint(CellPoint(2, 0).x(), Grid->HeaderHeight() / 2));  // column 2, every row
+  Wheel(QPoint(100, 100), -120);
+  ASSERT_GT(Grid->ScrollY(), 0);
+  Grid->SetColor(clYellow);
+  Flush();
+  const QImage Shown = Client()->grab().toImage();
+  for (int X = Grid->UsedWidth(); X < Grid->UsedWidth() + 3; ++X)
+    EXPECT_TRUE(PixelIs(Shown, X, Grid->HeaderHeight() / 2, clYellow));
+}
 
 }  // namespace
