@@ -18,7 +18,7 @@ TvxSmartColumn::TvxSmartColumn(TCollection* Collection)
   FObserver = Columns ? Columns->Observer() : nullptr;
   if (TColumnsObserver* O = FObserver) {
     FFont->Assign(&O->NewColumnFont());
-    FWidth = O->NewColumnWidth();
+    FWidth = FGivenWidth = O->NewColumnWidth();
     FColor = O->NewColumnColor();
   }
   FFont->OnChange = [this](TObject*) { Changed(false); };
@@ -53,12 +53,14 @@ void TvxSmartColumn::SetFooter(const std::string& Value) {
 }
 
 void TvxSmartColumn::SetWidth(int Value) {
+  FGivenWidth = Value;
   if (Value == FWidth) return;
   SetWidthDirect(Value);
   Changed(true);
 }
 
 void TvxSmartColumn::SetWidthDirect(int Value) {
+  if (Value == FWidth) return;
   const int Old = FWidth;
   FWidth = Value;
   if (TColumnsObserver* O = Observer()) O->ColumnWidthChanged(Index(), Old, Value);

@@ -31,6 +31,8 @@ struct TGridLayout {
   int ScrollY = 0;
   int MaxScrollX = 0;
   int MaxScrollY = 0;
+
+  friend bool operator==(const TGridLayout&, const TGridLayout&) = default;
 };
 
 // What a hit test found: the zone, and for a point on a column's right border

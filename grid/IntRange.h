@@ -26,5 +26,10 @@ inline TRect OffsetRect(const TRect& R, TWide DX, TWide DY) {
 // R grown by D on every side, limited to the int range.
 inline TRect InflatedRect(const TRect& R, TWide D) { return SaturatedRect(R.Left - D, R.Top - D, R.Right + D, R.Bottom + D); }
 
+// R the right way round: Left <= Right and Top <= Bottom.
+inline TRect Normalized(const TRect& R) {
+  return Rect(std::min(R.Left, R.Right), std::min(R.Top, R.Bottom), std::max(R.Left, R.Right), std::max(R.Top, R.Bottom));
+}
+
 inline TWide WideWidth(const TRect& R) { return TWide(R.Right) - R.Left; }
 inline TWide WideHeight(const TRect& R) { return TWide(R.Bottom) - R.Top; }

@@ -47,22 +47,28 @@ void TvxSmartGrid::UpdateLayout() {
   const TWide AvailWidth = TWide(ClientWidth()) - FLayout.GutterPixels;
   const TWide AvailHeight = TWide(ClientHeight()) - FLayout.HeaderHeight - FooterRow;
 
-  FLayout.ColumnsWidth = VisibleColumnsWidth();
+  // The columns' total in 64 bits: widths near the int range's ends may
+  // sum beyond it, and the comparisons and the fitting use the true sum.
   if (FFitToWidth) {
-    FitColumnsToWidth(Saturate(AvailWidth));
+    FitColumnsToWidth(AvailWidth);
     FSizingCol = -1;
   }
+  const TWide Fitted = ColumnsTotal();
+  FLayout.ColumnsWidth = Saturate(Fitted);
 
-  if (FLayout.ColumnsWidth < AvailWidth) FLayout.ScrollX = 0;
+  if (Fitted < AvailWidth) FLayout.ScrollX = 0;
   if (FLayout.RowsHeight < AvailHeight) FLayout.ScrollY = 0;
-  const TBars Bars = SettledBars({FLayout.ColumnsWidth > AvailWidth, FLayout.RowsHeight > AvailHeight});
+  const TBars Bars = SettledBars({Fitted > AvailWidth, FLayout.RowsHeight > AvailHeight});
   ShowScrollBars(Bars.Horz, Bars.Vert);
+  // The passes run inside may have fitted the columns to a narrower client.
+  const TWide Total = ColumnsTotal();
+  FLayout.ColumnsWidth = Saturate(Total);
 
   // From here on the client size is read afresh: the bars may have changed
   // it, and the passes run inside ShowScrollBars have settled them.
   const TWide CW = ClientWidth();
   const TWide CH = ClientHeight();
-  FLayout.MaxScrollX = Saturate(std::max<TWide>(0, FLayout.ColumnsWidth - CW + FLayout.GutterPixels));
+  FLayout.MaxScrollX = Saturate(std::max<TWide>(0, Total - CW + FLayout.GutterPixels));
   FLayout.MaxScrollY = RoundUpToRow(std::max<TWide>(0, FLayout.RowsHeight - CH + FLayout.HeaderHeight + FooterRow), H);
 
   if (FShowFooter) {
@@ -75,7 +81,7 @@ void TvxSmartGrid::UpdateLayout() {
   UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
   UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
 
-  FLayout.UsedWidth = Saturate(std::min<TWide>(CW, TWide(FLayout.ColumnsWidth) + FLayout.GutterPixels));
+  FLayout.UsedWidth = Saturate(std::min<TWide>(CW, Total + FLayout.GutterPixels));
   FLayout.UsedHeight = Saturate(std::min<TWide>(CH, TWide(FLayout.RowsHeight) + FLayout.HeaderHeight + FooterRow));
   FLayout.CellArea = Rect(FLayout.GutterPixels, FLayout.HeaderHeight, int(CW), FShowFooter ? FLayout.FooterTop : int(CH));
 }
@@ -90,7 +96,7 @@ TvxSmartGrid::TBars TvxSmartGrid::BarsNeededWith(TBars Shown) const {
   bool Fits = false;
   for (int I = 0; FFitToWidth && I < ColCount() && !Fits; ++I)
     Fits = FColumns->Items(I)->Visible() && FColumns->Items(I)->CanResize();
-  return {!Fits && FLayout.ColumnsWidth > AvailWidth, FLayout.RowsHeight > AvailHeight};
+  return {!Fits && ColumnsTotal() > AvailWidth, FLayout.RowsHeight > AvailHeight};
 }
 
 // The bars to show. Showing the bars a pass asks for changes the client
@@ -145,7 +151,9 @@ int TvxSmartGrid::MeasureText(const std::string& Text) const {
 // that takes part gets the same share, and the first ones one pixel more.
 // Growing uses the visible resizable columns; shrinking also spares
 // SizingCol, and has no lower bound. With no column taking part nothing changes.
-void TvxSmartGrid::FitColumnsToWidth(int AvailWidth) {
+TWide TvxSmartGrid::ColumnsTotal() const { return FPositions.WideLeft(ColCount()); }
+
+void TvxSmartGrid::FitColumnsToWidth(TWide AvailWidth) {
   auto Distribute = [&](bool Grow) {
     std::vector<TvxSmartColumn*> Taking;
     for (int I = 0; I < ColCount(); ++I) {
@@ -153,17 +161,16 @@ void TvxSmartGrid::FitColumnsToWidth(int AvailWidth) {
       if (C->Visible() && C->CanResize() && (Grow || I != FSizingCol)) Taking.push_back(C);
     }
     if (Taking.empty()) return;
-    const TWide Diff = Grow ? TWide(AvailWidth) - FLayout.ColumnsWidth : TWide(FLayout.ColumnsWidth) - AvailWidth;
+    const TWide Diff = Grow ? AvailWidth - ColumnsTotal() : ColumnsTotal() - AvailWidth;
     const TWide Share = Diff / TWide(Taking.size());
     const TWide Extra = Diff % TWide(Taking.size());
     for (std::size_t K = 0; K < Taking.size(); ++K) {
       const TWide Step = Share + (TWide(K) < Extra ? 1 : 0);
       Taking[K]->SetWidthDirect(Saturate(TWide(Taking[K]->Width()) + (Grow ? Step : -Step)));
     }
-    FLayout.ColumnsWidth = AvailWidth;
   };
-  if (FLayout.ColumnsWidth < AvailWidth) Distribute(true);
-  if (FLayout.ColumnsWidth > AvailWidth) Distribute(false);
+  if (ColumnsTotal() < AvailWidth) Distribute(true);
+  if (ColumnsTotal() > AvailWidth) Distribute(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -190,6 +197,7 @@ void TvxSmartGrid::BeginColumnResize() { FResizeColLeft = ColumnLeft(FResizeCol)
 // repaint right of the gutter.
 void TvxSmartGrid::ResizeColumnTo(int X) {
   if (FResizeCol < 0 || FResizeCol >= ColCount()) return;
+  const int OldUsedWidth = FLayout.UsedWidth;
   const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - FResizeColLeft - FLayout.GutterPixels));
   TvxSmartColumn* Column = FColumns->Items(FResizeCol);
   if (!FFitToWidth) {
@@ -211,15 +219,24 @@ void TvxSmartGrid::ResizeColumnTo(int X) {
   }
   UpdateLayout();
   InvalidateFromX(FLayout.GutterPixels);
+  // The footer's filler ends at the columns' right edge; where that lay no
+  // further than the gutter (columns of no width), its old outline stands
+  // left of the band repainted above.
+  if (FShowFooter && OldUsedWidth <= FLayout.GutterPixels)
+    InvalidateRect(Rect(OldUsedWidth - 1, 0, FLayout.GutterPixels, ClientHeight()), false);
 }
 
 // ---------------------------------------------------------------------------
 // The columns' notices that concern the layout
 
-void TvxSmartGrid::ColumnExtentsChanged() { FPositions.Invalidate(); }
+void TvxSmartGrid::ColumnExtentsChanged() {
+  FPositions.Invalidate();
+  ++FColumnSetChanges;
+}
 
 void TvxSmartGrid::ColumnWidthChanged(int Index, int OldWidth, int NewWidth) {
   FPositions.WidthChanged(FColumns->Items(Index)->Visible(), OldWidth, NewWidth);
+  ++FWidthChanges;
 }
 
 // The next fitting pass leaves the width of a column just shown or hidden alone.

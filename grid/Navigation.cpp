@@ -15,10 +15,13 @@
 void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How) {
   HideCaretAndEditor();
   FTypedText.clear();
+  // A current cell that moves inside an unchanged selection (a click in the
+  // corner when everything is selected already) still repaints: it shows
+  // differently from the cells around it.
+  bool Force = Col != FCurCol || Row != FCurRow;
   FCurCol = Col;
   FCurRow = Row;
   TRect NewSelection = CellRange(Col, Row);
-  bool Force = false;
   switch (How) {
     case TSelect::Cell:
       FSelEndCol = Col;
@@ -105,7 +108,15 @@ void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
   AccessibleSelectionChanged(this);
   const TRect U = Rect(std::min(Old.Left, NewSelection.Left), std::min(Old.Top, NewSelection.Top),
                        std::max(Old.Right, NewSelection.Right), std::max(Old.Bottom, NewSelection.Bottom));
-  InvalidateRect(InflatedRect(RangeClientRect(U), 3), false);
+  // With negative widths (the fitting pass has no lower bound) a cell's
+  // rectangle can be the wrong way round, while its frame is drawn the right
+  // way: what is repainted spans both corner cells whichever way they lie.
+  const TRect A = Normalized(CellClientRect(U.Left, U.Top));
+  const TRect B = Normalized(CellClientRect(U.Right, U.Bottom));
+  InvalidateRect(InflatedRect(Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                                   std::max(A.Bottom, B.Bottom)),
+                              3),
+                 false);
   if (FGutterKind == gkPointer) InvalidateGutter();
 }
 

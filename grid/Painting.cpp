@@ -51,9 +51,14 @@ void TvxSmartGrid::Paint() {
     const TRegion V(Rect(FLayout.GutterPixels, FLayout.HeaderHeight, CW, FShowFooter ? FLayout.FooterTop : CH));
     const TRegion Whole(Rect(0, 0, CW, CH));
 
-    C.SetClipRegion(FEnabled ? TRegion::Difference(V, Ring) : V);
-    PaintCells(G);
-    C.SetClipRegion(FEnabled ? TRegion::Difference(Whole, Ring) : Whole);
+    // The frame is drawn only inside the cell area, so only there is its
+    // ring kept out of the other drawing.
+    const TRegion Kept = TRegion::Intersect(Ring, V);
+    C.SetClipRegion(FEnabled ? TRegion::Difference(V, Kept) : V);
+    // An owner-draw handler that changes the columns ends the paint: the
+    // change has asked for a paint of everything again.
+    if (!PaintCells(G)) return;
+    C.SetClipRegion(FEnabled ? TRegion::Difference(Whole, Kept) : Whole);
     FillOutside();
     C.SetClipRegion(V);
     if (FEnabled) DrawSelectionFrame(G);
@@ -67,16 +72,19 @@ void TvxSmartGrid::Paint() {
   DrawPreEdit();
 }
 
-void TvxSmartGrid::PaintCells(const TGridGeometry& G) {
+// False when a handler changed the columns while they were drawn.
+bool TvxSmartGrid::PaintCells(const TGridGeometry& G) {
   int FirstRow, LastRow;
   G.VisibleRows(FLayout.CellArea, FirstRow, LastRow);
-  if (FirstRow > LastRow) return;
+  if (FirstRow > LastRow) return true;
   int FirstCol, EndCol;
   G.ColumnsReaching(FLayout.CellArea.Left, FLayout.CellArea.Right, FirstCol, EndCol);
   for (int Col = FirstCol; Col < EndCol; ++Col) {
     if (!FColumns->Items(Col)->Visible()) continue;
-    for (int Row = FirstRow; Row <= LastRow; ++Row) DrawCell(G, Col, Row);
+    for (int Row = FirstRow; Row <= LastRow; ++Row)
+      if (!DrawCell(G, Col, Row)) return false;
   }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -92,21 +100,31 @@ TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   return C;
 }
 
-void TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row) {
-  const TRect R = G.CellClientRect(Col, Row);
-  if (!Overlaps(R, FLayout.CellArea)) return;
+// The canvas as a cell is drawn, by a full paint and by RedrawCell alike:
+// the column's font (dimmed while the grid is disabled), the cell's colour.
+void TvxSmartGrid::PrepareCellCanvas(int Col, int Row) {
   TCanvas& C = Canvas();
-  const TvxSmartColumn* Column = FColumns->Items(Col);
-  C.Font().Assign(&Column->Font());
+  C.Font().Assign(&FColumns->Items(Col)->Font());
   if (!FEnabled) C.Font().SetColor(FGridColor);
-  C.Pen().SetColor(FGridColor);
   C.Brush().SetColor(CellColor(Col, Row));
   C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), !FEnabled));
+}
+
+// False when an owner-draw handler changed the columns.
+bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row) {
+  const TRect R = G.CellClientRect(Col, Row);
+  if (!Overlaps(R, FLayout.CellArea)) return true;
+  TCanvas& C = Canvas();
+  const TvxSmartColumn* Column = FColumns->Items(Col);
+  PrepareCellCanvas(Col, Row);
+  C.Pen().SetColor(FGridColor);
 
   if (OnDrawCell) {
+    const unsigned Columns = FColumnSetChanges;
     bool Handled = false;
     OnDrawCell(this, &C, Col, Row, R, Handled);
-    if (Handled) return;
+    if (!ColumnsSame(Columns)) return false;
+    if (Handled) return true;
   }
   C.Brush().SetStyle(bsSolid);
   if (FShowGrid)
@@ -115,6 +133,7 @@ void TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row) {
     C.FillRect(R);
   C.Brush().SetStyle(bsClear);
   DrawCellText(Column->Text(Row), TGridGeometry::CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
+  return true;
 }
 
 // One line of text aligned in R; the result is the caret's place after it.
@@ -216,12 +235,16 @@ void TvxSmartGrid::DrawPointer(const TRect& R) {
   C.LineTo(Saturate(X0), Saturate(R.Bottom - D));
 }
 
+// The blocks that show are taken first: a handler may change the titles,
+// and the blocks with them, while they are drawn.
 void TvxSmartGrid::DrawHeader(const TGridGeometry& G) {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
+  std::vector<std::pair<TRect, std::string>> Shown;
   for (const THeaderInfo* B : HeaderInfos()) {
     const TRect R = G.HeaderBlockRect(B->Rc);
-    if (Overlaps(R, Client)) DrawHeaderBlock(R, B->Str, *FHeaderFont, OnDrawHeader);
+    if (Overlaps(R, Client)) Shown.emplace_back(R, B->Str);
   }
+  for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, OnDrawHeader);
   DrawHeaderBlock(G.HeaderCornerRect(), std::string(), *FHeaderFont, OnDrawHeader);
 }
 
@@ -229,8 +252,10 @@ void TvxSmartGrid::DrawFooter(const TGridGeometry& G) {
   const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
   int First, End;
   G.ColumnsReaching(0, Client.Right, First, End);
-  // Hidden columns are not skipped: their blocks are one pixel wide.
-  for (int I = First; I < End; ++I) {
+  // Hidden columns are not skipped: their blocks are one pixel wide. A
+  // handler that changes the columns ends the walk.
+  const unsigned Columns = FColumnSetChanges;
+  for (int I = First; I < End && ColumnsSame(Columns); ++I) {
     const TRect R = G.FooterCellRect(I);
     if (Overlaps(R, Client)) DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
   }
@@ -309,13 +334,12 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
   C.SetClipRegion(TRegion(FLayout.CellArea));
   const TvxSmartColumn* Column = FColumns->Items(Col);
-  C.Brush().SetColor(CellColor(Col, Row));
-  C.Font().Assign(&Column->Font());
-  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), false));
+  PrepareCellCanvas(Col, Row);
   if (OnDrawCell) {
+    const unsigned Columns = FColumnSetChanges;
     bool Handled = false;
     OnDrawCell(this, &C, Col, Row, R, Handled);
-    if (Handled) return Point(-1, -1);
+    if (Handled || !ColumnsSame(Columns)) return Point(-1, -1);
   }
   C.Brush().SetStyle(bsSolid);
   const TRect T = TGridGeometry::CellTextArea(R);

@@ -117,8 +117,11 @@ public:
   void Assign(const TPersistent* Source) override;
 
   // The layout pass and the border drag write widths straight in: no change
-  // notice, no header rebuild, no repaint (only the positions go stale).
+  // notice, no header rebuild, no repaint (only the positions follow).
   void SetWidthDirect(int Value);
+  // The width last given through the property (a description's, say),
+  // whatever the layout made of it since.
+  int GivenWidth() const { return FGivenWidth; }
 
   // The widest of (text width + 7) over the column's cells, at least 20, in
   // the observer's measure. A record of the widths with their counts is kept
@@ -136,6 +139,7 @@ private:
   std::string FTitle;
   std::string FFooter;
   int FWidth = 0;
+  int FGivenWidth = 0;
   std::unique_ptr<TFont> FFont;
   TColor FColor = ColumnDefault::Color;
   THorzAlign FHorzAlign = ColumnDefault::HorzAlign;

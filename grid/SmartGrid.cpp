@@ -83,6 +83,19 @@ void TvxSmartGrid::CreateParams(TCreateParams& Params) {
   Params.Style |= WS_HSCROLL | WS_VSCROLL;
 }
 
+// Under FitToWidth the widths a description stored were fitted already; the
+// properties read after the columns (the gutter, the border) laid them out
+// again on the way, each pass from the last one's widths. They are fitted
+// once more from the stored widths, with every setting in, so that reading a
+// description gives back the widths it was written with.
+void TvxSmartGrid::Loaded() {
+  TCustomPanel::Loaded();
+  if (!FFitToWidth) return;
+  for (int I = 0; I < ColCount(); ++I) FColumns->Items(I)->SetWidthDirect(FColumns->Items(I)->GivenWidth());
+  UpdateLayout();
+  Invalidate();
+}
+
 void TvxSmartGrid::CreateWnd() {
   TCustomPanel::CreateWnd();
   ShowScrollBars(false, false);
@@ -246,8 +259,12 @@ void TvxSmartGrid::SetGutterKind(TGutterKind Value) {
   if (Value == FGutterKind) return;
   const bool Switched = Value == gkNone || FGutterKind == gkNone;  // the gutter appears or goes
   FGutterKind = Value;
+  // The gutter strip is all that changes, unless the layout this asks for
+  // moved more (widths waiting for it, under AutoColWidth).
+  const TGridLayout Before = FLayout;
+  const unsigned Widths = FWidthChanges;
   UpdateLayout();
-  if (Switched)
+  if (Switched || !(FLayout == Before) || Widths != FWidthChanges)
     Invalidate();
   else
     InvalidateGutter();

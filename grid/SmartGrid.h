@@ -305,6 +305,7 @@ public:
 protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
+  void Loaded() override;
   void CMFontChanged() override;
 
 private:
@@ -366,7 +367,8 @@ private:
   };
   int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
-  void FitColumnsToWidth(int AvailWidth);
+  void FitColumnsToWidth(std::int64_t AvailWidth);
+  std::int64_t ColumnsTotal() const;
   TBars BarsNeededWith(TBars Shown) const;
   TBars SettledBars(TBars Decision) const;
   static int RoundUpToRow(std::int64_t M, int H);
@@ -380,8 +382,10 @@ private:
 
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
-  void PaintCells(const TGridGeometry& G);
-  void DrawCell(const TGridGeometry& G, int Col, int Row);
+  bool PaintCells(const TGridGeometry& G);
+  bool DrawCell(const TGridGeometry& G, int Col, int Row);
+  void PrepareCellCanvas(int Col, int Row);
+  bool ColumnsSame(unsigned Since) const { return FColumnSetChanges == Since; }
   TPoint DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign, bool KeepEndVisible);
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
   void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event);
@@ -529,6 +533,8 @@ private:
   mutable std::unique_ptr<TCanvas> FMeasureCanvas;  // in the grid's font: automatic widths
   unsigned FFontGeneration = 1;
   int FLayoutDepth = 0;
+  unsigned FColumnSetChanges = 0;  // columns added, removed, moved or shown/hidden: counted for paints under change
+  unsigned FWidthChanges = 0;      // widths written, also by the layout
   bool FPainting = false;  // inside Paint: a cell written meanwhile is repainted, not drawn at once
 };
 

@@ -693,8 +693,9 @@ void TPaintHost::RunPaint() {
     FCustom->Paint();
   });
   FInPaint = false;
-  const QRegion Pending = FInvalid - Clip;
-  if (!Pending.isEmpty()) FPaint->update(Pending);
+  // What was asked for while painting is painted again: the control may have
+  // changed under its own paint (an owner-draw handler changing the grid).
+  if (!FInvalid.isEmpty()) FPaint->update(FInvalid);
   if (FResizeAfterPaint) {
     FResizeAfterPaint = false;
     Layout();

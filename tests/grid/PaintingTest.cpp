@@ -856,13 +856,15 @@ TEST_P(PreparedCanvas, EachEventFindsItsFontBrushAndPen) {
   EXPECT_EQ(Gutter.Calls, 5);
   EXPECT_EQ(Footer.Calls, 3 + 2);
 
-  // RedrawCell: the column's font even when disabled, the cell colour, and
-  // the pen as it was.
+  // RedrawCell: the column's font, dimmed as a full paint dims it (a cell
+  // written into a disabled grid must not stand out from its neighbours), the
+  // cell colour, and the pen as it was.
   constexpr TColor Untouched = 0x00010203;
   Grid->Canvas().Pen().SetColor(Untouched);
   TSeen Redraw;
   Grid->OnDrawCell = [&](TObject*, TCanvas* C, int X, int Y, TRect, bool&) {
-    Check(Redraw, C, Col(X)->Font(), Col(X)->Font().Color(), Grid->CellColor(X, Y), Untouched);
+    const TFont& F = Col(X)->Font();
+    Check(Redraw, C, F, Dim ? GridLines : F.Color(), Grid->CellColor(X, Y), Untouched);
   };
   Grid->RedrawCell(1, 1);
   EXPECT_EQ(Redraw.Calls, 1);
