@@ -88,6 +88,13 @@ void TComponent::SetLoading(bool Value) {
     FComponentState.Exclude(csLoading);
 }
 
+void TComponent::SetInherited(bool Value) {
+  if (Value)
+    FComponentState.Include(csInherited);
+  else
+    FComponentState.Exclude(csInherited);
+}
+
 void TComponent::Loaded() {}
 
 void TComponent::InsertComponent(TComponent* AComponent) {

@@ -66,7 +66,10 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning };
+// csInherited: created by the description of its root's own class (the form
+// or frame description its constructor reads); a description read into that
+// root later reads into it rather than create a second one.
+enum TComponentStateItem { csLoading, csReading, csWriting, csDestroying, csDesigning, csInherited };
 using TComponentState = TSet<TComponentStateItem>;
 
 // A component may own other components and frees them when it is destroyed.
@@ -93,6 +96,7 @@ public:
   void MarkDestroying();
 
   void SetLoading(bool Value);      // set by the form-description reader
+  void SetInherited(bool Value);    // set by InitInheritedComponent
   virtual void Loaded();            // called once the reader has set every stored property
 
   void InsertComponent(TComponent* AComponent);

@@ -164,12 +164,31 @@ private:
     THeader H = ReadHeader(Line);
     const TClassInfo* Info = FindClass(H.ClassName);
     if (!Info) Fail(Line, "unknown class " + H.ClassName);
-    if (!Info->Create) Fail(Line, "class " + H.ClassName + " cannot be created from a description");
-    TComponent* Child = CreateChild(*Info, H);
-    if (!H.Name.empty()) Guarded(Line, "naming " + H.Name, [&] { Child->SetName(H.Name); });
+    TComponent* Child = InheritedChild(H);
+    if (!Child) {
+      if (!Info->Create) Fail(Line, "class " + H.ClassName + " cannot be created from a description");
+      Child = CreateChild(*Info, H);
+      if (!H.Name.empty()) Guarded(Line, "naming " + H.Name, [&] { Child->SetName(H.Name); });
+    }
     AssignField(Child, Line);
     PlaceChild(Child, Enclosing, H);
     ReadObjectBody(Child, *Info, H, Depth);
+  }
+
+  // A root whose class has a description of its own already holds what that
+  // description creates. A description of such a root (as the writer writes
+  // it) names those components again: it is read into them, once each,
+  // instead of creating a second one of the same name.
+  TComponent* InheritedChild(const THeader& H) {
+    if (H.Name.empty()) return nullptr;
+    TComponent* Child = FRoot->FindComponent(H.Name);
+    if (!Child || !Child->ComponentState().Contains(csInherited) || !SameIdent(ClassNameOf(Child), H.ClassName))
+      return nullptr;
+    for (const auto& [Read, Line] : FCreated)
+      if (Read == Child) return nullptr;  // named twice: naming the second one fails
+    Child->SetLoading(true);
+    FCreated.push_back({Child, H.Line});
+    return Child;
   }
 
   TComponent* CreateChild(const TClassInfo& Info, const THeader& H) {
@@ -537,7 +556,8 @@ private:
   TFormTokenizer FTok;
   TComponent* FRoot;
   const TClassInfo* FRootInfo = nullptr;
-  std::vector<std::pair<TComponent*, int>> FCreated;  // with the line each was declared on
+  // Created, or read into (InheritedChild); with the line each was declared on.
+  std::vector<std::pair<TComponent*, int>> FCreated;
   std::vector<TReference> FReferences;
   std::vector<const TCollection*> FWithin;  // collections being read, innermost last
 };

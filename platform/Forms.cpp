@@ -100,7 +100,9 @@ void InitInheritedComponent(TComponent* Instance) {
       throw EResNotFound("Resource " + (Name.empty() ? std::string("of an unregistered class") : Name) + " not found");
     return;
   }
+  const int Before = Instance->ComponentCount();
   ReadComponent(Text, Instance);
+  for (int I = Before; I < Instance->ComponentCount(); ++I) Instance->Components(I)->SetInherited(true);
   const double Factor = Application->ScaleFactor();
   if (Factor != 1.0) ScaleLoaded(Instance, Factor);
 }

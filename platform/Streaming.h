@@ -145,7 +145,10 @@ std::string ClassNameOf(const TPersistent* Instance);        // "" if unregister
 // among its owner's components with a _n suffix). Root and every child are
 // marked loading while the text is read; after it, component references are
 // resolved, the marks cleared and Loaded called: Root first, then the
-// children in creation order. When the read fails, no Loaded is called, the
+// children in creation order. A child named like one that the root's own
+// class description created (csInherited) is read into that one instead of
+// being created again, so a root of such a class reads back what the writer
+// wrote of it. When the read fails, no Loaded is called, the
 // loading marks are cleared and the children created so far stay owned by
 // Root (they are freed with it), with the properties read up to the error.
 void ReadComponent(const std::string& Text, TComponent* Root);

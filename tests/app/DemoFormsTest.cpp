@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QTest>
 #include <QWidget>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -318,6 +319,20 @@ TEST_F(DemoForm, DescriptionsWriteBackAsCommitted) {
   ASSERT_NE(Frame1, nullptr);
   // Placing the frame on the form sets only what its description stores already.
   EXPECT_EQ(WriteComponent(Frame1), StoredDescription("TFrame1"));
+}
+
+// A frame's constructor builds what its description holds; reading the
+// frame's written description into a new frame reads into those components
+// and writes the same text again.
+TEST_F(DemoForm, AWrittenFrameReadsBackIntoANewFrame) {
+  TFrame1 Frame(nullptr);
+  Frame.vxSmartGrid1->SetRowCount(12);
+  Frame.vxSmartGrid1->Columns()[0]->SetTitle("changed");
+  const std::string Text = WriteComponent(&Frame);
+  std::unique_ptr<TComponent> Again(ReadNewComponent(Text, nullptr));
+  EXPECT_EQ(Again->ComponentCount(), Frame.ComponentCount());
+  EXPECT_EQ(static_cast<TFrame1*>(Again.get())->vxSmartGrid1->RowCount(), 12);
+  EXPECT_EQ(WriteComponent(Again.get()), Text);
 }
 
 }  // namespace

@@ -276,6 +276,40 @@ TEST_F(FormReader, ChildrenAreOwnedByTheRootNamedAndGivenToItsFields) {
   EXPECT_EQ(static_cast<TSample*>(Root->Components(2))->Number(), 3);
 }
 
+// A root whose class has a description of its own holds what that
+// description created (marked inherited); a description of the root read
+// later reads into those components, once each, and creates the rest.
+TEST_F(FormReader, ComponentsOfTheRootsClassDescriptionAreReadIntoNotCreatedAgain) {
+  auto Root = std::make_unique<TSampleRoot>(nullptr);
+  auto* First = new TSample(Root.get());
+  First->SetName("First");
+  First->SetInherited(true);
+  ReadComponent(SampleText("  object First: TSample\n"
+                           "    Number = 7\n"
+                           "  end\n"
+                           "  object Second: TSample\n"
+                           "  end\n"),
+                Root.get());
+  ASSERT_EQ(Root->ComponentCount(), 2);
+  EXPECT_EQ(Root->Components(0), First);
+  EXPECT_EQ(First->Number(), 7);
+  EXPECT_EQ(Root->First, First);
+  EXPECT_FALSE(First->ComponentState().Contains(csLoading));
+  EXPECT_EQ(TSample::LoadedLog(), (std::vector<std::string>{"Root", "First", "Second"}));
+
+  // Named twice in one description, or naming a component that no class
+  // description created: a second component of that name cannot be made.
+  for (const char* Body : {"  object First: TSample\n  end\n  object First: TSample\n  end\n",
+                           "  object Second: TSample\n  end\n"}) {
+    try {
+      ReadComponent(SampleText(Body), Root.get());
+      ADD_FAILURE() << "read without error: " << Body;
+    } catch (const EReadError& E) {
+      EXPECT_NE(E.Message().find("already exists"), std::string::npos) << E.Message();
+    }
+  }
+}
+
 TEST_F(FormReader, PropertiesAreSetWhileLoadingAndLoadedFollowsInCreationOrder) {
   auto Root = Read(
       "  Number = 1\n"
