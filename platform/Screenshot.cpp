@@ -16,14 +16,14 @@
 
 namespace {
 
-bool Failed = false;
+int Failures = 0;
 
 constexpr int PollIntervalMs = 20;
 constexpr int GiveUpAfterMs = 20000;
 
 void Report(const std::string& Message) {
   std::fprintf(stderr, "screenshot: %s\n", Message.c_str());
-  Failed = true;
+  ++Failures;
 }
 
 bool IsExposed(const QWidget* W) {
@@ -105,4 +105,5 @@ void ScheduleScreenshot(QWidget* Window, const std::string& FileName) {
   new TScreenshotJob([W] { return W.data(); }, [W] { if (W) W->close(); }, FileName);
 }
 
-bool ScreenshotFailed() { return Failed; }
+bool ScreenshotFailed() { return Failures > 0; }
+int ScreenshotFailures() { return Failures; }

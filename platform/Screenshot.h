@@ -18,3 +18,5 @@ void ScheduleScreenshot(QWidget* Window, const std::string& FileName);
 
 // True once a scheduled screenshot has failed: the program's exit code should say so.
 bool ScreenshotFailed();
+// How many scheduled screenshots have failed so far.
+int ScreenshotFailures();

@@ -17,9 +17,10 @@ bool WaitUntilClosed(const TForm& Form) {
   return QTest::qWaitFor([&] { return !Form.Visible(); }, 10000);
 }
 
-// One test: the failure flag is program-wide and never cleared, so the
-// successful case must come first.
+// The failures are counted program-wide, so each case looks at what it adds:
+// the test can run again in the same process (--gtest_repeat).
 TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
+  const int FailuresBefore = ScreenshotFailures();
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());
   const std::string Good = Dir.filePath("form.png").toStdString();
@@ -30,7 +31,7 @@ TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
   Form.Show();
   ScheduleScreenshot(&Form, Good);
   ASSERT_TRUE(WaitUntilClosed(Form)) << "the form was not closed after its screenshot";
-  EXPECT_FALSE(ScreenshotFailed());
+  EXPECT_EQ(ScreenshotFailures(), FailuresBefore);
   const QImage Shot(QString::fromStdString(Good));
   ASSERT_FALSE(Shot.isNull()) << "no readable PNG at " << Good;
   const QImage Expected = Form.Widget()->grab().toImage();
@@ -45,7 +46,7 @@ TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
   Plain.show();
   ScheduleScreenshot(&Plain, Window);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !Plain.isVisible(); }, 10000)) << "the window was not closed";
-  EXPECT_FALSE(ScreenshotFailed());
+  EXPECT_EQ(ScreenshotFailures(), FailuresBefore);
   const QImage WindowShot(QString::fromStdString(Window));
   ASSERT_EQ(WindowShot.size(), QSize(150, 90) * Plain.devicePixelRatio());
   EXPECT_EQ(WindowShot.pixelColor(10, 10), QColor(0x33, 0x66, 0x99));
@@ -56,6 +57,7 @@ TEST(Screenshot, SavesTheShownFormThenClosesItAndReportsFailures) {
   Other.Show();
   ScheduleScreenshot(&Other, Unwritable);
   ASSERT_TRUE(WaitUntilClosed(Other)) << "a failed screenshot left the form open";
+  EXPECT_EQ(ScreenshotFailures(), FailuresBefore + 1);
   EXPECT_TRUE(ScreenshotFailed());
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Unwritable)));
 }
