@@ -1,0 +1,89 @@
+// The limits the README's "Limits" section gives: the largest counts and
+// sizes the grid takes, and what its degenerate values do.
+#include <climits>
+#include <string>
+
+#include "CaughtExceptions.h"
+#include "InputTestSupport.h"
+
+namespace {
+
+class LimitsTest : public InputTest {};
+
+TEST_F(LimitsTest, ColumnCountsAreCutToAHundredThousandAndNegativeCountsToNone) {
+  MakeFocusedGrid(2);
+  Grid->SetColCount(INT_MAX);
+  EXPECT_EQ(Grid->ColCount(), 100000);
+  Grid->SetColCount(100001);
+  EXPECT_EQ(Grid->ColCount(), 100000);
+  Grid->SetColCount(-5);
+  EXPECT_EQ(Grid->ColCount(), 0);
+  EXPECT_EQ(Grid->CurCol(), -1);
+  EXPECT_EQ(Grid->CurRow(), -1);
+  Grid->SetColCount(2);
+  Grid->SetRowCount(-5);
+  EXPECT_EQ(Grid->RowCount(), -5);  // stored as given, counted as no rows
+  EXPECT_EQ(Grid->RowsHeight(), 0);
+  EXPECT_EQ(Grid->CurRow(), -1);
+}
+
+TEST_F(LimitsTest, HeaderLinesAreLaidOutBetweenNoneAnd1024) {
+  MakeGrid(2, 300, 200);
+  const struct {
+    int Lines;
+    int Height;
+  } Cases[] = {{-1, 0}, {INT_MIN, 0}, {0, 0}, {3, 3 * 18}, {1024, 1024 * 18}, {1025, 1024 * 18}, {INT_MAX, 1024 * 18}};
+  for (const auto& C : Cases) {
+    Grid->SetHeaderLine(C.Lines);
+    EXPECT_EQ(Grid->HeaderLine(), C.Lines);
+    EXPECT_EQ(Grid->HeaderHeight(), C.Height) << "HeaderLine " << C.Lines;
+  }
+}
+
+// A negative width is kept; the column takes no room of its own and the
+// columns after it start where it starts, less its width.
+TEST_F(LimitsTest, NegativeWidthsAreKeptAndCountedAsTheyAre) {
+  MakeGrid(3, 300, 200);
+  Col(1)->SetWidth(-30);
+  EXPECT_EQ(Col(1)->Width(), -30);
+  EXPECT_EQ(Grid->ColumnLeft(1), 80);
+  EXPECT_EQ(Grid->ColumnLeft(2), 50);
+  EXPECT_EQ(Grid->ColumnsWidth(), 130);
+  Client()->grab();
+}
+
+// A cell holds any length of text: it is drawn clipped to its cell, copied
+// whole, and typed over like any other.
+TEST_F(LimitsTest, AMillionCharacterCellIsDrawnCopiedWholeAndTypedOver) {
+  MakeFocusedGrid(2);
+  const std::string Long(1000000, 'w');
+  Grid->SetCells(0, 0, Long);
+  TCaughtExceptions Errors;
+  Client()->grab();
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard()->AsText(), Long + "\r\n");
+  Type("z");
+  EXPECT_EQ(Grid->Cells(0, 0), "z");
+  EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+}
+
+// A clipboard text of any size is pasted as far as the grid reaches; what
+// falls outside it is dropped, not stored.
+TEST_F(LimitsTest, AHugeClipboardIsPastedAsFarAsTheGridReaches) {
+  MakeFocusedGrid(3, 5);
+  std::string Tall;
+  for (int I = 0; I < 1000000; ++I) Tall += std::to_string(I) + "\r\n";
+  const std::string Wide = "a" + std::string(1000000, '\t') + "z";
+  TCaughtExceptions Errors;
+  for (const std::string& Text : {Tall, Wide}) {
+    Clipboard()->SetAsText(Text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+  }
+  EXPECT_EQ(Grid->Cells(0, 0), "a");
+  EXPECT_EQ(Grid->Cells(1, 0), "");
+  EXPECT_EQ(Grid->Cells(0, 4), "4");
+  for (int C = 0; C < 3; ++C) EXPECT_LE(Col(C)->Strings().Count(), 5);
+  EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+}
+
+}  // namespace
