@@ -1,12 +1,18 @@
 // Delimited text: quoting on the way out, and the reader that tells a quoted
-// field from a plain one that merely begins with a quote.
+// field from a plain one that merely begins with a quote. Rows and single
+// fields are read by the same scan (FieldEnd), whether a row is taken whole,
+// passed over, or its fields are taken one at a time.
 #include "DelimitedText.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
 
 constexpr char Quote = '"';
+constexpr std::size_t None = std::string_view::npos;
 
 bool IsLineBreak(char C) { return C == '\r' || C == '\n'; }
 
@@ -15,12 +21,79 @@ void CheckSeparator(char Separator) {
     throw std::invalid_argument("a double quote, CR or LF cannot separate fields");
 }
 
+// Where the quoted field that opens at Pos ends (just past its closing
+// quote), or None when the text there is not one: no closing quote, or one
+// followed by something else than the separator or a line end.
+std::size_t QuotedFieldEnd(std::string_view Text, std::size_t Pos, char Separator) {
+  std::size_t I = Pos + 1;
+  for (;;) {
+    const std::size_t Q = Text.find(Quote, I);
+    if (Q == None) return None;
+    const std::size_t After = Q + 1;
+    if (After < Text.size() && Text[After] == Quote) {
+      I = After + 1;  // a doubled quote inside
+      continue;
+    }
+    if (After < Text.size() && Text[After] != Separator && !IsLineBreak(Text[After])) return None;
+    return After;
+  }
+}
+
+inline std::size_t PlainFieldEnd(std::string_view Text, std::size_t Pos, char Separator) {
+  while (Pos < Text.size() && Text[Pos] != Separator && !IsLineBreak(Text[Pos])) ++Pos;
+  return Pos;
+}
+
+struct TFieldEnd {
+  std::size_t End;  // just past the field: at a separator, a line end or the end of the text
+  bool Quoted;
+};
+
+inline TFieldEnd FieldEnd(std::string_view Text, std::size_t Pos, char Separator) {
+  if (Pos < Text.size() && Text[Pos] == Quote) {
+    const std::size_t End = QuotedFieldEnd(Text, Pos, Separator);
+    if (End != None) return {End, true};
+  }
+  return {PlainFieldEnd(Text, Pos, Separator), false};
+}
+
+// The text of the field from Pos to F.End: a quoted one without its quotes,
+// each doubled quote inside made one.
+void TakeField(std::string_view Text, std::size_t Pos, TFieldEnd F, std::string& Field) {
+  if (!F.Quoted) {
+    Field.assign(Text, Pos, F.End - Pos);
+    return;
+  }
+  const std::string_view Inside = Text.substr(Pos + 1, F.End - Pos - 2);
+  Field.clear();
+  for (std::size_t I = 0;;) {
+    const std::size_t Q = Inside.find(Quote, I);
+    if (Q == None) {
+      Field.append(Inside, I);
+      return;
+    }
+    Field.append(Inside, I, Q + 1 - I);
+    I = Q + 2;  // past the second quote of the pair
+  }
+}
+
 }  // namespace
 
+// Eight bytes at a time: whether any is the separator, a CR or an LF. Copying
+// a selection asks this of every cell, and hardly any needs quotes.
 bool DelimitedFieldNeedsQuotes(std::string_view Field, char Separator) {
   if (!Field.empty() && Field.front() == Quote) return true;
-  for (char C : Field)
-    if (C == Separator || IsLineBreak(C)) return true;
+  constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+  auto HasZeroByte = [](std::uint64_t W) { return ((W - Ones) & ~W & Highs) != 0; };
+  const std::uint64_t Sep = Ones * static_cast<unsigned char>(Separator), CR = Ones * '\r', LF = Ones * '\n';
+  std::size_t I = 0;
+  for (; I + 8 <= Field.size(); I += 8) {
+    std::uint64_t W;
+    std::memcpy(&W, Field.data() + I, 8);
+    if (HasZeroByte(W ^ Sep) || HasZeroByte(W ^ CR) || HasZeroByte(W ^ LF)) return true;
+  }
+  for (; I < Field.size(); ++I)
+    if (Field[I] == Separator || IsLineBreak(Field[I])) return true;
   return false;
 }
 
@@ -55,6 +128,9 @@ std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Sepa
   return Out;
 }
 
+// ---------------------------------------------------------------------------
+// TDelimitedReader
+
 TDelimitedReader::TDelimitedReader(std::string_view Text, char Separator) : FText(Text), FSeparator(Separator) {
   CheckSeparator(Separator);
 }
@@ -64,9 +140,9 @@ bool TDelimitedReader::ReadRow(TDelimitedRow& Fields) {
   FLineEnd = {};
   if (FPos >= FText.size()) return false;
   for (;;) {
-    std::string& Field = Fields.emplace_back();
-    const bool Quoted = FPos < FText.size() && FText[FPos] == Quote && ReadQuotedField(Field);
-    if (!Quoted) ReadPlainField(Field);
+    const TFieldEnd F = FieldEnd(FText, FPos, FSeparator);
+    TakeField(FText, FPos, F, Fields.emplace_back());
+    FPos = F.End;
     // Either kind of field stops at a separator, a line end or the end.
     if (FPos < FText.size() && FText[FPos] == FSeparator) {
       ++FPos;
@@ -77,33 +153,46 @@ bool TDelimitedReader::ReadRow(TDelimitedRow& Fields) {
   }
 }
 
-// Reads the quoted field that opens at FPos, or leaves FPos where it is and
-// returns false when the text there is not one (no closing quote, or one
-// followed by something else than a separator or a line end).
-bool TDelimitedReader::ReadQuotedField(std::string& Field) {
-  Field.clear();
-  std::size_t I = FPos + 1;
+// A stretch of the row without a quote holds plain fields only: its
+// separators are counted at once, up to the line end. A quote opens a quoted
+// field only at a field's start.
+bool TDelimitedReader::SkipRow(std::string_view& RowText, std::size_t& Fields) {
+  FLineEnd = {};
+  if (FPos >= FText.size()) return false;
+  const std::string_view Text = FText;
+  // In locals, since Fields might for all the compiler knows be FPos.
+  std::size_t Pos = FPos, Count = 1;
   for (;;) {
-    const std::size_t Q = FText.find(Quote, I);
-    if (Q == std::string_view::npos) return false;
-    Field.append(FText, I, Q - I);
-    const std::size_t After = Q + 1;
-    if (After < FText.size() && FText[After] == Quote) {
-      Field += Quote;
-      I = After + 1;
-      continue;
+    const std::size_t Break = std::min(NextOf('\r', FNextCR, Pos), NextOf('\n', FNextLF, Pos));
+    const std::size_t Q = NextOf(Quote, FNextQuote, Pos);
+    if (Q >= Break) {
+      Count += std::size_t(std::count(Text.begin() + Pos, Text.begin() + Break, FSeparator));
+      Pos = Break;
+      break;
     }
-    if (After < FText.size() && FText[After] != FSeparator && !IsLineBreak(FText[After])) return false;
-    FPos = After;
-    return true;
+    Count += std::size_t(std::count(Text.begin() + Pos, Text.begin() + Q, FSeparator));
+    const bool FieldStart = Q == Pos || Text[Q - 1] == FSeparator;
+    Pos = FieldStart ? FieldEnd(Text, Q, FSeparator).End : PlainFieldEnd(Text, Q, FSeparator);
+    if (Pos == Text.size() || Text[Pos] != FSeparator) break;
+    ++Pos;
+    ++Count;
   }
+  RowText = Text.substr(FPos, Pos - FPos);
+  Fields = Count;
+  FPos = Pos;
+  ReadLineEnd();
+  return true;
 }
 
-void TDelimitedReader::ReadPlainField(std::string& Field) {
-  std::size_t End = FPos;
-  while (End < FText.size() && FText[End] != FSeparator && !IsLineBreak(FText[End])) ++End;
-  Field.assign(FText, FPos, End - FPos);
-  FPos = End;
+// The first C at or after Pos (the text's size when there is none). Cached
+// holds the last answer, which stays right while Pos has not passed it: the
+// rows' searches together read the text once.
+std::size_t TDelimitedReader::NextOf(char C, std::size_t& Cached, std::size_t Pos) {
+  if (Cached == None || Cached < Pos) {
+    Cached = FText.find(C, Pos);
+    if (Cached == None) Cached = FText.size();
+  }
+  return Cached;
 }
 
 void TDelimitedReader::ReadLineEnd() {
@@ -111,6 +200,32 @@ void TDelimitedReader::ReadLineEnd() {
   if (FPos < FText.size() && FText[FPos] == '\r') ++FPos;
   if (FPos < FText.size() && FText[FPos] == '\n') ++FPos;
   FLineEnd = FText.substr(Start, FPos - Start);
+}
+
+// ---------------------------------------------------------------------------
+// TDelimitedFields
+
+// A row's text holds no line end outside its quoted fields, so each field
+// reads within it as it read within the whole text, and a plain one ends at
+// the next separator.
+TDelimitedFields::TDelimitedFields(std::string_view RowText, char Separator) : FText(RowText), FSeparator(Separator) {
+  CheckSeparator(Separator);
+}
+
+void TDelimitedFields::Next(std::string& Field) {
+  if (FDone) {
+    Field.clear();
+    return;
+  }
+  TFieldEnd F{0, false};
+  if (FPos < FText.size() && FText[FPos] == Quote) F = FieldEnd(FText, FPos, FSeparator);
+  if (!F.Quoted) F.End = std::min(FText.find(FSeparator, FPos), FText.size());  // no line end outside quotes
+  TakeField(FText, FPos, F, Field);
+  FPos = F.End;
+  if (FPos < FText.size() && FText[FPos] == FSeparator)
+    ++FPos;
+  else
+    FDone = true;
 }
 
 std::vector<TDelimitedRow> ReadDelimitedText(std::string_view Text, char Separator) {

@@ -45,6 +45,10 @@ public:
 
   // The next row into Fields; false, and Fields empty, at the end of the text.
   bool ReadRow(TDelimitedRow& Fields);
+  // The next row passed over without taking a field of it: the row's text
+  // (its line end left out) and how many fields it holds; false at the end
+  // of the text. TDelimitedFields reads such a row's fields later, one by one.
+  bool SkipRow(std::string_view& RowText, std::size_t& Fields);
   // Bytes read so far, of Text().size().
   std::size_t Position() const { return FPos; }
   std::string_view Text() const { return FText; }
@@ -53,14 +57,36 @@ public:
   std::string_view LineEnd() const { return FLineEnd; }
 
 private:
-  bool ReadQuotedField(std::string& Field);
-  void ReadPlainField(std::string& Field);
   void ReadLineEnd();
+  std::size_t NextOf(char C, std::size_t& Cached, std::size_t Pos);
 
   std::string_view FText;
   char FSeparator;
   std::size_t FPos = 0;
   std::string_view FLineEnd;
+  // Where SkipRow last found the next CR, LF and quote.
+  std::size_t FNextCR = std::string_view::npos;
+  std::size_t FNextLF = std::string_view::npos;
+  std::size_t FNextQuote = std::string_view::npos;
+};
+
+// The fields of one row, as SkipRow gave its text, read one at a time and
+// only as far as they are wanted: a row of a million fields of which three
+// are taken costs three fields. The text must outlive the reader.
+class TDelimitedFields {
+public:
+  TDelimitedFields(std::string_view RowText, char Separator);
+
+  // The next field into Field; past the row's last field, an empty one.
+  void Next(std::string& Field);
+  // Back to the row's first field.
+  void Restart() { FPos = 0; FDone = false; }
+
+private:
+  std::string_view FText;
+  char FSeparator;
+  std::size_t FPos = 0;
+  bool FDone = false;
 };
 
 // Every row of Text.

@@ -2,7 +2,9 @@
 // when reading, line ends, and texts far larger than a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,32 @@ class DelimitedTextRead : public ::testing::TestWithParam<TReadCase> {};
 TEST_P(DelimitedTextRead, GivesTheRowsAndFields) {
   const TReadCase& C = GetParam();
   EXPECT_EQ(ReadDelimitedText(C.Text, C.Separator), C.Rows);
+}
+
+// Passing the rows over and taking their fields one by one afterwards gives
+// the rows that reading them whole gives, and past a row's last field an
+// empty one, also after starting the row again.
+TEST_P(DelimitedTextRead, SkippedRowsGiveTheSameFieldsOneByOne) {
+  const TReadCase& C = GetParam();
+  TDelimitedReader Reader(C.Text, C.Separator);
+  std::string_view RowText;
+  std::size_t Count = 0;
+  TRows Rows;
+  while (Reader.SkipRow(RowText, Count)) {
+    TDelimitedFields Fields(RowText, C.Separator);
+    TDelimitedRow Row(Count);
+    for (std::string& F : Row) Fields.Next(F);
+    std::string Past = "stale";
+    Fields.Next(Past);
+    EXPECT_EQ(Past, "");
+    Fields.Restart();
+    std::string First;
+    Fields.Next(First);
+    EXPECT_EQ(First, Row.front());
+    Rows.push_back(std::move(Row));
+  }
+  EXPECT_EQ(Rows, C.Rows);
+  EXPECT_EQ(Reader.Position(), C.Text.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DelimitedTextRead, ::testing::ValuesIn(ReadCases), CaseName<TReadCase>);
@@ -148,6 +176,27 @@ TEST(DelimitedText, HugeLinesAndQuoteHeavyTexts) {
   EXPECT_EQ(ReadDelimitedText(Unclosed, '\t'), TRows(Lines, {"\"open", "field"}));
   EXPECT_EQ(ReadDelimitedText(OddRuns, '\t'), TRows(Lines, {"\"\"\"x"}));
   EXPECT_EQ(ReadDelimitedText(SplitPairs, '\t'), TRows(Lines / 2, {"a\nb"}));
+
+  // Passed over row by row, the same texts in one pass too; a text with no
+  // CR or no quote at all is not searched again for each row.
+  using TCounts = std::pair<std::size_t, std::size_t>;  // rows, and the most fields in one
+  auto SkippedRows = [](const std::string& Text) {
+    TDelimitedReader Reader(Text, '\t');
+    std::string_view Row;
+    std::size_t Fields = 0, Rows = 0, Most = 0;
+    while (Reader.SkipRow(Row, Fields)) {
+      ++Rows;
+      Most = std::max(Most, Fields);
+    }
+    return TCounts(Rows, Most);
+  };
+  EXPECT_EQ(SkippedRows(Unclosed), TCounts(Lines, 2));
+  EXPECT_EQ(SkippedRows(OddRuns), TCounts(Lines, 1));
+  EXPECT_EQ(SkippedRows(SplitPairs), TCounts(Lines / 2, 1));
+  std::string Plain;
+  for (int I = 0; I < Lines; ++I) Plain += "a\tb\n";
+  EXPECT_EQ(SkippedRows(Plain), TCounts(Lines, 2));
+  EXPECT_EQ(SkippedRows(std::string(1 << 20, '\t')), TCounts(1, (1 << 20) + 1));
 }
 
 }  // namespace
