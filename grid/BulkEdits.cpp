@@ -1,13 +1,15 @@
 // Bulk edits: clearing the selection, the tab-separated clipboard (copy,
-// cut, paste) and the fills (the fill handle's, and Enter's fill of a marked
-// text). Each writes every cell once without its own repaint (Updating is
+// cut, paste, quoted as spreadsheets quote) and the fills (the fill handle's,
+// and Enter's fill of a marked text). Each writes every cell once without its own repaint (Updating is
 // set as a scoped change, so nested operations restore it), then repaints
 // the cells once, also when an event handler throws half-way: the cells
 // written so far must show. The range is taken when the operation starts;
 // a handler may change the grid, and a cell it took away is skipped.
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
+#include "DelimitedText.h"
 #include "Forms.h"
 #include "IntRange.h"
 #include "ScopedChange.h"
@@ -37,14 +39,18 @@ void TvxSmartGrid::ClearSelection() {
 
 // One line per selected row, the visible columns' texts joined by TAB. The
 // range's first column starts the line, so when it is hidden every line
-// begins with a TAB.
+// begins with a TAB. A text that a paste would take apart (a TAB or a line
+// break in it, or a quote at its start) goes quoted, as spreadsheets write it.
 std::string TvxSmartGrid::SelectionText() const {
+  std::vector<const TvxSmartColumn*> Shown;
+  for (int C = FSelection.Left; C <= FSelection.Right; ++C)
+    if (FColumns->Items(C)->Visible()) Shown.push_back(FColumns->Items(C));
+  const bool FirstHidden = !FColumns->Items(FSelection.Left)->Visible();
   std::string Text;
   for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-    for (int C = FSelection.Left; C <= FSelection.Right; ++C) {
-      if (!FColumns->Items(C)->Visible()) continue;
-      if (C != FSelection.Left) Text += '\t';
-      Text += ReadCell(C, R);
+    for (std::size_t I = 0; I < Shown.size(); ++I) {
+      if (I > 0 || FirstHidden) Text += '\t';
+      AppendDelimitedField(Text, Shown[I]->Text(R), '\t');
     }
     Text += "\r\n";
   }
@@ -76,49 +82,42 @@ void TvxSmartGrid::CutToClipboard() {
 
 namespace {
 
-// The lines of a pasted text as a string list reads them (ending at CR LF, LF
-// or CR; a final line break adds no line), as views into the text.
-std::vector<std::string_view> PastedLines(std::string_view Text) {
-  std::vector<std::string_view> Lines;
-  std::size_t Start = 0;
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    const char Ch = Text[I];
-    if (Ch != '\r' && Ch != '\n') continue;
-    Lines.push_back(Text.substr(Start, I - Start));
-    if (Ch == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-    Start = I + 1;
+// The clipboard's block of cells: its rows as the delimited reader passes
+// them (a quoted field may hold TABs and line breaks), and the widest row's
+// number of fields. Only the reading of what a paste writes takes a row's
+// fields apart: a row of 200,000 TABs costs no more than its scan.
+struct TPastedBlock {
+  explicit TPastedBlock(std::string_view Text) {
+    TDelimitedReader Reader(Text, '\t');
+    std::string_view Row;
+    std::size_t Fields = 0;
+    while (Reader.SkipRow(Row, Fields)) {
+      Rows.push_back(Row);
+      Width = std::max(Width, Fields);
+    }
   }
-  if (Start < Text.size()) Lines.push_back(Text.substr(Start));
-  return Lines;
-}
-
-// The TAB-separated parts of a pasted line, read one after the other and only
-// as far as they are used: a line is never split up or padded in memory, and
-// the parts past its end read as empty.
-class TLineParts {
-public:
-  explicit TLineParts(std::string_view Line) : FLine(Line) {}
-  std::string_view Next() {
-    if (FPos > FLine.size()) return {};
-    std::size_t End = FLine.find('\t', FPos);
-    if (End == std::string_view::npos) End = FLine.size();
-    const std::string_view Part = FLine.substr(FPos, End - FPos);
-    FPos = End + 1;
-    return Part;
-  }
-  void Restart() { FPos = 0; }
-
-private:
-  std::string_view FLine;
-  std::size_t FPos = 0;
+  std::vector<std::string_view> Rows;
+  std::size_t Width = 1;
 };
 
-// The widest line's number of parts: 1 + its TAB characters.
-std::size_t BlockWidth(const std::vector<std::string_view>& Lines) {
-  std::size_t Width = 1;
-  for (std::string_view L : Lines) Width = std::max(Width, std::size_t(std::count(L.begin(), L.end(), '\t')) + 1);
-  return Width;
-}
+// One row of the block while a range paste repeats it: its fields taken
+// apart once, as far as they are asked for, and kept until the row's last use.
+class TRepeatedRow {
+public:
+  const std::string& Part(std::string_view Row, std::size_t P) {
+    if (!FFields) FFields.emplace(Row, '\t');
+    while (FParts.size() <= P) FFields->Next(FParts.emplace_back());
+    return FParts[P];
+  }
+  void Release() {
+    FFields.reset();
+    FParts = {};
+  }
+
+private:
+  std::optional<TDelimitedFields> FFields;
+  std::vector<std::string> FParts;
+};
 
 }  // namespace
 
@@ -128,43 +127,40 @@ void TvxSmartGrid::PasteFromClipboard() {
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
   const std::string Text = Clipboard()->AsText();
-  const std::vector<std::string_view> Lines = PastedLines(Text);
-  if (Lines.empty()) return;
-  const std::size_t Width = BlockWidth(Lines);
+  const TPastedBlock Block(Text);
+  const std::size_t Lines = Block.Rows.size();
+  if (Lines == 0) return;
+  const std::size_t Width = Block.Width;
   const TRect S = FSelection;
   const int Col = FCurCol;
   const int Row = FCurRow;
   auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
-  std::string Part;
-  auto Write = [&](int C, int R, std::string_view Value) {
-    Part.assign(Value);
-    WriteCell(C, R, Part, true);
-  };
 
   if (IsSingleCell(S)) {
     // The block from the current cell on; what falls outside the grid is dropped.
-    for (std::size_t I = 0; I < Lines.size() && TWide(Row) + TWide(I) < FRowCount; ++I) {
-      TLineParts Parts(Lines[I]);
+    std::string Part;
+    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < FRowCount; ++I) {
+      TDelimitedFields Parts(Block.Rows[I], '\t');
       std::size_t P = 0;
       for (int C = Col; C < ColCount() && P < Width; ++C) {
         if (!Writable(C, Row + int(I))) continue;
-        Write(C, Row + int(I), Parts.Next());
+        Parts.Next(Part);
+        WriteCell(C, Row + int(I), Part, true);
         ++P;
       }
     }
   } else {
     // The block repeated across and down the whole range.
+    std::vector<TRepeatedRow> Kept(std::size_t(std::min<TWide>(TWide(Lines), TWide(S.Bottom) - S.Top + 1)));
     for (int R = S.Top; R <= S.Bottom; ++R) {
-      TLineParts Parts(Lines[std::size_t(R - S.Top) % Lines.size()]);
+      const std::size_t I = std::size_t(R - S.Top) % Lines;
       std::size_t P = 0;
       for (int C = S.Left; C <= S.Right; ++C) {
         if (!Writable(C, R)) continue;
-        Write(C, R, Parts.Next());
-        if (++P == Width) {
-          P = 0;
-          Parts.Restart();
-        }
+        WriteCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
+        if (++P == Width) P = 0;
       }
+      if (TWide(R) + TWide(Lines) > S.Bottom) Kept[I].Release();  // not used again
     }
   }
 }

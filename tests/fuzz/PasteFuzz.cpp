@@ -16,36 +16,59 @@
 
 namespace {
 
-// The clipboard text's lines: they end at CR LF, LF or CR, and a final break
-// adds no line.
-std::vector<std::string> LinesOf(const std::string& Text) {
-  std::vector<std::string> Lines;
-  std::string Line;
-  for (std::size_t I = 0; I < Text.size(); ++I) {
-    const char C = Text[I];
-    if (C != '\r' && C != '\n') {
-      Line += C;
-      continue;
-    }
-    if (C == '\r' && I + 1 < Text.size() && Text[I + 1] == '\n') ++I;
-    Lines.push_back(std::move(Line));
-    Line.clear();
-  }
-  if (!Line.empty()) Lines.push_back(std::move(Line));
-  return Lines;
+// The clipboard text's rows of parts. Rows end at CR LF, LF or CR, and a
+// final break adds no row; parts end at a TAB. A part that begins with a
+// quote is quoted when its closing quote (the first one not doubled) is
+// followed by a TAB, a line end or the end of the text: its text is what lies
+// between, each doubled quote made one, TABs and line breaks included. Every
+// other part is taken as it stands.
+using TPastedRows = std::vector<std::vector<std::string>>;
+
+bool EndsPart(const std::string& Text, std::size_t I) {
+  return I >= Text.size() || Text[I] == '\t' || Text[I] == '\r' || Text[I] == '\n';
 }
 
-// A line cut at every TAB and filled up with empty parts to Width.
-std::vector<std::string> PartsOf(const std::string& Line, std::size_t Width) {
-  std::vector<std::string> Parts(1);
-  for (char C : Line) {
-    if (C == '\t')
-      Parts.emplace_back();
-    else
-      Parts.back() += C;
+// The quoted part at Text[I] into Part, I moved past its closing quote;
+// false when the quote at I opens no quoted part.
+bool QuotedPart(const std::string& Text, std::size_t& I, std::string& Part) {
+  std::string Inside;
+  for (std::size_t J = I + 1; J < Text.size(); ++J) {
+    if (Text[J] != '"') {
+      Inside += Text[J];
+    } else if (J + 1 < Text.size() && Text[J + 1] == '"') {
+      Inside += '"';
+      ++J;
+    } else {
+      if (!EndsPart(Text, J + 1)) return false;
+      Part = Inside;
+      I = J + 1;
+      return true;
+    }
   }
-  Parts.resize(std::max(Width, Parts.size()));
-  return Parts;
+  return false;
+}
+
+TPastedRows RowsOf(const std::string& Text) {
+  TPastedRows Rows;
+  std::size_t I = 0;
+  while (I < Text.size()) {
+    std::vector<std::string>& Row = Rows.emplace_back();
+    for (;;) {
+      std::string Part;
+      if (I >= Text.size() || Text[I] != '"' || !QuotedPart(Text, I, Part))
+        for (; !EndsPart(Text, I); ++I) Part += Text[I];
+      Row.push_back(Part);
+      if (I < Text.size() && Text[I] == '\t') {
+        ++I;
+        continue;
+      }
+      // One line end: CR LF, CR or LF.
+      if (I < Text.size() && Text[I] == '\r') ++I;
+      if (I < Text.size() && Text[I] == '\n') ++I;
+      break;
+    }
+  }
+  return Rows;
 }
 
 struct TColumnPlan {
@@ -89,22 +112,22 @@ struct TModel {
   }
 
   void Paste(const std::string& Text, TRect Sel, int CurCol, int CurRow) {
-    const std::vector<std::string> Lines = LinesOf(Text);
+    TPastedRows Lines = RowsOf(Text);
     if (Lines.empty()) return;
     std::size_t Width = 1;
-    for (const std::string& L : Lines) Width = std::max(Width, PartsOf(L, 0).size());
+    for (const std::vector<std::string>& L : Lines) Width = std::max(Width, L.size());
+    for (std::vector<std::string>& L : Lines) L.resize(Width);
     const int Cols = int(Columns.size()), Rows = int(Cells[0].size());
     if (Sel.Left == Sel.Right && Sel.Top == Sel.Bottom) {
       for (std::size_t I = 0; I < Lines.size() && CurRow + int(I) < Rows; ++I) {
-        const std::vector<std::string> Parts = PartsOf(Lines[I], Width);
         std::size_t P = 0;
         for (int C = CurCol; C < Cols && P < Width; ++C)
-          if (Columns[std::size_t(C)].Visible) UserWrite(C, CurRow + int(I), Parts[P++]);
+          if (Columns[std::size_t(C)].Visible) UserWrite(C, CurRow + int(I), Lines[I][P++]);
       }
       return;
     }
     for (int R = Sel.Top; R <= Sel.Bottom; ++R) {
-      const std::vector<std::string> Parts = PartsOf(Lines[std::size_t(R - Sel.Top) % Lines.size()], Width);
+      const std::vector<std::string>& Parts = Lines[std::size_t(R - Sel.Top) % Lines.size()];
       std::size_t P = 0;
       for (int C = Sel.Left; C <= Sel.Right; ++C) {
         if (!Columns[std::size_t(C)].Visible) continue;
