@@ -90,6 +90,11 @@ TRect TGridGeometry::FooterFillerRect(int ClientWidth, int ClientHeight) const {
   return SaturatedRect(-1, TWide(L.FooterTop) + FRowStep, std::min(L.UsedWidth, ClientWidth), ClientHeight);
 }
 
+int TGridGeometry::LastWholeSlotBottom(int ClientHeight) const {
+  const TWide H = FRowStep;
+  return Saturate((TWide(ClientHeight) - L.HeaderHeight) / H * H + L.HeaderHeight);
+}
+
 TRect TGridGeometry::HandleRect(const TRect& F, unsigned char Corner, const TRect& Previous) {
   const TWide Left = F.Left, Top = F.Top, Right = F.Right, Bottom = F.Bottom;
   switch (Corner) {

@@ -83,6 +83,8 @@ public:
   TRect FooterCellRect(int Col) const;
   TRect FooterCornerRect() const;
   TRect FooterFillerRect(int ClientWidth, int ClientHeight) const;
+  // The bottom of the last row slot that fits the client height whole.
+  int LastWholeSlotBottom(int ClientHeight) const;
   // The fill handle at a corner of the selection's client rectangle F; any
   // other corner value keeps Previous.
   static TRect HandleRect(const TRect& F, unsigned char Corner, const TRect& Previous);

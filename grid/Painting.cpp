@@ -4,9 +4,10 @@
 // cell's text area outside the paint cycle. Every rectangle comes from the
 // geometry; painting only draws.
 //
-// Only the rows and columns that can reach the visible area are walked; the
-// pixels and the owner-draw events are the same as walking every cell and
-// skipping those outside the cell area.
+// Only the rows, columns and blocks that reach what the paint must cover are
+// drawn (the whole client area when everything was invalidated, the strip
+// that came into view after a scroll): the pixels are those of walking every
+// cell and block, and the owner-draw events are raised for what is drawn.
 #include <algorithm>
 
 #include "IntRange.h"
@@ -17,6 +18,11 @@
 namespace {
 
 constexpr TColor Black = 0x000000;
+
+// Whether a block drawn in R can change a pixel of Dirty: its inner edges
+// lie up to two pixels past a rectangle narrower or lower than three, or
+// one the wrong way round.
+bool BlockReaches(const TRect& R, const TRect& Dirty) { return Overlaps(InflatedRect(Normalized(R), 2), Dirty); }
 
 }  // namespace
 
@@ -39,8 +45,9 @@ void TvxSmartGrid::Paint() {
   }
 
   const TGridGeometry G = Geometry();
+  const TRect Dirty = Intersection(C.ClipRect(), Rect(0, 0, CW, CH));
   if (FRowCount <= 0) {
-    FillOutside();
+    FillOutside(G);
   } else {
     // The clip goes when the paint ends, also when an owner-draw handler throws.
     TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
@@ -57,32 +64,34 @@ void TvxSmartGrid::Paint() {
     C.SetClipRegion(FEnabled ? TRegion::Difference(V, Kept) : V);
     // An owner-draw handler that changes the columns ends the paint: the
     // change has asked for a paint of everything again.
-    if (!PaintCells(G)) return;
+    if (!PaintCells(G, Intersection(FLayout.CellArea, Dirty))) return;
     C.SetClipRegion(FEnabled ? TRegion::Difference(Whole, Kept) : Whole);
-    FillOutside();
+    FillOutside(G);
     C.SetClipRegion(V);
     if (FEnabled) DrawSelectionFrame(G);
   }
   // Unclipped and in this order: the header covers gutter blocks reaching
   // into it, the footer covers rows and gutter blocks, the corners cover
   // blocks scrolled under the gutter.
-  DrawGutter(G);
-  DrawHeader(G);
-  if (FShowFooter) DrawFooter(G);
+  DrawGutter(G, Dirty);
+  DrawHeader(G, Dirty);
+  if (FShowFooter) DrawFooter(G, Dirty);
   DrawPreEdit();
 }
 
-// False when a handler changed the columns while they were drawn.
-bool TvxSmartGrid::PaintCells(const TGridGeometry& G) {
+// The cells that reach Area, a part of the cell area. False when a handler
+// changed the columns while they were drawn.
+bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
+  if (Area.Left >= Area.Right || Area.Top >= Area.Bottom) return true;
   int FirstRow, LastRow;
-  G.VisibleRows(FLayout.CellArea, FirstRow, LastRow);
+  G.VisibleRows(Area, FirstRow, LastRow);
   if (FirstRow > LastRow) return true;
   int FirstCol, EndCol;
-  G.ColumnsReaching(FLayout.CellArea.Left, FLayout.CellArea.Right, FirstCol, EndCol);
+  G.ColumnsReaching(Area.Left, Area.Right, FirstCol, EndCol);
   for (int Col = FirstCol; Col < EndCol; ++Col) {
     if (!FColumns->Items(Col)->Visible()) continue;
     for (int Row = FirstRow; Row <= LastRow; ++Row)
-      if (!DrawCell(G, Col, Row)) return false;
+      if (!DrawCell(G, Col, Row, Area)) return false;
   }
   return true;
 }
@@ -111,9 +120,9 @@ void TvxSmartGrid::PrepareCellCanvas(int Col, int Row) {
 }
 
 // False when an owner-draw handler changed the columns.
-bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row) {
+bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area) {
   const TRect R = G.CellClientRect(Col, Row);
-  if (!Overlaps(R, FLayout.CellArea)) return true;
+  if (!Overlaps(R, Area)) return true;
   TCanvas& C = Canvas();
   const TvxSmartColumn* Column = FColumns->Items(Col);
   PrepareCellCanvas(Col, Row);
@@ -204,14 +213,16 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   }
 }
 
-void TvxSmartGrid::DrawGutter(const TGridGeometry& G) {
+void TvxSmartGrid::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
   if (FGutterKind == gkNone) return;
   const TRect Band = Rect(0, FLayout.CellArea.Top, FLayout.CellArea.Right, FLayout.CellArea.Bottom);
+  const TRect Near = Intersection(Band, InflatedRect(Dirty, 2));
+  if (Near.Left >= Near.Right || Near.Top >= Near.Bottom) return;
   int FirstRow, LastRow;
-  G.VisibleRows(Band, FirstRow, LastRow);
+  G.VisibleRows(Near, FirstRow, LastRow);
   for (int I = FirstRow; I <= LastRow; ++I) {
     const TRect R = G.GutterBlockRect(I);
-    if (!Overlaps(R, Band)) continue;
+    if (!Overlaps(R, Band) || !BlockReaches(R, Dirty)) continue;
     std::string Text;
     if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
     if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
@@ -237,46 +248,51 @@ void TvxSmartGrid::DrawPointer(const TRect& R) {
 
 // The blocks that show are taken first: a handler may change the titles,
 // and the blocks with them, while they are drawn.
-void TvxSmartGrid::DrawHeader(const TGridGeometry& G) {
-  const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
+void TvxSmartGrid::DrawHeader(const TGridGeometry& G, const TRect& Dirty) {
+  const TRect Client = ClientRect();
   std::vector<std::pair<TRect, std::string>> Shown;
   for (const THeaderInfo* B : HeaderInfos()) {
     const TRect R = G.HeaderBlockRect(B->Rc);
-    if (Overlaps(R, Client)) Shown.emplace_back(R, B->Str);
+    if (Overlaps(R, Client) && BlockReaches(R, Dirty)) Shown.emplace_back(R, B->Str);
   }
   for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, OnDrawHeader);
-  DrawHeaderBlock(G.HeaderCornerRect(), std::string(), *FHeaderFont, OnDrawHeader);
+  DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, OnDrawHeader);
 }
 
-void TvxSmartGrid::DrawFooter(const TGridGeometry& G) {
-  const TRect Client = Rect(0, 0, ClientWidth(), ClientHeight());
+void TvxSmartGrid::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
+  const TRect Client = ClientRect();
+  const TRect Near = InflatedRect(Dirty, 2);
   int First, End;
-  G.ColumnsReaching(0, Client.Right, First, End);
+  G.ColumnsReaching(Near.Left, Near.Right, First, End);
   // Hidden columns are not skipped: their blocks are one pixel wide. A
   // handler that changes the columns ends the walk.
   const unsigned Columns = FColumnSetChanges;
   for (int I = First; I < End && ColumnsSame(Columns); ++I) {
     const TRect R = G.FooterCellRect(I);
-    if (Overlaps(R, Client)) DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
+    if (Overlaps(R, Client) && BlockReaches(R, Dirty))
+      DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
   }
-  DrawHeaderBlock(G.FooterCornerRect(), std::string(), *FFooterFont, OnDrawFooter);
-  DrawHeaderBlock(G.FooterFillerRect(Client.Right, Client.Bottom), std::string(), *FFooterFont, OnDrawFooter);
+  DrawBlockIn(Dirty, G.FooterCornerRect(), *FFooterFont, OnDrawFooter);
+  DrawBlockIn(Dirty, G.FooterFillerRect(ClientWidth(), ClientHeight()), *FFooterFont, OnDrawFooter);
 }
 
-void TvxSmartGrid::FillOutside() {
+// An empty block (a corner, the filler): drawn by every paint of the whole
+// client area, also where it lies outside it, as its owner-draw event has
+// always been raised; by a paint of a part only where it reaches it.
+void TvxSmartGrid::DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont,
+                               const TOnDrawHeaderEvent& Event) {
+  if (Dirty == ClientRect() || BlockReaches(R, Dirty)) DrawHeaderBlock(R, std::string(), AFont, Event);
+}
+
+void TvxSmartGrid::FillOutside(const TGridGeometry& G) {
   TCanvas& C = Canvas();
   const int CW = ClientWidth();
   const int CH = ClientHeight();
-  const TWide H = RowStep();
   C.Brush().SetColor(FColor);
   if (CW > FLayout.UsedWidth) C.FillRect(FLayout.UsedWidth, 0, CW, CH);  // right of the last column
   if (FShowFooter) return;
   if (CH > FLayout.UsedHeight) C.FillRect(0, FLayout.UsedHeight, CW, CH);  // below the last row
-  if (TWide(FLayout.MaxScrollY) - FLayout.ScrollY < H) {
-    // Scrolled to the end: below the last whole row slot.
-    const TWide Y = ((TWide(CH) - FLayout.HeaderHeight) / H) * H + FLayout.HeaderHeight;
-    C.FillRect(0, Saturate(Y), CW, CH);
-  }
+  if (AtVerticalEnd(FLayout.ScrollY)) C.FillRect(0, G.LastWholeSlotBottom(CH), CW, CH);
 }
 
 // The 3-pixel frame on exactly the selection ring, the fill handle at the
@@ -298,6 +314,7 @@ void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
   C.Pen().SetColor(HandleOutline());
   FHandleRect = TGridGeometry::HandleRect(F, FHandleCorner, FHandleRect);
   C.Rectangle(FHandleRect);
+  FHandleOffCorner = FHandleCorner != HandleCorner::BottomRight;
   FHandleCorner = HandleCorner::BottomRight;
 
   if (FFillSource.Left != -1) {

@@ -1,6 +1,7 @@
 // Scrolling: the scroll messages, the wheel, size changes and bringing a cell
-// into view. A scroll never moves pixels on the screen; it changes the
-// position, sets the bar and requests a repaint of the band that moved.
+// into view. A scroll changes the position, sets the bar and moves the
+// pixels already drawn with the content (MoveView); only what comes into
+// view, and what a position draws differently, is painted again.
 #include <algorithm>
 #include <climits>
 
@@ -39,9 +40,9 @@ void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
   if (Position == Old) return;
   UpdateScrollBar(Bar, 0, Position, SIF_POS);
   if (Bar == SB_HORZ)
-    InvalidateFromX(FLayout.GutterPixels);
+    MoveView(Old, FLayout.ScrollY);
   else
-    InvalidateFromY(FLayout.HeaderHeight);
+    MoveView(FLayout.ScrollX, Old);
 }
 
 void TvxSmartGrid::WMHScroll(int Code, int Pos) { ScrollByBar(SB_HORZ, Code, Pos); }
@@ -53,7 +54,7 @@ void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
   FLayout.ScrollY = Limited(TWide(FLayout.ScrollY) - Delta, FLayout.MaxScrollY);
   if (FLayout.ScrollY != Old) {
     UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
-    Invalidate();
+    MoveView(FLayout.ScrollX, Old);
   }
 }
 
@@ -66,7 +67,7 @@ void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
   FLayout.ScrollX = Limited(TWide(FLayout.ScrollX) + Delta, FLayout.MaxScrollX);
   if (FLayout.ScrollX != Old) {
     UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-    InvalidateFromX(FLayout.GutterPixels);
+    MoveView(Old, FLayout.ScrollY);
   }
 }
 
@@ -79,18 +80,28 @@ void TvxSmartGrid::WMSize() {
   Invalidate();
 }
 
+// A value other than the position always updates the bar and repaints the
+// band, also one that limits to the present position.
 void TvxSmartGrid::SetScrollX(int Value) {
   if (Value == FLayout.ScrollX) return;
+  const int Old = FLayout.ScrollX;
   FLayout.ScrollX = std::clamp(Value, 0, FLayout.MaxScrollX);
   UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-  InvalidateFromX(FLayout.GutterPixels);
+  if (FLayout.ScrollX == Old)
+    InvalidateFromX(FLayout.GutterPixels);
+  else
+    MoveView(Old, FLayout.ScrollY);
 }
 
 void TvxSmartGrid::SetScrollY(int Value) {
   if (Value == FLayout.ScrollY) return;
+  const int Old = FLayout.ScrollY;
   FLayout.ScrollY = (std::clamp(Value, 0, FLayout.MaxScrollY) / RowStep()) * RowStep();
   UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
-  InvalidateFromY(FLayout.HeaderHeight);
+  if (FLayout.ScrollY == Old)
+    InvalidateFromY(FLayout.HeaderHeight);
+  else
+    MoveView(FLayout.ScrollX, Old);
 }
 
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
@@ -112,3 +123,56 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
     SetScrollX(Saturate(T.X));
   }
 }
+
+// The view moved from (OldX, OldY) to the current position. Everything that
+// moves with the rows (gutter, cells, the frame) lies in the band between
+// header and footer, everything that moves with the columns (header, cells,
+// footer) right of the gutter and above the footer's filler: those pixels
+// move, and the window asks for a paint of what comes into view. Painted
+// again as well are what the position draws rather than the content (the
+// fill below the last whole row slot at the vertical end) and a fill handle
+// last drawn at another corner, which the next paint puts back at the
+// bottom-right. (The areas past the last row and column exist only where
+// that axis cannot scroll.)
+void TvxSmartGrid::MoveView(int OldX, int OldY) {
+  const int CW = ClientWidth();
+  const int CH = ClientHeight();
+  const TWide DX = TWide(OldX) - FLayout.ScrollX;
+  const TWide DY = TWide(OldY) - FLayout.ScrollY;
+  // Without a header or a gutter the corner blocks, which stay where they
+  // are, draw their inner edges on the first pixel row or column: that line
+  // is painted again instead of moved.
+  if (DY != 0) {
+    const int Top = std::max(FLayout.HeaderHeight, 1);
+    ScrollWindow(0, Saturate(DY), Rect(0, Top, CW, FLayout.CellArea.Bottom));
+    if (Top > FLayout.HeaderHeight) InvalidateRect(Rect(0, 0, CW, Top), false);
+    if (!FShowFooter) InvalidateEndFill(OldY, CW, CH);
+  }
+  if (DX != 0) {
+    const int Left = std::max(FLayout.GutterPixels, 1);
+    // The footer's filler below it stays where it is.
+    const int Bottom = FShowFooter ? Saturate(std::min<TWide>(CH, TWide(FLayout.FooterTop) + RowStep())) : CH;
+    ScrollWindow(Saturate(DX), 0, Rect(Left, 0, CW, Bottom));
+    if (Left > FLayout.GutterPixels) InvalidateRect(Rect(0, 0, Left, Bottom), false);
+  }
+  if (FHandleOffCorner) {
+    InvalidateRect(InflatedRect(OffsetRect(FHandleRect, DX, DY), 1), false);
+    const TRect Frame = Geometry().RangeClientRect(FSelection);
+    InvalidateRect(InflatedRect(TGridGeometry::HandleRect(Frame, HandleCorner::BottomRight, FHandleRect), 1), false);
+  }
+}
+
+// The fill below the last whole row slot belongs to the position: where the
+// old one moved to, and where the new one goes, is painted again.
+void TvxSmartGrid::InvalidateEndFill(int OldY, int CW, int CH) {
+  const int Top = Geometry().LastWholeSlotBottom(CH);
+  if (AtVerticalEnd(OldY)) {
+    const TWide Moved = TWide(Top) + OldY - FLayout.ScrollY;
+    InvalidateRect(SaturatedRect(0, Moved, CW, Moved + CH - Top), false);
+  }
+  if (AtVerticalEnd(FLayout.ScrollY)) InvalidateRect(Rect(0, Top, CW, CH), false);
+}
+
+// Less than a row short of the last position: the paint then leaves the
+// slot below the last whole row empty.
+bool TvxSmartGrid::AtVerticalEnd(int ScrollY) const { return TWide(FLayout.MaxScrollY) - ScrollY < RowStep(); }

@@ -382,18 +382,19 @@ private:
 
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
-  bool PaintCells(const TGridGeometry& G);
-  bool DrawCell(const TGridGeometry& G, int Col, int Row);
+  bool PaintCells(const TGridGeometry& G, const TRect& Area);
+  bool DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area);
   void PrepareCellCanvas(int Col, int Row);
   bool ColumnsSame(unsigned Since) const { return FColumnSetChanges == Since; }
   TPoint DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign, bool KeepEndVisible);
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
   void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event);
-  void DrawGutter(const TGridGeometry& G);
+  void DrawGutter(const TGridGeometry& G, const TRect& Dirty);
   void DrawPointer(const TRect& GutterBlock);
-  void DrawHeader(const TGridGeometry& G);
-  void DrawFooter(const TGridGeometry& G);
-  void FillOutside();
+  void DrawHeader(const TGridGeometry& G, const TRect& Dirty);
+  void DrawFooter(const TGridGeometry& G, const TRect& Dirty);
+  void DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont, const TOnDrawHeaderEvent& Event);
+  void FillOutside(const TGridGeometry& G);
   void DrawSelectionFrame(const TGridGeometry& G);
   // The lines of a header, gutter or footer text: separated by ";".
   static std::vector<std::string> BlockLines(const std::string& S);
@@ -422,6 +423,9 @@ private:
 
   // Scrolling (Scrolling.cpp)
   void ScrollByBar(int Bar, int Code, int Pos);
+  void MoveView(int OldX, int OldY);
+  bool AtVerticalEnd(int ScrollY) const;
+  void InvalidateEndFill(int OldY, int CW, int CH);
 
   // Navigation (Navigation.cpp): the funnel, the selection's moving end, and
   // keeping both whole under program changes.
@@ -506,6 +510,7 @@ private:
   TRect FHandleRect = NoRange;
   TRect FFillSource = NoRange;
   unsigned char FHandleCorner = HandleCorner::BottomRight;
+  bool FHandleOffCorner = false;  // the last paint drew the handle at another corner
   std::string FTypedText;
   int FResizeCol = -1;
   int FResizeColLeft = -1;

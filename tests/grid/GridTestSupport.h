@@ -1,11 +1,16 @@
 // Fixtures for the grid's tests: a shown form holding one grid, with a client
-// area of a chosen size, and a grid that counts its layout passes and paints.
+// area of a chosen size, a grid that counts its layout passes and paints, and
+// a comparison of what the grid shows with a fresh paint.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QRegion>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +69,42 @@ protected:
     for (int I = 0; I < S.Count(); ++I) Out.push_back(S[I]);
     return Out;
   }
+
+  // What the grid shows now is what a fresh paint of all of it shows: no
+  // pixel drawn outside its place, none left stale. The caret and the fill
+  // handle are left out unless CountHandle is set (a header or gutter
+  // selection draws the handle at another corner for one paint only, which
+  // a paint of a part need not undo). Paints the whole grid.
+  ::testing::AssertionResult ShowsWhatAFreshPaintShows(bool CountHandle = false) {
+    Flush();
+    const QImage Shown = Grid->ClientWidget()->grab().toImage();
+    const QRect HandleBefore = QtRect(Grid->HandleRect());
+    Grid->Invalidate();
+    Grid->Update();
+    const QImage Fresh = Grid->ClientWidget()->grab().toImage();
+    if (Shown.size() != Fresh.size()) return ::testing::AssertionFailure() << "the grid changed size on a repaint";
+    const TCaretState& Caret = CaretState();
+    const QRect CaretRect = Caret.Owner == Grid ? QRect(Caret.X, Caret.Y, Caret.Width, Caret.Height) : QRect();
+    QRegion Ignored(CaretRect);
+    if (!CountHandle) Ignored += QRegion(HandleBefore) + QtRect(Grid->HandleRect());
+    QRect Differ;
+    int Count = 0;
+    const qsizetype Line = std::min(Shown.bytesPerLine(), Fresh.bytesPerLine());
+    for (int Y = 0; Y < Shown.height(); ++Y) {
+      if (std::memcmp(Shown.constScanLine(Y), Fresh.constScanLine(Y), std::size_t(Line)) == 0) continue;
+      for (int X = 0; X < Shown.width(); ++X)
+        if (Shown.pixel(X, Y) != Fresh.pixel(X, Y) && !Ignored.contains(QPoint(X, Y))) {
+          ++Count;
+          Differ |= QRect(X, Y, 1, 1);
+        }
+    }
+    if (Count == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the grid shows " << Count << " pixels unlike a fresh paint, within "
+                                         << ToString(Rect(Differ.left(), Differ.top(), Differ.right() + 1,
+                                                          Differ.bottom() + 1));
+  }
+
+  static QRect QtRect(const TRect& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
 
   std::unique_ptr<TForm> Form;
   TCountingGrid* Grid = nullptr;

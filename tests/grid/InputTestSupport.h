@@ -1,8 +1,7 @@
 // Fixtures for the grid's input tests: real Qt key and mouse events on the
 // grid's client widget (and on the in-place editor), cell positions in client
-// coordinates, a second focusable control on the form, a guard that collects
-// what reaches the application's exception handler, and a comparison of what
-// the grid shows with a fresh paint.
+// coordinates, a second focusable control on the form and a guard that
+// collects what reaches the application's exception handler.
 #pragma once
 
 #include <QImage>
@@ -108,40 +107,6 @@ protected:
   // Makes (C, R) the current cell by a click (the grid must not be read-only
   // for this to leave no editor open: the cell must not be current yet).
   void ClickCell(int C, int R) { Click(CellPoint(C, R)); }
-
-  // What the grid shows now is what a fresh paint of all of it shows: no
-  // pixel drawn outside its place, none left stale. The caret and the fill
-  // handle are left out (a header or gutter selection draws the handle at
-  // another corner for one paint only). Paints the whole grid.
-  ::testing::AssertionResult ShowsWhatAFreshPaintShows() {
-    Flush();
-    const QImage Shown = Client()->grab().toImage();
-    const QRect HandleBefore = QtRect(Grid->HandleRect());
-    Grid->Invalidate();
-    Grid->Update();
-    const QImage Fresh = Client()->grab().toImage();
-    if (Shown.size() != Fresh.size()) return ::testing::AssertionFailure() << "the grid changed size on a repaint";
-    const TCaretState& Caret = CaretState();
-    const QRect CaretRect = Caret.Owner == Grid ? QRect(Caret.X, Caret.Y, Caret.Width, Caret.Height) : QRect();
-    const QRegion Ignored = QRegion(CaretRect) + HandleBefore + QtRect(Grid->HandleRect());
-    QRect Differ;
-    int Count = 0;
-    const qsizetype Line = std::min(Shown.bytesPerLine(), Fresh.bytesPerLine());
-    for (int Y = 0; Y < Shown.height(); ++Y) {
-      if (std::memcmp(Shown.constScanLine(Y), Fresh.constScanLine(Y), std::size_t(Line)) == 0) continue;
-      for (int X = 0; X < Shown.width(); ++X)
-        if (Shown.pixel(X, Y) != Fresh.pixel(X, Y) && !Ignored.contains(QPoint(X, Y))) {
-          ++Count;
-          Differ |= QRect(X, Y, 1, 1);
-        }
-    }
-    if (Count == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the grid shows " << Count << " pixels unlike a fresh paint, within "
-                                         << ToString(Rect(Differ.left(), Differ.top(), Differ.right() + 1,
-                                                          Differ.bottom() + 1));
-  }
-
-  static QRect QtRect(const TRect& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }
 
   TEdit* FOther = nullptr;
 };

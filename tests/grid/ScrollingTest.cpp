@@ -1,13 +1,16 @@
 // Scrolling on the real widget: the Qt scroll bars' actions and thumb drags,
 // wheel events sent to the client widget, bringing a cell into view, size
-// changes, and the areas each scroll asks to repaint.
+// changes, the areas each scroll asks to repaint and what it shows then.
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
-#include "GridTestSupport.h"
+#include <functional>
+#include <set>
+
+#include "InputTestSupport.h"
 #include "ScrollBarSupport.h"
 
 namespace {
@@ -33,7 +36,7 @@ public:
   }
 };
 
-class ScrollingTest : public GridTest {
+class ScrollingTest : public InputTest {
 protected:
   void SetUp() override {
     Form = std::make_unique<TForm>(nullptr);
@@ -70,6 +73,16 @@ protected:
   TRegion FromY(int Top) const { return TRegion(Rect(0, Top, Grid->ClientWidth(), Grid->ClientHeight())); }
   TRegion Whole() const { return FromX(0); }
 
+  // A move asks to repaint only inside the band that moved (the pixels
+  // already drawn move with it), and what the grid shows once that is
+  // painted is what a fresh paint shows.
+  void ExpectMovedWithin(const TRegion& Band) {
+    const TRegion Asked = Grid->InvalidRegion();
+    EXPECT_FALSE(Asked.IsEmpty());
+    EXPECT_TRUE(TRegion::Difference(Asked, Band).IsEmpty());
+    EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+  }
+
   // Nothing was handed to the bars, nothing is to be repainted, and no paint ran.
   void ExpectNoScroll() {
     EXPECT_TRUE(Bars->Updates.empty());
@@ -98,7 +111,7 @@ TEST_F(ScrollingTest, ThumbMovedTo50ScrollsTo36AndTheBarFollows) {
   EXPECT_EQ(V->value(), 36);
   EXPECT_EQ(V->sliderPosition(), 36);
   EXPECT_EQ(Grid->GetScrollInfo(SB_VERT).nPos, 36);
-  EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), FromY(18)));
+  ExpectMovedWithin(FromY(18));
 }
 
 // A real drag: every tracked position and the final one land on whole rows,
@@ -131,9 +144,10 @@ struct TActionCase {
 
 class BarActions : public ScrollingTest, public ::testing::WithParamInterface<TActionCase> {};
 
-// A move hands the bar its new position alone and repaints the band that
-// moved; a code that moves nothing updates no bar and repaints nothing.
-TEST_P(BarActions, MoveByTheirStepAndRepaintTheBandThatMoved) {
+// A move hands the bar its new position alone and moves the band under the
+// header or right of the gutter; a code that moves nothing updates no bar
+// and repaints nothing.
+TEST_P(BarActions, MoveByTheirStepAndMoveTheBand) {
   const TActionCase& P = GetParam();
   Make(P.Cols, P.Rows);
   const bool Vert = P.Bar == SB_VERT;
@@ -156,7 +170,7 @@ TEST_P(BarActions, MoveByTheirStepAndRepaintTheBandThatMoved) {
     ExpectNoScroll();
   } else {
     EXPECT_EQ(Bars->Updates, (std::vector<TBarUpdate>{{P.Bar, 0, Expected, SIF_POS}}));
-    EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), Vert ? FromY(Grid->HeaderHeight()) : FromX(Grid->GutterPixels())));
+    ExpectMovedWithin(Vert ? FromY(Grid->HeaderHeight()) : FromX(Grid->GutterPixels()));
   }
 }
 
@@ -232,7 +246,7 @@ TEST_F(ScrollingTest, EveryScrollMessageHidesTheCaretAndTheEditor) {
 // ---------------------------------------------------------------------------
 // The wheel
 
-TEST_F(ScrollingTest, WheelScrollsByItsDeltaInPixelsAndRepaintsTheWholeGrid) {
+TEST_F(ScrollingTest, WheelScrollsByItsDeltaInPixelsAndMovesTheRows) {
   Make(3, 50);
   Wheel(-120);
   Wheel(-80);
@@ -242,7 +256,7 @@ TEST_F(ScrollingTest, WheelScrollsByItsDeltaInPixelsAndRepaintsTheWholeGrid) {
   EXPECT_EQ(Grid->ScrollY(), 80);  // not a whole row
   EXPECT_EQ(Bars->Updates, (std::vector<TBarUpdate>{{SB_VERT, 0, 80, SIF_POS}}));
   EXPECT_EQ(ScrollBarOf(Grid, SB_VERT)->value(), 80);
-  EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), Whole()));
+  ExpectMovedWithin(FromY(18));
 
   Settle();
   Wheel(120, Qt::ShiftModifier);  // modifiers change nothing
@@ -276,12 +290,12 @@ TEST_F(ScrollingTest, SetScrollLimitsSnapsAndAlwaysRepaintsOnAChange) {
   Grid->SetScrollY(100);
   EXPECT_EQ(Grid->ScrollY(), 90);
   EXPECT_EQ(Bars->Updates, (std::vector<TBarUpdate>{{SB_VERT, 0, 90, SIF_POS}}));
-  EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), FromY(18)));
+  ExpectMovedWithin(FromY(18));
 
   Settle();
   Grid->SetScrollX(1000000);
   EXPECT_EQ(Grid->ScrollX(), Grid->MaxScrollX());
-  EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), FromX(20)));
+  ExpectMovedWithin(FromX(20));
 
   // A value that limits to the present position still updates and repaints.
   Settle();
@@ -331,13 +345,13 @@ TEST_P(IntoView, ScrollsTheCellIntoView) {
   if (MovedX) Expected.push_back({SB_HORZ, 0, X, SIF_POS});
   if (MovedY) Expected.push_back({SB_VERT, 0, Y, SIF_POS});
   EXPECT_EQ(Bars->Updates, Expected);
-  // One axis repaints its band; both at once repaint the whole grid.
+  // One axis moves its band; both at once repaint the whole grid.
   if (MovedX && MovedY)
     EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), Whole()));
   else if (MovedX)
-    EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), FromX(20)));
+    ExpectMovedWithin(FromX(20));
   else if (MovedY)
-    EXPECT_TRUE(SameRegion(Grid->InvalidRegion(), FromY(18)));
+    ExpectMovedWithin(FromY(18));
   else
     ExpectNoScroll();
 }
@@ -403,6 +417,157 @@ TEST_F(ScrollingTest, IntoViewTwiceMovesOnceWhenNoRowFitsTheCellArea) {
       EXPECT_EQ(Grid->ScrollY(), Y) << C.Name << ", row " << Row;
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// What a move shows: the pixels that moved and the strip painted after it
+
+class MovedPixels;
+
+struct TMovedCase {
+  const char* Name;
+  std::function<void(MovedPixels&)> Setup;
+  std::function<void(TvxSmartGrid*)> Move;
+};
+
+void PrintTo(const TMovedCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class MovedPixels : public ScrollingTest, public ::testing::WithParamInterface<TMovedCase> {
+public:
+  using InputTest::Click;
+  using ScrollingTest::Make;
+  using GridTest::Col;
+  using GridTest::Grid;
+};
+
+// Everything that differs from a fresh paint is a fault, the fill handle
+// included: a move that leaves it at another corner than a fresh paint
+// would is one too.
+TEST_P(MovedPixels, ShowWhatAFreshPaintShows) {
+  GetParam().Setup(*this);
+  Flush();
+  GetParam().Move(Grid);
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows(true));
+}
+
+void LineDown(TvxSmartGrid* G) { G->WMVScroll(SB_LINEDOWN, 0); }
+void LineRight(TvxSmartGrid* G) { G->WMHScroll(SB_LINERIGHT, 0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovedPixels,
+    ::testing::Values(
+        TMovedCase{"LineDownAboveTheFooter",
+                   [](MovedPixels& T) {
+                     T.Make(6, 50);
+                     T.Grid->SetShowFooter(true);
+                     T.Grid->SetGutterKind(gkNumber);
+                   },
+                   LineDown},
+        // At the end the slot below the last whole row is left empty (here
+        // 17 pixels high); the wheel reaches the end by one pixel, moves
+        // within it, and the bar leaves it by a row.
+        TMovedCase{"WheelOntoTheEnd",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50, 300, 215);
+                     T.Grid->SetScrollY(T.Grid->MaxScrollY() - 18);
+                   },
+                   [](TvxSmartGrid* G) { G->WMMouseWheel(-1, {}, Point(0, 0)); }},
+        TMovedCase{"WheelWithinTheEnd",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetScrollY(T.Grid->MaxScrollY() - 18);
+                     T.Grid->WMMouseWheel(-12, {}, Point(0, 0));
+                   },
+                   [](TvxSmartGrid* G) { G->WMMouseWheel(-3, {}, Point(0, 0)); }},
+        TMovedCase{"LineUpFromTheEnd",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetScrollY(T.Grid->MaxScrollY());
+                   },
+                   [](TvxSmartGrid* G) { G->WMVScroll(SB_LINEUP, 0); }},
+        // The footer's filler below it reaches to the client's right edge and stays.
+        TMovedCase{"SidewaysAboveTheFootersFiller",
+                   [](MovedPixels& T) {
+                     T.Make(8, 50);
+                     T.Grid->SetShowFooter(true);
+                     T.Grid->SetFlat(false);
+                   },
+                   LineRight},
+        // Without a gutter the corners' inner edges lie on the first pixel column.
+        TMovedCase{"SidewaysWithoutAGutter",
+                   [](MovedPixels& T) {
+                     T.Make(8, 50);
+                     T.Grid->SetGutterKind(gkNone);
+                     T.Grid->SetShowFooter(true);
+                     T.Grid->SetScrollX(60);
+                   },
+                   [](TvxSmartGrid* G) { G->WMHScroll(SB_PAGEUP, 0); }},
+        TMovedCase{"DownWithoutAHeader",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetHeaderLine(0);
+                     ASSERT_EQ(T.Grid->HeaderHeight(), 0);
+                   },
+                   [](TvxSmartGrid* G) { G->WMMouseWheel(-7, {}, Point(0, 0)); }},
+        // A row chosen by the gutter draws the handle at its bottom-left
+        // corner once; the move's paint puts it back at the bottom-right.
+        TMovedCase{"WheelAfterARowWasChosenByTheGutter",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Click(QPoint(T.Grid->GutterPixels() / 2, T.Grid->HeaderHeight() + 27));
+                   },
+                   [](TvxSmartGrid* G) { G->WMMouseWheel(-20, {}, Point(0, 0)); }},
+        TMovedCase{"DownWithThePointerAtTheCurrentRow",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetGutterKind(gkPointer);
+                   },
+                   [](TvxSmartGrid* G) { G->WMVScroll(SB_PAGEDOWN, 0); }},
+        TMovedCase{"PageDownOfADisabledGrid",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetEnabled(false);
+                   },
+                   [](TvxSmartGrid* G) { G->WMVScroll(SB_PAGEDOWN, 0); }},
+        TMovedCase{"SidewaysOverColumnsOfNegativeAndZeroWidth",
+                   [](MovedPixels& T) {
+                     T.Make(8, 50);
+                     T.Col(2)->SetWidth(-20);
+                     T.Col(3)->SetWidth(0);
+                     T.Grid->SetShowFooter(true);
+                   },
+                   LineRight},
+        TMovedCase{"RowsOnePixelHigh",
+                   [](MovedPixels& T) {
+                     T.Make(3, 500);
+                     T.Grid->SetDefRowHeight(0);
+                   },
+                   [](TvxSmartGrid* G) { G->WMMouseWheel(-7, {}, Point(0, 0)); }},
+        // A program that moves the view while a cell's repaint is pending.
+        TMovedCase{"MoveWhileACellWaitsForItsRepaint",
+                   [](MovedPixels& T) {
+                     T.Make(3, 50);
+                     T.Grid->SetSelectionColor(clYellow);
+                   },
+                   [](TvxSmartGrid* G) {
+                     G->Columns()[1]->SetColor(clAqua);
+                     G->SetScrollY(54);
+                     G->SetScrollX(30);
+                   }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The owner-draw event is raised for the cells painted: after one line, the
+// rows that came into view at the bottom.
+TEST_F(ScrollingTest, ALineRaisesTheCellEventForTheRowsThatCameIntoViewOnly) {
+  Make(3, 50);
+  std::set<int> Rows;
+  Grid->OnDrawCell = [&Rows](TObject*, TCanvas*, int, int Row, TRect, bool&) { Rows.insert(Row); };
+  Grid->WMVScroll(SB_LINEDOWN, 0);
+  Flush();
+  // Rows 1 to 10 show below the header at 18 pixels a row in 182 pixels;
+  // only 10 and the new 11 reach the strip of 18 pixels at the bottom.
+  EXPECT_EQ(Rows, (std::set<int>{10, 11}));
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
 // ---------------------------------------------------------------------------

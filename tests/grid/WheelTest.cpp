@@ -42,9 +42,15 @@ TEST_F(WheelTest, TheHorizontalWheelScrollsSidewaysByItsDeltaInPixels) {
   EXPECT_TRUE(Grid->InvalidRegion().IsEmpty());
   Send({-7, 0});  // not snapped to anything
   EXPECT_EQ(Grid->ScrollX(), 247);
-  // The band right of the gutter moved: header, cells and footer.
-  EXPECT_TRUE(SameRegion(Grid->InvalidRegion(),
-                         TRegion(Rect(Grid->GutterPixels(), 0, Grid->ClientWidth(), Grid->ClientHeight()))));
+  // The band right of the gutter moved (header, cells and footer): only
+  // inside it is anything painted, and then the grid shows what a fresh
+  // paint shows.
+  const TRegion Asked = Grid->InvalidRegion();
+  EXPECT_FALSE(Asked.IsEmpty());
+  EXPECT_TRUE(
+      TRegion::Difference(Asked, TRegion(Rect(Grid->GutterPixels(), 0, Grid->ClientWidth(), Grid->ClientHeight())))
+          .IsEmpty());
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 
   Send({-100000, 0});
   EXPECT_EQ(Grid->ScrollX(), Grid->MaxScrollX());
