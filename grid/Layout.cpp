@@ -240,4 +240,13 @@ void TvxSmartGrid::ColumnWidthChanged(int Index, int OldWidth, int NewWidth) {
 }
 
 // The next fitting pass leaves the width of a column just shown or hidden alone.
-void TvxSmartGrid::ColumnVisibilityChanging(int Index) { FSizingCol = Index; }
+void TvxSmartGrid::ColumnVisibilityChanging(int Index) {
+  FSizingCol = Index;
+  FSizingColumnID = FColumns->Items(Index)->ID();
+}
+
+// SizingCol names the column by its index: once that column is deleted or
+// moved, the index would name another one, and no column is spared.
+void TvxSmartGrid::ForgetSizingColIfGone() {
+  if (FSizingCol != -1 && !ColumnIs(FSizingCol, FSizingColumnID)) FSizingCol = -1;
+}

@@ -207,6 +207,7 @@ void TvxSmartGrid::ColumnsChanged() {
     ClampCurrentCell();
   if (!FTypedText.empty() && !ColumnIs(FCurCol, FTypedColumnID)) FTypedText.clear();
   if (Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
+  ForgetSizingColIfGone();
   BuildHeaderInfos();
   AccessibleTableReset(this);
   Invalidate();

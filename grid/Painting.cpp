@@ -362,7 +362,11 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   const TRect T = TGridGeometry::CellTextArea(R);
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
-  return DrawCellText(Column->Text(Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
+  const TPoint After = DrawCellText(Column->Text(Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
+  // A column of negative width overlaps its neighbours and draws over them
+  // in the paint's order, which only the paint repeats.
+  if (!FPositions.Monotonic()) InvalidateRect(R, false);
+  return After;
 }
 
 // ---------------------------------------------------------------------------

@@ -368,6 +368,7 @@ private:
   int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
   void FitColumnsToWidth(std::int64_t AvailWidth);
+  void ForgetSizingColIfGone();
   std::int64_t ColumnsTotal() const;
   TBars BarsNeededWith(TBars Shown) const;
   TBars SettledBars(TBars Decision) const;
@@ -470,6 +471,7 @@ private:
   // Layout fields
   TGridLayout FLayout;
   int FSizingCol = -1;
+  int FSizingColumnID = -1;  // the column SizingCol named when it was set
   int FLineStep = GridDefault::DefRowHeight;
   int FPageStep = 5 * GridDefault::DefRowHeight;
 

@@ -2,6 +2,7 @@
 // widths, scroll bars on the real widget, rectangles and hit tests.
 #include <QScrollBar>
 
+#include <functional>
 #include <random>
 
 #include "GridTestSupport.h"
@@ -170,6 +171,38 @@ TEST_F(GridTest, FitToWidthWithoutResizableColumnsChangesNothing) {
   EXPECT_EQ(Widths(Grid), (std::vector<int>{80, 80, 80}));
   EXPECT_EQ(Grid->ColumnsWidth(), 240);
   EXPECT_EQ(Grid->SizingCol(), -1);
+}
+
+// SizingCol names a column by its index, kept while FitToWidth is off: once
+// that column is deleted or moved the index would name another one, which
+// the next fitting pass would then leave too wide.
+TEST_F(GridTest, SizingColIsForgottenWhenItsColumnGoesOrMoves) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TvxSmartGrid*)> Change;
+  };
+  for (const TCase& C : {TCase{"DeletedWithEveryColumn", [](TvxSmartGrid* G) { G->SetColCount(0); }},
+                         TCase{"DeletedItself", [](TvxSmartGrid* G) { G->Columns().Delete(1); }},
+                         TCase{"Moved", [](TvxSmartGrid* G) { G->Columns()[1]->SetIndex(0); }}}) {
+    SCOPED_TRACE(C.Name);
+    MakeGrid(3, 220, 200);
+    Grid->SetFitToWidth(false);
+    Grid->SetColCount(3);
+    Col(1)->SetVisible(false);
+    Col(1)->SetVisible(true);
+    ASSERT_EQ(Grid->SizingCol(), 1);
+    C.Change(Grid);
+    EXPECT_EQ(Grid->SizingCol(), -1);
+    Grid->SetColCount(3);
+    Grid->SetFitToWidth(true);
+    EXPECT_EQ(Grid->ColumnsWidth(), 200);  // every column takes part
+  }
+  // A column that stays where it is keeps being spared.
+  Grid->SetFitToWidth(false);
+  Col(2)->SetVisible(false);
+  Col(0)->SetWidth(10);
+  Grid->SetColCount(4);
+  EXPECT_EQ(Grid->SizingCol(), 2);
 }
 
 TEST_F(GridTest, VerticalRangeIsWholeRows) {

@@ -18,6 +18,7 @@
 //                                       a sequence that crashes).
 #include <QLineEdit>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,7 @@
 
 #include "GridInvariants.h"
 #include "InputTestSupport.h"
+#include "IntRange.h"
 #include "RandomSupport.h"
 
 namespace {
@@ -548,13 +550,18 @@ protected:
     const TRect Area = Grid->CellArea();
     const int H = Grid->DefRowHeight(), W = Grid->Columns()[C]->Width();
     if (!Grid->Columns()[C]->Visible() || H < 1 || W < 1) return;
-    const int Left = Grid->ColumnLeft(C) + Grid->GutterPixels() - Grid->ScrollX();
-    const int Top = Row * H + Grid->HeaderHeight() - Grid->ScrollY();
-    const bool FitsAcross = W <= Area.Right - Area.Left, FitsDown = H <= Area.Bottom - Area.Top + 1;
+    const std::int64_t ContentLeft = Grid->ColumnLeft(C);
+    const std::int64_t Left = ContentLeft + Grid->GutterPixels() - Grid->ScrollX();
+    const std::int64_t Top = std::int64_t(Row) * H + Grid->HeaderHeight() - Grid->ScrollY();
+    const std::int64_t AreaWidth = std::int64_t(Area.Right) - Area.Left;
+    // Columns of negative width can leave a column partly left of the
+    // content's start or right of its end, where no scroll position reaches.
+    const bool Reachable = ContentLeft >= 0 && ContentLeft + W <= std::int64_t(Grid->MaxScrollX()) + AreaWidth;
+    const bool FitsAcross = Reachable && W <= AreaWidth, FitsDown = H <= std::int64_t(Area.Bottom) - Area.Top + 1;
     if ((FitsAcross && (Left < Area.Left || Left + W > Area.Right)) ||
         (FitsDown && (Top < Area.Top || Top + H - 1 > Area.Bottom)))
       Break("cell (" + std::to_string(C) + ", " + std::to_string(Row) + ") at " +
-            ToString(Rect(Left, Top, Left + W, Top + H)) + " after ScrollIntoView, not inside the cell area " +
+            ToString(SaturatedRect(Left, Top, Left + W, Top + H)) + " after ScrollIntoView, not inside the cell area " +
             ToString(Area));
   }
 

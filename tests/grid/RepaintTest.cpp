@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                        R.Grid->SetEnabled(false);
                      },
                      [](RepaintTest& R) { R.Grid->SetCells(0, 5, "text"); }},
+        // The column of negative width right of the typed cell draws over
+        // the typed cell's end, as a fresh paint draws it.
+        TRepaintCase{"TypingLeftOfAColumnOfNegativeWidth",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Col(1)->SetWidth(-20);
+                     },
+                     [](RepaintTest& R) { R.Type("0"); }},
         TRepaintCase{"MovingIntoAColumnOfNegativeWidth",
                      [](RepaintTest& R) {
                        R.MakeFocusedGrid(3, 8, 300, 200);
