@@ -190,6 +190,9 @@ public:
   // when none has: the lines between are empty, and a walk over the texts of
   // a long, mostly padded list can step over them.
   int NextStoredLine(int From) const;
+  // The same backwards: the last line at or before From that has storage of
+  // its own, or -1 when none has.
+  int PrevStoredLine(int From) const;
   // Another string list's lines are copied chunk by chunk: the same lines and
   // the same single notice as copying them one by one.
   void Assign(const TPersistent* Source) override;

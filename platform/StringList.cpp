@@ -109,6 +109,14 @@ int TStringList::NextStoredLine(int From) const {
   return FCount;
 }
 
+int TStringList::PrevStoredLine(int From) const {
+  if (From >= FCount) From = FCount - 1;
+  if (From < 0) return -1;
+  for (std::size_t I = ChunkOf(From) + 1; I-- > 0;)
+    if (FChunks[I].Stored()) return std::min(From, FChunks[I].Start + FChunks[I].Count - 1);
+  return -1;
+}
+
 void TStringList::Insert(int Index, const std::string& S) {
   if (Index < 0 || Index > FCount) ListIndexError(Index);
   if (FCount == INT_MAX) throw EListError("List capacity (" + std::to_string(INT_MAX) + ") exceeded");

@@ -204,6 +204,7 @@ constexpr Word VK_DOWN = 40;
 constexpr Word VK_INSERT = 45;
 constexpr Word VK_DELETE = 46;
 constexpr Word VK_F1 = 112;  // VK_F1 + n - 1 is Fn, up to F24
+constexpr Word VK_F2 = 113;
 constexpr Word VK_F12 = 123;
 // Letters report their upper-case ASCII code ('A' = 65), digits '0' .. '9' = 48 .. 57.
 

@@ -194,7 +194,8 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
 }
 
 // Replace stores only a changed line (one notice, true); Append is Add at
-// the end; NextStoredLine never steps over a line that holds text; Changes
+// the end; NextStoredLine and PrevStoredLine never step over a line that
+// holds text; Changes
 // counts every notice, also those an update holds back.
 TEST_F(StringListStorage, ReplaceAppendAndTheStoredLinesReadLikeAVector) {
   std::mt19937 Random(977);
@@ -225,6 +226,10 @@ TEST_F(StringListStorage, ReplaceAppendAndTheStoredLinesReadLikeAVector) {
       ASSERT_GE(Next, std::max(From, 0)) << Step;
       ASSERT_LE(Next, N) << Step;
       for (int I = std::max(From, 0); I < Next; ++I) ASSERT_EQ(Model[std::size_t(I)], "") << Step << ", line " << I;
+      const int Prev = L.PrevStoredLine(From);
+      ASSERT_LE(Prev, std::min(From, N - 1)) << Step;
+      ASSERT_GE(Prev, -1) << Step;
+      for (int I = std::min(From, N - 1); I > Prev; --I) ASSERT_EQ(Model[std::size_t(I)], "") << Step << ", line " << I;
     }
     ASSERT_EQ(L.Changes() - Before, unsigned(Notices - NoticesBefore)) << Step;
     if (Step % 997 == 0) ExpectSameAsModel("step " + std::to_string(Step));
