@@ -90,6 +90,17 @@ void TvxSmartGrid::OpenEditorOnCurrentCell() {
   FInplace->ShowEditor(FCurCol, FCurRow);
 }
 
+// F2: the editor opens as a click on the current cell opens it, and takes
+// the keys at once, the caret after the text.
+void TvxSmartGrid::EditCurrentCell() {
+  if (!HasCurrentCell()) return;
+  FTypedText.clear();
+  OpenEditorOnCurrentCell();
+  if (!Editing() || !FInplace->CanFocus()) return;
+  FInplace->SetFocus();
+  FInplace->SetSelStart(INT_MAX);  // the end
+}
+
 // ---------------------------------------------------------------------------
 // Enter
 

@@ -1,16 +1,23 @@
-// The keyboard: the three key tables of key-down (Ctrl, Shift, plain) and the
-// typed characters, translated into the grid's commands. The commands
-// themselves are navigation (moves and ranges), editing (Enter, typing, the
-// row commands) and the bulk edits (clear and the clipboard).
+// The keyboard: the three key tables of key-down (Ctrl, Shift, plain), the
+// keys they leave free that spreadsheets use (SpreadsheetKeys), and the typed
+// characters, translated into the grid's commands. The commands themselves
+// are navigation (moves, ranges and jumps), editing (Enter, typing, the
+// editor, the row commands) and the bulk edits (clear and the clipboard).
 #include <algorithm>
 
 #include "SmartGrid.h"
 
 // The grid handles a key only while it is enabled and has cells; otherwise
-// not even OnKeyDown is raised. Ctrl wins over Shift; other modifiers are
-// ignored, so Alt+Down acts as Down.
+// not even OnKeyDown is raised. The free keys are none of the tables' keys,
+// so the tables keep every meaning they give.
 void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (!FEnabled || ColCount() == 0 || FRowCount <= 0) return;
+  if (!FSpreadsheetKeys || !SpreadsheetKey(Key, Shift)) TableKey(Key, Shift);
+  TCustomPanel::KeyDown(Key, Shift);
+}
+
+// Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.
+void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
   const int Col = FCurCol;
   const int Row = FCurRow;
   const int LastRow = FRowCount - 1;
@@ -55,7 +62,32 @@ void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
       default: break;
     }
   }
-  TCustomPanel::KeyDown(Key, Shift);
+}
+
+// F2, Ctrl+A, Shift+Home and Shift+End, and Ctrl (with Shift: extending)
+// and an arrow: true when Key was one of them.
+bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
+  const bool Extend = Shift.Contains(ssShift);
+  if (Shift.Contains(ssCtrl)) {
+    switch (Key) {
+      case 'A': MoveCurrentCell(0, 0, TSelect::Everything); return true;
+      case VK_LEFT: JumpToBlockEdge(-1, 0, Extend); return true;
+      case VK_RIGHT: JumpToBlockEdge(1, 0, Extend); return true;
+      case VK_UP: JumpToBlockEdge(0, -1, Extend); return true;
+      case VK_DOWN: JumpToBlockEdge(0, 1, Extend); return true;
+      default: return false;
+    }
+  }
+  if (Extend) {
+    switch (Key) {
+      case VK_HOME: ExtendTo(HomeCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
+      case VK_END: ExtendTo(EndCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
+      default: return false;
+    }
+  }
+  if (Key != VK_F2) return false;
+  EditCurrentCell();
+  return true;
 }
 
 // The OnKeyPress handler sees the character first; then it is typed.

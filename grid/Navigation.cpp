@@ -142,6 +142,59 @@ int TvxSmartGrid::RightOf(int From) const {
 }
 
 // ---------------------------------------------------------------------------
+// Jumps over blocks of filled cells, as spreadsheets jump with Ctrl and an
+// arrow: from a filled cell whose neighbour that way is filled too, to the
+// last filled cell of that run; otherwise to the next filled cell that way,
+// or, when there is none, as far as the grid goes. Columns count when
+// visible; the current cell moves, or with Extend the selection's moving end.
+
+void TvxSmartGrid::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
+  const int FromCol = Extend ? FSelEndCol : FCurCol;
+  const int FromRow = Extend ? FSelEndRow : FCurRow;
+  if (!CellExists(FromCol, FromRow)) return;
+  const int Col = DCol != 0 ? JumpCol(FromCol, FromRow, DCol) : FromCol;
+  const int Row = DRow != 0 ? JumpRow(FromCol, FromRow, DRow) : FromRow;
+  if (Extend)
+    ExtendTo(Col, Row, TExtend::FromCurrentCell);
+  else
+    MoveCurrentCell(Col, Row, TSelect::Cell);
+}
+
+bool TvxSmartGrid::Filled(int Col, int Row) const { return !FColumns->Items(Col)->Text(Row).empty(); }
+
+int TvxSmartGrid::JumpCol(int From, int Row, int Step) const {
+  auto NextOf = [&](int C) { return Step > 0 ? NextVisibleCol(C) : PrevVisibleCol(C); };
+  int C = NextOf(From);
+  if (C == From) return From;  // no visible column that way
+  if (Filled(From, Row) && Filled(C, Row)) {
+    for (int N = NextOf(C); N != C && Filled(N, Row); N = NextOf(C)) C = N;
+    return C;
+  }
+  for (int N = NextOf(C); !Filled(C, Row) && N != C; N = NextOf(C)) C = N;
+  return C;
+}
+
+// Down a column the rows no text was ever stored in are stepped over, so a
+// jump through millions of empty rows does not visit them.
+int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
+  const int Last = FRowCount - 1;
+  const int First = std::clamp(From + Step, 0, Last);
+  if (First == From) return From;
+  if (Filled(Col, From) && Filled(Col, First)) {
+    int R = First;
+    while (R + Step >= 0 && R + Step <= Last && Filled(Col, R + Step)) R += Step;
+    return R;
+  }
+  const TvxSmartColumn* Column = FColumns->Items(Col);
+  for (int R = First; R >= 0 && R <= Last; R += Step) {
+    R = Step > 0 ? Column->NextStoredRow(R) : Column->PrevStoredRow(R);
+    if (R < 0 || R > Last || R >= Column->Strings().Count()) break;
+    if (Filled(Col, R)) return R;
+  }
+  return Step > 0 ? Last : 0;
+}
+
+// ---------------------------------------------------------------------------
 // Program changes: the state stays whole under them.
 
 // Keeps the current cell inside the grid (-1, -1 when it has no cells) and

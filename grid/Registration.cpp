@@ -115,6 +115,8 @@ void RegisterGrid() {
               [](const G& O) { return O.GutterStrings().Count() > 0; })
       .Bool("ShowFooter", &G::ShowFooter, &G::SetShowFooter, B::Always())
       .Bool("ClippedTextHints", &G::ClippedTextHints, &G::SetClippedTextHints, B::DefaultIs(&G::ClippedTextHints, GridDefault::ClippedTextHints))
+      .Bool("SpreadsheetKeys", &G::SpreadsheetKeys, &G::SetSpreadsheetKeys,
+            B::DefaultIs(&G::SpreadsheetKeys, GridDefault::SpreadsheetKeys))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)

@@ -112,6 +112,8 @@ public:
   // The first row at or after From whose text may not be empty (the rows
   // before it are): a walk over a padded column steps over the padding.
   int NextStoredRow(int From) const { return FStrings->NextStoredLine(From); }
+  // The same backwards: the last row at or before From that may hold a text, or -1.
+  int PrevStoredRow(int From) const { return FStrings->PrevStoredLine(From); }
 
   // Copies another column's settings and cells; any other source is ignored.
   void Assign(const TPersistent* Source) override;

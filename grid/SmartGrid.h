@@ -60,6 +60,7 @@ constexpr TColor HeaderDarkColor = clBtnShadow;
 constexpr TColor SelectionColor = DefaultSelectionColor;  // pale yellow
 constexpr TGutterKind GutterKind = gkBlank;
 constexpr bool ClippedTextHints = true;
+constexpr bool SpreadsheetKeys = true;
 constexpr TCursor Cursor = MouseMode::Cells;
 }  // namespace GridDefault
 
@@ -154,6 +155,11 @@ public:
   // a tooltip under the pointer.
   bool ClippedTextHints() const { return FClippedTextHints; }
   void SetClippedTextHints(bool Value) { FClippedTextHints = Value; }
+  // Whether the grid also answers the keys its key tables leave free, as
+  // spreadsheets use them: F2, Ctrl+A, Shift+Home and Shift+End, and Ctrl
+  // (with Shift too) and an arrow.
+  bool SpreadsheetKeys() const { return FSpreadsheetKeys; }
+  void SetSpreadsheetKeys(bool Value) { FSpreadsheetKeys = Value; }
 
   // --- Events --------------------------------------------------------------
   TOnDrawCellEvent OnDrawCell;
@@ -438,6 +444,14 @@ private:
   int EndCol(int From) const;
   int LeftOf(int From) const;
   int RightOf(int From) const;
+  void JumpToBlockEdge(int DCol, int DRow, bool Extend);
+  bool Filled(int Col, int Row) const;
+  int JumpCol(int From, int Row, int Step) const;
+  int JumpRow(int Col, int From, int Step) const;
+
+  // Keyboard (Keyboard.cpp)
+  void TableKey(Word Key, TShiftState Shift);
+  bool SpreadsheetKey(Word Key, TShiftState Shift);
 
   // Editing (Editing.cpp): typing, Enter, the editor, the row commands
   void TypeCharacter(TUTF8Char& Key);
@@ -445,6 +459,7 @@ private:
   void WriteTypedText();
   bool IsCurrentCell(int Col, int Row) const;
   void OpenEditorOnCurrentCell();
+  void EditCurrentCell();
   void PressEnter();
   void StepBack();
   void InsertRowAtCurrentCell();
@@ -521,6 +536,7 @@ private:
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;
   bool FClippedTextHints = GridDefault::ClippedTextHints;
+  bool FSpreadsheetKeys = GridDefault::SpreadsheetKeys;
 
   // The text an input method is composing, shown in the current cell.
   std::string FPreEdit;

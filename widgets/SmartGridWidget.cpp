@@ -20,14 +20,19 @@ constexpr int MaxHintWidth = 800;
 constexpr int MaxHintHeight = 600;
 constexpr int HintRows = 10;
 
-// The keys of the grid's key tables, and typing, while the grid acts on
-// keys at all. Alt plays no part in them.
+bool IsArrow(int Key) { return Key == Qt::Key_Left || Key == Qt::Key_Right || Key == Qt::Key_Up || Key == Qt::Key_Down; }
+
+// The keys of the grid's key tables, the free keys it answers while its
+// SpreadsheetKeys is on, and typing, while the grid acts on keys at all. Alt
+// plays no part in them.
 bool GridAnswers(const TvxSmartGrid* Grid, const QKeyEvent* E) {
   if (!Grid || !Grid->Enabled() || Grid->ColCount() == 0 || Grid->RowCount() <= 0) return false;
   const int Key = E->key();
+  const bool Free = Grid->SpreadsheetKeys();
   if (E->modifiers() & Qt::ControlModifier)
     return Key == Qt::Key_Home || Key == Qt::Key_End || Key == Qt::Key_Delete || Key == Qt::Key_C ||
-           Key == Qt::Key_V || Key == Qt::Key_X;
+           Key == Qt::Key_V || Key == Qt::Key_X || (Free && (Key == Qt::Key_A || IsArrow(Key)));
+  if (Key == Qt::Key_F2) return Free && !(E->modifiers() & Qt::ShiftModifier);
   switch (Key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

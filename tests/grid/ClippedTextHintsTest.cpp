@@ -1,7 +1,7 @@
 // Tooltips for clipped texts, asked for by real tooltip events on the grid's
 // widget: cells, header blocks and footer blocks whose texts do not fit
-// show them whole, as plain text; ClippedTextHints turns this off and is
-// stored only when off.
+// show them whole, as plain text; ClippedTextHints turns this off (its
+// description: GridPropertiesTest).
 #include <QHelpEvent>
 #include <QTextDocument>
 #include <QToolTip>
@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "InputTestSupport.h"
-#include "Streaming.h"
 
 namespace {
 
@@ -93,27 +92,6 @@ TEST_F(ClippedTextHintsTest, TurnedOffNothingShows) {
   EXPECT_EQ(TipAt(CellPoint(1, 0)), std::nullopt);
   EXPECT_EQ(TipAt(HeaderPoint(1)), std::nullopt);
   EXPECT_EQ(TipAt(FooterPoint(1)), std::nullopt);
-}
-
-TEST(ClippedTextHintsDescription, OnlyOffIsStoredAndReadBack) {
-  RegisterSmartGridClasses();
-  TForm Form(nullptr);
-  Form.SetName("Form1");
-  auto* Grid = new TvxSmartGrid(&Form);
-  Grid->SetName("Grid1");
-  Grid->SetParent(&Form);
-  EXPECT_TRUE(Grid->ClippedTextHints());
-  EXPECT_EQ(WriteComponent(&Form).find("ClippedTextHints"), std::string::npos);
-  Grid->SetClippedTextHints(false);
-  const std::string Off = WriteComponent(&Form);
-  EXPECT_NE(Off.find("    ShowFooter = False\n    ClippedTextHints = False\n"), std::string::npos) << Off;
-
-  TForm Again(nullptr);
-  ReadComponent(Off, &Again);
-  auto* G = dynamic_cast<TvxSmartGrid*>(Again.FindComponent("Grid1"));
-  ASSERT_NE(G, nullptr);
-  EXPECT_FALSE(G->ClippedTextHints());
-  EXPECT_EQ(WriteComponent(&Again), Off);
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ void Randomize(TvxSmartGrid& G, TRandom& R) {
   if (R.Chance(30)) ChangeFont(G.GutterFont(), R);
   if (R.Chance(30)) AnyLines(G.GutterStrings(), R);
   if (R.Chance(40)) G.SetShowFooter(true);
+  if (R.Chance(20)) G.SetSpreadsheetKeys(false);
   // The grid's own font before the columns' settings: changing it gives
   // every column a copy, and a column's own font is set after that.
   if (R.Chance(50)) ChangeFont(G.Font(), R);
@@ -208,6 +209,7 @@ std::vector<std::string> Settings(const TvxSmartGrid& G) {
   Add("GutterFont", FontText(G.GutterFont()));
   Add("GutterStrings", LinesText(G.GutterStrings()));
   Add("ShowFooter", G.ShowFooter());
+  Add("SpreadsheetKeys", G.SpreadsheetKeys());
   Add("Font", FontText(G.Font()));
   Add("Anchors", G.Anchors().Bits());
   Add("Align", G.Align());

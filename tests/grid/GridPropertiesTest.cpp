@@ -372,6 +372,38 @@ TEST(GridDescription, ChangedValuesAreWrittenInPublishedOrderAndReadBack) {
   EXPECT_EQ(G->HeaderInfos().Count(), 2);  // "Group" (one header line) and the empty title
 }
 
+// The grid's additions that are on by default are stored only when off, in
+// published order after the others, and read back off.
+TEST(GridDescription, OnByDefaultAdditionsAreStoredOnlyWhenOff) {
+  struct TCase {
+    const char* Name;
+    bool (TvxSmartGrid::*Get)() const;
+    void (TvxSmartGrid::*Set)(bool);
+  } Cases[] = {
+      {"ClippedTextHints", &TvxSmartGrid::ClippedTextHints, &TvxSmartGrid::SetClippedTextHints},
+      {"SpreadsheetKeys", &TvxSmartGrid::SpreadsheetKeys, &TvxSmartGrid::SetSpreadsheetKeys},
+  };
+  std::string AllOff = "    ShowFooter = False\n";
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(WriteFormWithGrid([](TvxSmartGrid*) {}).find(C.Name), std::string::npos);
+    const std::string Off = WriteFormWithGrid([&](TvxSmartGrid* G) {
+      EXPECT_TRUE((G->*C.Get)());
+      (G->*C.Set)(false);
+    });
+    EXPECT_NE(Off.find("    ShowFooter = False\n    " + std::string(C.Name) + " = False\n"), std::string::npos) << Off;
+    TForm Form(nullptr);
+    TvxSmartGrid* G = ReadBack(Off, Form);
+    ASSERT_NE(G, nullptr);
+    EXPECT_FALSE((G->*C.Get)());
+    AllOff += "    " + std::string(C.Name) + " = False\n";
+  }
+  const std::string Text = WriteFormWithGrid([&](TvxSmartGrid* G) {
+    for (const TCase& C : Cases) (G->*C.Set)(false);
+  });
+  EXPECT_NE(Text.find(AllOff), std::string::npos) << Text;
+}
+
 // A column's own colour and font come back from its description whatever
 // the grid's colour and font are; columns without their own take the grid's.
 TEST(GridDescription, ColumnsKeepTheirOwnColourAndFontThroughWriteAndRead) {

@@ -82,6 +82,7 @@ TEST_F(KeyboardTest, KeyTablesByModifier) {
     TPoint Cur;
     TRect Selection;
     bool Notifies;
+    bool Free = false;  // a key the tables leave free: SpreadsheetKeys gives it a meaning (SpreadsheetKeysTest)
   } Cases[] = {
       {"Down", {1, 2}, Qt::Key_Down, Qt::NoModifier, {1, 3}, {1, 3, 1, 3}, true},
       {"Up", {1, 2}, Qt::Key_Up, Qt::NoModifier, {1, 1}, {1, 1, 1, 1}, true},
@@ -100,32 +101,39 @@ TEST_F(KeyboardTest, KeyTablesByModifier) {
       {"Shift+Left", {1, 2}, Qt::Key_Left, Qt::ShiftModifier, {1, 2}, {0, 2, 1, 2}, false},
       {"Shift+Right", {1, 2}, Qt::Key_Right, Qt::ShiftModifier, {1, 2}, {1, 2, 2, 2}, false},
       {"Shift+Up at row 0", {1, 0}, Qt::Key_Up, Qt::ShiftModifier, {1, 0}, {1, 0, 1, 0}, false},
-      {"Shift+Home is not in the table", {2, 2}, Qt::Key_Home, Qt::ShiftModifier, {2, 2}, {2, 2, 2, 2}, false},
+      {"Shift+Home is not in the table", {2, 2}, Qt::Key_Home, Qt::ShiftModifier, {2, 2}, {2, 2, 2, 2}, false, true},
       {"Ctrl+Home", {2, 3}, Qt::Key_Home, Qt::ControlModifier, {0, 0}, {0, 0, 0, 0}, true},
       {"Ctrl+End", {1, 1}, Qt::Key_End, Qt::ControlModifier, {3, 5}, {3, 5, 3, 5}, true},
       {"Ctrl+Shift+Home uses the Ctrl table", {2, 3}, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier,
        {0, 0}, {0, 0, 0, 0}, true},
       {"Ctrl+Shift+Down is nothing", {1, 2}, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, {1, 2},
-       {1, 2, 1, 2}, false},
-      {"Ctrl+Down is nothing", {1, 2}, Qt::Key_Down, Qt::ControlModifier, {1, 2}, {1, 2, 1, 2}, false},
-      {"F2 is nothing", {1, 2}, Qt::Key_F2, Qt::NoModifier, {1, 2}, {1, 2, 1, 2}, false},
+       {1, 2, 1, 2}, false, true},
+      {"Ctrl+Down is nothing", {1, 2}, Qt::Key_Down, Qt::ControlModifier, {1, 2}, {1, 2, 1, 2}, false, true},
+      {"F2 is nothing", {1, 2}, Qt::Key_F2, Qt::NoModifier, {1, 2}, {1, 2, 1, 2}, false, true},
+      {"Ctrl+A is nothing", {1, 2}, Qt::Key_A, Qt::ControlModifier, {1, 2}, {1, 2, 1, 2}, false, true},
   };
   std::vector<Word> KeyDowns;
   Grid->OnKeyDown = [&](TObject*, Word& K, TShiftState) {
     if (K != VK_SHIFT && K != VK_CONTROL && K != VK_MENU) KeyDowns.push_back(K);
   };
-  for (const TCase& C : Cases) {
-    SCOPED_TRACE(C.Name);
-    GoTo(C.Start.X, C.Start.Y);
-    Type("t");
-    KeyDowns.clear();
-    Key(C.Key, C.Mods);
-    EXPECT_EQ(Current(), C.Cur);
-    EXPECT_EQ(Grid->Selection(), C.Selection);
-    EXPECT_EQ(KeyDowns.size(), 1u) << "every key reaches OnKeyDown";
-    EXPECT_EQ(Log, C.Notifies ? std::vector<std::string>{"moved " + Cell(C.Cur.X, C.Cur.Y)} : std::vector<std::string>{});
-    if (C.Notifies) {
-      EXPECT_EQ(Grid->TypedText(), "") << "a move forgets the typed text";
+  // The tables alone, and with the free keys answered too: the tables' keys
+  // mean the same either way.
+  for (bool Free : {false, true}) {
+    for (const TCase& C : Cases) {
+      if (C.Free && Free) continue;
+      SCOPED_TRACE(std::string(C.Name) + (Free ? ", SpreadsheetKeys on" : ""));
+      Grid->SetSpreadsheetKeys(Free);
+      GoTo(C.Start.X, C.Start.Y);
+      Type("t");
+      KeyDowns.clear();
+      Key(C.Key, C.Mods);
+      EXPECT_EQ(Current(), C.Cur);
+      EXPECT_EQ(Grid->Selection(), C.Selection);
+      EXPECT_EQ(KeyDowns.size(), 1u) << "every key reaches OnKeyDown";
+      EXPECT_EQ(Log, C.Notifies ? std::vector<std::string>{"moved " + Cell(C.Cur.X, C.Cur.Y)} : std::vector<std::string>{});
+      if (C.Notifies) {
+        EXPECT_EQ(Grid->TypedText(), "") << "a move forgets the typed text";
+      }
     }
   }
 }

@@ -242,6 +242,50 @@ TEST_F(WidgetTest, TheGridsKeysBeatTheWindowsShortcutsOnlyWhileItHasTheFocus) {
   EXPECT_EQ(Copies, 1);
 }
 
+// The free keys the grid answers (SpreadsheetKeys) are the grid's too, and
+// the window's again once the property is off.
+TEST_F(WidgetTest, TheFreeKeysAreTheGridsWhileItAnswersThem) {
+  QMainWindow Main;
+  auto* Table = new SmartGridWidget;
+  Main.setCentralWidget(Table);
+  const std::pair<QKeySequence, Qt::Key> Free[] = {
+      {QKeySequence::SelectAll, Qt::Key_A}, {QKeySequence(Qt::Key_F2), Qt::Key_F2},
+      {QKeySequence(Qt::CTRL | Qt::Key_Left), Qt::Key_Left},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), Qt::Key_Down}};
+  int Triggered = 0;
+  for (const auto& [Keys, K] : Free) {
+    auto* A = new QAction(&Main);
+    A->setShortcut(Keys);
+    QObject::connect(A, &QAction::triggered, [&Triggered] { ++Triggered; });
+    Main.addAction(A);
+  }
+  TvxSmartGrid* Grid = Table->grid();
+  Grid->SetColCount(3);
+  Main.resize(500, 300);
+  Main.show();
+  QApplication::setActiveWindow(&Main);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main));
+  ClickCell(Table, 1, 1);
+  ASSERT_TRUE(Grid->Focused());
+  auto PressAll = [&] {
+    KeyToFocus(Qt::Key_A, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Left, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_F2);  // last: the editor takes the keys after it
+  };
+  PressAll();
+  EXPECT_EQ(Triggered, 0);
+  EXPECT_TRUE(Grid->Editing());
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 0, Grid->RowCount() - 1)) << "Ctrl+A, Ctrl+Left, Ctrl+Shift+Down";
+
+  KeyToFocus(Qt::Key_Escape);
+  ASSERT_TRUE(Grid->Focused());
+  Grid->SetSpreadsheetKeys(false);
+  PressAll();
+  EXPECT_EQ(Triggered, 4);
+  EXPECT_FALSE(Grid->Editing());
+}
+
 TEST_F(WidgetTest, InADialogEnterStaysWithTheGridAndEscapeClosesTheDialog) {
   QDialog Dialog;
   auto* Layout = new QVBoxLayout(&Dialog);
