@@ -106,8 +106,11 @@ void TvxSmartGrid::SetScrollY(int Value) {
 
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   if (Col == -1 || Row == -1) return;
-  const TScrollTarget T =
-      Geometry().IntoView(Col, Row, FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
+  TScrollTarget T = Geometry().IntoView(Col, Row, FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
+  // A cell beyond what the positions reach (rows of a grid taller than the
+  // int range) asks for a position the view already has: nothing moves.
+  if (T.Horz && Limited(T.X, FLayout.MaxScrollX) == FLayout.ScrollX) T.Horz = false;
+  if (T.Vert && Limited(T.Y, FLayout.MaxScrollY) / RowStep() * RowStep() == FLayout.ScrollY) T.Vert = false;
   if (T.Horz && T.Vert) {
     // Both at once and one repaint of everything. For a cell of the grid the
     // computed positions lie within the ranges already; a row beyond the

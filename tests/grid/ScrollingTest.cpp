@@ -399,6 +399,18 @@ TEST_F(ScrollingTest, TwoAxisMoveStaysWithinTheRange) {
   EXPECT_EQ(Grid->ScrollY(), 0);
 }
 
+// The last rows of a grid taller than the int range lie beyond the last
+// position: bringing one into view, as every keystroke typed into it does,
+// moves nothing and repaints nothing once the view is at that position.
+TEST_F(ScrollingTest, IntoViewOfARowBeyondTheLastPositionRepaintsNothing) {
+  Make(3, 2'000'000'000);
+  Grid->ScrollIntoView(0, 1'999'999'999);
+  ASSERT_EQ(Grid->ScrollY(), Grid->MaxScrollY());
+  Settle();
+  Grid->ScrollIntoView(0, 1'999'999'999);
+  ExpectNoScroll();
+}
+
 // Where the cell area is lower than one row, no row fits below the header;
 // bringing a row into view twice must still move the view once at most.
 TEST_F(ScrollingTest, IntoViewTwiceMovesOnceWhenNoRowFitsTheCellArea) {
