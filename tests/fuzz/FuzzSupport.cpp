@@ -41,6 +41,16 @@ void SendKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers, const QS
   QApplication::sendEvent(Target, &Up);
 }
 
+TForm* FuzzHostForm() {
+  static TForm* Form = [] {
+    auto* F = new TForm(nullptr);
+    F->SetBounds(0, 0, 800, 600);
+    F->Show();
+    return F;
+  }();
+  return Form;
+}
+
 void ProcessPendingEvents() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   for (int I = 0; I < 3; ++I) QApplication::processEvents();

@@ -21,6 +21,10 @@ void InitializeFuzzApplication(int* argc, char*** argv);
 // A key pressed and released on a widget, as the keyboard sends it.
 void SendKey(QWidget* Target, int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier, const QString& Text = {});
 
+// A shown form for the targets' controls, made once and kept.
+class TForm;
+TForm* FuzzHostForm();
+
 // Lets every posted event run, as an event loop would between inputs.
 void ProcessPendingEvents();
 

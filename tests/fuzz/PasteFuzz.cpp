@@ -140,16 +140,6 @@ struct TModel {
 
 const char* const Fillings[] = {"", "a", "b", "text", "x\ty", "\xc3\xa9t\xc3\xa9", "*"};
 
-TForm* Host() {
-  static TForm* Form = [] {
-    auto* F = new TForm(nullptr);
-    F->SetBounds(0, 0, 640, 480);
-    F->Show();
-    return F;
-  }();
-  return Form;
-}
-
 std::string Describe(const std::vector<std::pair<int, int>>& Cells) {
   std::string S;
   for (auto [C, R] : Cells) S += " (" + std::to_string(C) + ", " + std::to_string(R) + ")";
@@ -173,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   // hand-made input is easy to write; the plan of the grid follows.
   const std::string ClipboardText = In.Bytes(4096);
   std::unique_ptr<TvxSmartGrid> Grid = std::make_unique<TvxSmartGrid>(nullptr);
-  Grid->SetParent(Host());
+  Grid->SetParent(FuzzHostForm());
   Grid->SetBounds(0, 0, 400, 300);
 
   TModel Model;

@@ -96,8 +96,16 @@ inline void CheckLayout(const TvxSmartGrid& G, TReport& Out) {
   const int Rows = Saturated(std::int64_t(std::max(0, G.RowCount())) * H);
   Out.Expect(G.RowsHeight() == Rows, "RowsHeight ", G.RowsHeight(), " is not ", Rows);
 
+  // The visible columns' widths summed wide: ColumnsWidth saturates, but the
+  // content reaches as far as the true sum, which may pass the int range.
+  std::int64_t Columns = 0;
+  for (int I = 0; I < G.ColCount(); ++I)
+    if (G.Columns()[I]->Visible()) Columns += G.Columns()[I]->Width();
+  Out.Expect(G.ColumnsWidth() == Saturated(Columns), "ColumnsWidth ", G.ColumnsWidth(),
+             " is not the visible columns' widths, ", Columns, ", saturated");
+
   // The bars the content needs in the client area they leave, no more and no less.
-  const std::int64_t ContentW = std::int64_t(G.GutterPixels()) + G.ColumnsWidth();
+  const std::int64_t ContentW = std::int64_t(G.GutterPixels()) + Columns;
   const std::int64_t ContentH = std::int64_t(G.HeaderHeight()) + G.RowsHeight() + Footer;
   Out.Expect(ShownH == (ContentW > CW), "horizontal bar ", ShownH ? "shown though" : "hidden though", " the content, ",
              ContentW, " wide, ", ShownH ? "fits" : "is wider than", " the client area, ", CW, " wide");
