@@ -51,22 +51,15 @@ void TvxSmartGrid::Paint() {
   } else {
     // The clip goes when the paint ends, also when an owner-draw handler throws.
     TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-    // The selection ring is kept out of the clip while cells and outside
-    // areas are drawn, so the frame is the only thing ever drawn on it.
-    const TRect F = G.RangeClientRect(FSelection);
-    const TRegion Ring = TRegion::Xor(TRegion(InflatedRect(F, 1)), TRegion(InflatedRect(F, -2)));
     const TRegion V(Rect(FLayout.GutterPixels, FLayout.HeaderHeight, CW, FShowFooter ? FLayout.FooterTop : CH));
-    const TRegion Whole(Rect(0, 0, CW, CH));
-
-    // The frame is drawn only inside the cell area, so only there is its
-    // ring kept out of the other drawing.
-    const TRegion Kept = TRegion::Intersect(Ring, V);
-    C.SetClipRegion(FEnabled ? TRegion::Difference(V, Kept) : V);
+    C.SetClipRegion(V);
     // An owner-draw handler that changes the columns ends the paint: the
     // change has asked for a paint of everything again.
     if (!PaintCells(G, Intersection(FLayout.CellArea, Dirty))) return;
-    C.SetClipRegion(FEnabled ? TRegion::Difference(Whole, Kept) : Whole);
+    C.RemoveClip();
     FillOutside(G);
+    // The frame covers its whole ring inside the cell area, over whatever
+    // the cells and the fills drew there.
     C.SetClipRegion(V);
     if (FEnabled) DrawSelectionFrame(G);
   }

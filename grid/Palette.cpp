@@ -5,6 +5,7 @@
 #include "Palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -12,9 +13,18 @@ namespace {
 constexpr double MinTextContrast = 4.5;
 constexpr double MinFrameContrast = 2.0;
 
+// The linear value of each of the 256 channel values, worked out once: a
+// paint asks for it for every cell.
 double Channel(int V) {
-  const double C = V / 255.0;
-  return C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+  static const auto Linear = [] {
+    std::array<double, 256> T{};
+    for (int I = 0; I < 256; ++I) {
+      const double C = I / 255.0;
+      T[std::size_t(I)] = C <= 0.03928 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4);
+    }
+    return T;
+  }();
+  return Linear[std::size_t(V & 0xFF)];
 }
 
 double Luminance(TColor C) {

@@ -300,7 +300,10 @@ void TCanvas::TState::UpdateClip() {
 void TCanvas::TState::ApplyClip() {
   if (!Painter.isActive()) return;
   if (Clip) {
-    Painter.setClipRegion(*Clip);
+    if (Clip->rectCount() == 1)
+      Painter.setClipRect(Clip->boundingRect());
+    else
+      Painter.setClipRegion(*Clip);
     Visible = ImageArea & Clip->boundingRect();
   } else {
     Painter.setClipping(false);
@@ -335,10 +338,13 @@ void TCanvas::TState::DrawText(const TFont& F, int X, int Y, const std::string& 
     PainterTextColorSet = true;
   }
   if (ClipTo) {
-    if (Clip)
-      Painter.setClipRegion(*Clip & *ClipTo);
-    else
+    // A clip of one rectangle takes the painter's fast path.
+    if (!Clip)
       Painter.setClipRect(*ClipTo);
+    else if (Clip->rectCount() == 1)
+      Painter.setClipRect(Clip->boundingRect() & *ClipTo);
+    else
+      Painter.setClipRegion(*Clip & *ClipTo);
   }
   Painter.drawText(QPoint(ClampCoord(X), ClampCoord(Y) + Entry.Metrics.ascent()), ToDrawnText(S));
   if (ClipTo) ApplyClip();
@@ -406,12 +412,17 @@ void TCanvas::Rectangle(const TRect& Given) {
     Flush();
     return;
   }
-  if (Filled && !Boxes.Inner.IsEmpty()) P->fillRect(ToQRect(Boxes.Inner), BrushColor);
   const TDashPattern Pattern = PatternFor(FPen->Style(), FPen->Width());
   const QColor PenColor = ToQColor(FPen->Color());
-  if (Pattern.Solid()) {
+  if (Filled && Pattern.Solid()) {
+    // Both colours are opaque: the pen's over the whole box, then the
+    // brush's inside, in two fills instead of five.
+    P->fillRect(ToQRect(Boxes.Outer), PenColor);
+    if (!Boxes.Inner.IsEmpty()) P->fillRect(ToQRect(Boxes.Inner), BrushColor);
+  } else if (Pattern.Solid()) {
     FillBand(*P, Boxes, PenColor);
   } else {
+    if (Filled && !Boxes.Inner.IsEmpty()) P->fillRect(ToQRect(Boxes.Inner), BrushColor);
     // The gaps of a patterned pen show the background: the brush colour
     // while the brush is solid, the old pixels while it is clear.
     if (Filled) FillBand(*P, Boxes, BrushColor);
