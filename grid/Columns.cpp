@@ -205,6 +205,12 @@ bool TvxSmartColumn::StoreText(int Row, const std::string& Text) {
 void TvxSmartColumn::InsertEmptyText(int Row) {
   const bool Valid = RecordValid();
   FStrings->BeginUpdate();
+  if (FStrings->Count() == INT_MAX) {
+    // A full list (a text kept past the rows at the int range's end) drops
+    // its last text: pushed down, it would lie past every row there can be.
+    if (Valid) Count(Measure(FStrings->Get(INT_MAX - 1)), -1);
+    FStrings->Delete(INT_MAX - 1);
+  }
   FStrings->PadTo(Row);
   FStrings->Insert(Row, std::string());
   FStrings->EndUpdate();

@@ -458,11 +458,51 @@ void TWinControl::RemoveControl(TControl* AControl) {
 }
 
 void TWinControl::SetTabOrder(int Value) {
+  if (ComponentState().Contains(csLoading) && FParent) {
+    FReadTabOrder = Value;
+    return;
+  }
   if (!FParent) {
     FTabOrder = Value;
     return;
   }
   PlaceInTabList(Value);
+}
+
+// The parent is loaded before its children (the reader calls Loaded from the
+// outside in): it settles their read places; a child whose parent was not
+// part of the read takes its own place here.
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  SettleReadTabOrders();
+  if (FReadTabOrder && FParent) PlaceInTabList(*FReadTabOrder);
+  FReadTabOrder.reset();
+}
+
+// Orders the windowed children by the places they were read with; a child
+// read without one keeps its present place as its key, and on equal keys the
+// one read with it goes first. Reading a written description again so gives
+// the same order.
+void TWinControl::SettleReadTabOrders() {
+  struct TKey {
+    int Place, Unread, Index;
+    auto operator<=>(const TKey&) const = default;
+  };
+  std::vector<std::pair<TKey, TWinControl*>> Keyed;
+  bool AnyRead = false;
+  for (std::size_t I = 0; I < FTabList.size(); ++I) {
+    TWinControl* Child = FTabList[I];
+    AnyRead = AnyRead || Child->FReadTabOrder.has_value();
+    Keyed.push_back({{Child->FReadTabOrder.value_or(int(I)), Child->FReadTabOrder ? 0 : 1, int(I)}, Child});
+    Child->FReadTabOrder.reset();
+  }
+  if (!AnyRead) return;
+  std::sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  for (std::size_t I = 0; I < Keyed.size(); ++I) {
+    FTabList[I] = Keyed[I].second;
+    FTabList[I]->FTabOrder = int(I);
+  }
+  ApplyTabChain();
 }
 
 // Moves this control within its parent's tab list as the class library does:

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,12 @@ public:
   QWidget* ParentWindow() const { return FParentWindow; }
   void SetParentWindow(QWidget* Value);
 
+  // A TabOrder read from a description takes effect once the parent is
+  // loaded: the parent's windowed children then take the places they were
+  // read with, whatever order they were created or read in.
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int Value);
+  void Loaded() override;
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool Value);
   void SetFocus();
@@ -352,6 +357,7 @@ private:
   void ApplyWindowState();
   void ApplyTabChain();
   void PlaceInTabList(int Value);
+  void SettleReadTabOrders();
   void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
   void AlignControls(const TControl* Moved = nullptr);
   TPoint PositionInParent(TPoint ClientPos) const;
@@ -363,6 +369,7 @@ private:
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;  // windowed children in tab order
   int FTabOrder = -1;
+  std::optional<int> FReadTabOrder;  // read while loading, not yet applied
   bool FTabStop = false;
   TWindowHost* FHost = nullptr;
   QWidget* FParentWindow = nullptr;

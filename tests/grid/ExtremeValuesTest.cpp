@@ -181,6 +181,32 @@ TEST_F(ExtremeValuesTest, AFullGridTakesNoMoreRows) {
   EXPECT_TRUE(Inserted.empty());
 }
 
+TEST_F(ExtremeValuesTest, InsertingIntoAFullListDropsOnlyTheTextPastEveryRow) {
+  // Fewer rows keep each list's length, so a list can hold a text at the int
+  // range's last row while the grid has fewer rows.
+  MakeFocusedGrid(1, 5, 300, 200);
+  Grid->SetAutoColWidth(true);
+  Grid->SetRowCount(INT_MAX);
+  Grid->SetCells(0, 3, "moves");
+  Grid->SetCells(0, INT_MAX - 2, "past");
+  Grid->UpdateLayout();
+  const int WidthOfTheKeptTexts = Grid->Columns()[0]->Width();
+  Grid->SetCells(0, INT_MAX - 1, "a much longer text at the very end");
+  Grid->SetRowCount(INT_MAX - 2);
+  Grid->UpdateLayout();
+  ASSERT_EQ(Col(0)->Strings().Count(), INT_MAX);
+  ASSERT_GT(Grid->Columns()[0]->Width(), WidthOfTheKeptTexts);
+
+  Grid->InsertRow(0);
+  EXPECT_EQ(Grid->RowCount(), INT_MAX - 1);
+  EXPECT_EQ(Col(0)->Strings().Count(), INT_MAX);
+  EXPECT_EQ(Grid->Cells(0, 4), "moves");
+  Grid->UpdateLayout();
+  EXPECT_EQ(Grid->Columns()[0]->Width(), WidthOfTheKeptTexts);  // the dropped text asks for no width
+  Grid->SetRowCount(INT_MAX);
+  EXPECT_EQ(Grid->Cells(0, INT_MAX - 1), "past");
+}
+
 TEST_F(ExtremeValuesTest, TheMostNegativeRowCountIsNoRows) {
   MakeFocusedGrid(2, 5, 300, 200);
   Grid->SetRowCount(INT_MIN);

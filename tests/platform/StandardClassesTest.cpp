@@ -123,6 +123,36 @@ TEST_F(StandardClasses, FormWithNestedControlsIsBuiltAndWrittenBackExactly) {
   EXPECT_EQ(WriteComponent(Form.get()), StdFormText);
 }
 
+TEST_F(StandardClasses, TabOrdersReadInAnyOrderTakeTheirPlacesOnceTheParentIsLoaded) {
+  // Read one by one, the first button could only take place 0 of a list of one.
+  const std::string Text =
+      "object StdForm: TStdForm\n"
+      "  Left = 0\n  Height = 100\n  Top = 0\n  Width = 100\n  ClientHeight = 100\n  ClientWidth = 100\n"
+      "  object Box: TGroupBox\n"
+      "    Left = 0\n    Height = 90\n    Top = 0\n    Width = 90\n    ClientHeight = 70\n    ClientWidth = 86\n"
+      "    TabOrder = 0\n"
+      "    object Ok: TButton\n      Left = 0\n      Height = 25\n      Top = 0\n      Width = 75\n"
+      "      TabOrder = 2\n    end\n"
+      "    object Edit1: TEdit\n      Left = 0\n      Height = 23\n      Top = 30\n      Width = 75\n"
+      "      TabOrder = 1\n    end\n"
+      "    object Extra: TButton\n      Left = 0\n      Height = 25\n      Top = 60\n      Width = 75\n"
+      "      TabOrder = 0\n    end\n"
+      "  end\n"
+      "end\n";
+  ReadComponent(Text, Form.get());
+  auto* Extra = dynamic_cast<TWinControl*>(Form->FindComponent("Extra"));
+  ASSERT_NE(Extra, nullptr);
+  EXPECT_EQ(Extra->TabOrder(), 0);
+  EXPECT_EQ(Form->Edit1->TabOrder(), 1);
+  EXPECT_EQ(Form->Ok->TabOrder(), 2);
+  EXPECT_EQ(WriteComponent(Form.get()), Text);
+
+  // Once loaded, a change applies at once, as before.
+  Form->Ok->SetTabOrder(0);
+  EXPECT_EQ(Extra->TabOrder(), 1);
+  EXPECT_EQ(Form->Edit1->TabOrder(), 2);
+}
+
 TEST_F(StandardClasses, ComponentsThatAreNotControlsAreWrittenUnderTheRoot) {
   ReadComponent(
       "object StdForm: TStdForm\n"
