@@ -162,16 +162,28 @@ void TvxSmartGrid::InsertRowAtCurrentCell() {
   if (FReadOnly) return;
   const int Rows = FRowCount;
   InsertRow(std::max(FCurRow, 0));
-  if (FRowCount != Rows && OnInsertRow) OnInsertRow(this, FCurRow);  // a full grid took no row
-  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);  // the current cell now stands on the new empty row
+  // The current cell now stands on the new empty row; a full grid took none.
+  ReportRowThenSettle(FRowCount != Rows ? OnInsertRow : nullptr, FCurRow);
+}
+
+// The user's row insert or delete is reported, and then the current cell
+// settles where it now stands (its selection, typed text and editor with it),
+// also when the handler fails.
+void TvxSmartGrid::ReportRowThenSettle(const TOnRowEvent& Event, int Row) {
+  try {
+    if (Event) Event(this, Row);
+  } catch (...) {
+    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    throw;
+  }
+  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
 }
 
 void TvxSmartGrid::DeleteCurrentRow() {
   if (FReadOnly || FRowCount < 2) return;
   const int Row = FCurRow;
   DeleteRow(Row);
-  if (OnDeleteRow) OnDeleteRow(this, Row);
-  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+  ReportRowThenSettle(OnDeleteRow, Row);
 }
 
 // With AutoAddRow the last row is a row for new entries: Down appends
@@ -181,9 +193,9 @@ void TvxSmartGrid::MoveDown() {
     // The current row steps onto the new row before the count grows, so the
     // count's own notification already reports it there.
     ++FCurRow;
+    LeaveCurrentCell();
     SetRowCount(FRowCount + 1);
-    if (OnInsertRow) OnInsertRow(this, FCurRow);
-    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    ReportRowThenSettle(OnInsertRow, FCurRow);
     return;
   }
   MoveCurrentCell(FCurCol, std::min(FCurRow + 1, FRowCount - 1), TSelect::Cell);
@@ -192,8 +204,7 @@ void TvxSmartGrid::MoveDown() {
 void TvxSmartGrid::MoveUp() {
   if (FAutoAddRow && FCurRow == FRowCount - 1 && FCurRow > 0 && !FReadOnly && RowIsEmpty(FCurRow)) {
     SetRowCount(FRowCount - 1);  // the current cell follows onto the new last row
-    if (OnDeleteRow) OnDeleteRow(this, FRowCount);
-    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    ReportRowThenSettle(OnDeleteRow, FRowCount);
     return;
   }
   MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);

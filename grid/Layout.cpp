@@ -51,6 +51,7 @@ void TvxSmartGrid::UpdateLayout() {
   // sum beyond it, and the comparisons and the fitting use the true sum.
   if (FFitToWidth) {
     FitColumnsToWidth(AvailWidth);
+    FFitFilledTheWidth = ColumnsTotal() == AvailWidth;
     FSizingCol = -1;
   }
   const TWide Fitted = ColumnsTotal();
@@ -86,15 +87,18 @@ void TvxSmartGrid::UpdateLayout() {
   FLayout.CellArea = Rect(FLayout.GutterPixels, FLayout.HeaderHeight, int(CW), FShowFooter ? FLayout.FooterTop : int(CH));
 }
 
-// The bars a pass would ask for if the given bars were shown. The fitting
-// pass makes the columns fill whatever width there is while a column can
-// take part, so then no horizontal bar is needed at any width.
+// The bars a pass would ask for if the given bars were shown. Once the
+// fitting pass has made the columns fill the width, the pass that another
+// width brings fits them to that one too while a column can take part, so
+// then no horizontal bar is needed at any width. A pass that could not fill
+// it (the column just shown or hidden is not narrowed) leaves the columns as
+// wide as they are, and they need the bar if they are wider.
 TvxSmartGrid::TBars TvxSmartGrid::BarsNeededWith(TBars Shown) const {
   const TRect Area = ClientAreaWith(Shown.Horz, Shown.Vert);
   const TWide AvailWidth = TWide(Area.Width()) - FLayout.GutterPixels;
   const TWide AvailHeight = TWide(Area.Height()) - FLayout.HeaderHeight - (FShowFooter ? RowStep() : 0);
   bool Fits = false;
-  for (int I = 0; FFitToWidth && I < ColCount() && !Fits; ++I)
+  for (int I = 0; FFitToWidth && FFitFilledTheWidth && I < ColCount() && !Fits; ++I)
     Fits = FColumns->Items(I)->Visible() && FColumns->Items(I)->CanResize();
   return {!Fits && ColumnsTotal() > AvailWidth, FLayout.RowsHeight > AvailHeight};
 }

@@ -464,6 +464,7 @@ private:
   void StepBack();
   void InsertRowAtCurrentCell();
   void DeleteCurrentRow();
+  void ReportRowThenSettle(const TOnRowEvent& Event, int Row);
   void MoveDown();
   void MoveUp();
   bool RowIsEmpty(int Row) const;
@@ -486,6 +487,7 @@ private:
   // Layout fields
   TGridLayout FLayout;
   int FSizingCol = -1;
+  bool FFitFilledTheWidth = false;  // the last fitting pass made the columns fill the width
   int FSizingColumnID = -1;  // the column SizingCol named when it was set
   int FLineStep = GridDefault::DefRowHeight;
   int FPageStep = 5 * GridDefault::DefRowHeight;

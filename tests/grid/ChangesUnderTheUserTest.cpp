@@ -155,6 +155,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedTextAfterChanges,
                                                        }}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+class RowHandlersThatFail : public ChangesUnderTheUser, public ::testing::WithParamInterface<TChangeCase> {};
+
+// A row the user inserts or deletes stays inserted or deleted when its
+// handler fails, and the current cell settles as it would have: the typed
+// text ends, and the selection is the current cell.
+TEST_P(RowHandlersThatFail, StillSettleTheCurrentCell) {
+  auto Refuse = [](TObject*, int) { throw Exception("refused"); };
+  Grid->OnInsertRow = Refuse;
+  Grid->OnDeleteRow = Refuse;
+  Key(Qt::Key_End, Qt::ControlModifier);  // the last row
+  TCaughtExceptions Errors;
+  GetParam().Steps(*this);  // each ends with the row count it leaves checked
+  EXPECT_EQ(Errors.Messages, std::vector<std::string>{"refused"});
+  EXPECT_EQ(Grid->TypedText(), "");
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
+  Type("z");
+  EXPECT_EQ(Grid->Cells(Grid->CurCol(), Grid->CurRow()), "z");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowHandlersThatFail,
+                         ::testing::Values(TChangeCase{"DownAppendsARow",
+                                                       [](ChangesUnderTheUser& T) {
+                                                         T.Grid->SetAutoAddRow(true);
+                                                         T.Type("ab");
+                                                         T.Key(Qt::Key_Down);
+                                                         EXPECT_EQ(T.Grid->RowCount(), 9);
+                                                       }},
+                                           TChangeCase{"InsertKey",
+                                                       [](ChangesUnderTheUser& T) {
+                                                         T.Type("ab");
+                                                         T.Key(Qt::Key_Insert);
+                                                         EXPECT_EQ(T.Grid->RowCount(), 9);
+                                                       }},
+                                           TChangeCase{"DeleteRowKey",
+                                                       [](ChangesUnderTheUser& T) {
+                                                         T.Key(Qt::Key_Up);
+                                                         T.Type("ab");
+                                                         T.Key(Qt::Key_Delete, Qt::ControlModifier);
+                                                         EXPECT_EQ(T.Grid->RowCount(), 7);
+                                                       }},
+                                           TChangeCase{"UpRemovesTheEmptyLastRow",
+                                                       [](ChangesUnderTheUser& T) {
+                                                         T.Grid->SetAutoAddRow(true);
+                                                         T.Grid->OnInsertRow = nullptr;
+                                                         T.Key(Qt::Key_Down);  // appends an empty row
+                                                         T.Key(Qt::Key_Up);
+                                                         EXPECT_EQ(T.Grid->RowCount(), 8);
+                                                       }}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 class HandlersThatChangeTheGrid : public ChangesUnderTheUser, public ::testing::WithParamInterface<TChangeCase> {};
 
 // However a handler changes the grid, what raised it ends without reaching a

@@ -5,6 +5,7 @@
 #include <functional>
 #include <random>
 
+#include "GridInvariants.h"
 #include "GridTestSupport.h"
 #include "ScrollBarSupport.h"
 
@@ -203,6 +204,23 @@ TEST_F(GridTest, SizingColIsForgottenWhenItsColumnGoesOrMoves) {
   Col(0)->SetWidth(10);
   Grid->SetColCount(4);
   EXPECT_EQ(Grid->SizingCol(), 2);
+}
+
+// The fitting pass does not narrow the column just shown: when that column
+// alone is wider than the client, the content is wider than the client until
+// another pass narrows it, and the bars follow what is there.
+TEST_F(GridTest, AColumnShownWiderThanTheClientIsNotLeftWithoutItsBar) {
+  MakeGrid(0, 10, 10);
+  Grid->Columns().Add();
+  Col(0)->SetVisible(false);
+  Grid->SetFitToWidth(true);
+  Grid->SetDefRowHeight(1);
+  Col(0)->SetVisible(true);
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
+  Grid->UpdateLayout();  // the next pass narrows it
+  EXPECT_EQ(Grid->ColumnsWidth(), Grid->ClientWidth() - Grid->GutterPixels());
+  EXPECT_FALSE(Grid->ScrollBarVisible(SB_HORZ));
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
 }
 
 TEST_F(GridTest, VerticalRangeIsWholeRows) {
