@@ -582,6 +582,20 @@ int TPaintHost::BorderWidth() const {
   return Panel && Panel->BorderStyle() == bsSingle ? 1 : 0;
 }
 
+namespace {
+
+// The backing image covers the client up to this many pixels each way: a
+// control far larger than any screen (a stored Width of 2,000,000,000) still
+// gets an image it can allocate, and shows its top-left part, which is the
+// part a window can show, as any control does; beyond it, the control's colour.
+constexpr int MaxImageSide = 8192;
+
+QSize ImageSizeFor(QSize Client) {
+  return QSize(std::min(Client.width(), MaxImageSide), std::min(Client.height(), MaxImageSide));
+}
+
+}  // namespace
+
 // Client, bars and the corner square between them, from the control's size
 // and bar state; the image follows the client's size.
 void TPaintHost::Layout() {
@@ -596,7 +610,7 @@ void TPaintHost::Layout() {
   FBars[SB_VERT]->setVisible(V);
   FFiller->setGeometry(A.Right, A.Bottom, Extent, Extent);
   FFiller->setVisible(H && V);
-  ResizeImage(QSize(A.Width(), A.Height()));
+  ResizeImage(ImageSizeFor(QSize(A.Width(), A.Height())));
   FFrame->update();
 }
 
@@ -614,7 +628,7 @@ void TPaintHost::SyncScrollBar(int Bar) {
 void TPaintHost::ApplyFocusPolicy(bool TabStop) { FPaint->setFocusPolicy(TabStop ? Qt::TabFocus : Qt::NoFocus); }
 
 void TPaintHost::InvalidateRect(const QRect& R) {
-  const QRect Area = R & QRect(QPoint(0, 0), FPaint->size());
+  const QRect Area = R & QRect(QPoint(0, 0), ImageSizeFor(FPaint->size()));
   if (Area.isEmpty()) return;
   FInvalid += Area;
   FPaint->update(Area);
@@ -673,11 +687,13 @@ void TPaintHost::ResizeImage(QSize Size) {
 // valid whatever Paint did; then Qt gets the asked region from the image.
 void TPaintHost::PaintClient(QWidget* Client, const QRegion& Asked) {
   if (!Control()) return;
-  if (FImage.devicePixelRatio() != Client->devicePixelRatioF()) ResizeImage(Client->size());
+  if (FImage.devicePixelRatio() != Client->devicePixelRatioF()) ResizeImage(ImageSizeFor(Client->size()));
   if (FInvalid.intersects(Asked)) RunPaint();
-  if (FImage.isNull()) return;
   QPainter P(Client);
   P.setClipRegion(Asked);
+  const QRect Covered(QPoint(0, 0), FImage.isNull() ? QSize() : FImage.deviceIndependentSize().toSize());
+  if (!Covered.contains(Asked.boundingRect())) P.fillRect(Asked.boundingRect(), ToQColor(FCustom->Color()));
+  if (FImage.isNull()) return;
   P.drawImage(0, 0, FImage);
   PaintCaret(FCustom, P, FImage);
 }

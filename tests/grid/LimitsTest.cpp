@@ -5,6 +5,7 @@
 
 #include "CaughtExceptions.h"
 #include "InputTestSupport.h"
+#include "PixelTestSupport.h"
 
 namespace {
 
@@ -50,6 +51,33 @@ TEST_F(LimitsTest, NegativeWidthsAreKeptAndCountedAsTheyAre) {
   EXPECT_EQ(Grid->ColumnLeft(2), 50);
   EXPECT_EQ(Grid->ColumnsWidth(), 130);
   Client()->grab();
+}
+
+// A control far larger than any screen draws what a window can show of it,
+// its top-left part, as a control of a usual size draws it.
+TEST_F(LimitsTest, AControlFarLargerThanAnyScreenPaintsItsVisiblePart) {
+  struct TCase {
+    const char* Name;
+    int Width, Height;
+  };
+  for (const TCase& C : {TCase{"Wide", 2000000000, 200}, TCase{"Tall", 600, 2000000000},
+                         TCase{"Both", 2000000000, 2000000000}}) {
+    SCOPED_TRACE(C.Name);
+    MakeGrid(3, 600, 200);
+    Grid->SetRowCount(3);
+    Grid->SetCells(0, 0, "first");
+    Grid->SetCells(2, 2, "last");
+    Flush();
+    const QRect Part(0, 0, 400, 150);
+    const QImage Want = Client()->grab(Part).toImage();
+    Grid->SetBounds(0, 0, C.Width, C.Height);
+    Flush();
+    EXPECT_TRUE(SameArea(Client()->grab(Part).toImage(), Want, Rect(0, 0, 400, 150)));
+    Grid->SetCells(1, 1, "typed");  // and it repaints what changes
+    Grid->SetCells(1, 1, "");
+    Flush();
+    EXPECT_TRUE(SameArea(Client()->grab(Part).toImage(), Want, Rect(0, 0, 400, 150)));
+  }
 }
 
 // A cell holds any length of text: it is drawn clipped to its cell, copied
