@@ -82,20 +82,24 @@ void TControl::SetAlign(TAlign Value) {
   if (FParent && (WasAligned || IsAligned())) FParent->Realign();
 }
 
+TRect TControl::BoundsRect() const {
+  return Rect(FLeft, FTop, Bounded(std::int64_t(FLeft) + FWidth), Bounded(std::int64_t(FTop) + FHeight));
+}
+
 void TControl::RememberAnchorBase() {
-  FAnchorBase.Bounds = BoundsRect();
+  FAnchorBase.Bounds = {FLeft, FTop, FWidth, FHeight};
   FAnchorBase.ParentWidth = FParent ? FParent->ClientWidth() : 0;
   FAnchorBase.ParentHeight = FParent ? FParent->ClientHeight() : 0;
 }
 
-TRect TControl::AnchoredBounds(int ParentWidth, int ParentHeight) const {
+TControl::TPlacement TControl::AnchoredBounds(int ParentWidth, int ParentHeight) const {
   const TAnchorBase& B = FAnchorBase;
   int L, T, W, H;
-  AnchorAxis(FAnchors.Contains(akLeft), FAnchors.Contains(akRight), B.Bounds.Left, B.Bounds.Width(), B.ParentWidth,
+  AnchorAxis(FAnchors.Contains(akLeft), FAnchors.Contains(akRight), B.Bounds.Left, B.Bounds.Width, B.ParentWidth,
              ParentWidth, L, W);
-  AnchorAxis(FAnchors.Contains(akTop), FAnchors.Contains(akBottom), B.Bounds.Top, B.Bounds.Height(), B.ParentHeight,
+  AnchorAxis(FAnchors.Contains(akTop), FAnchors.Contains(akBottom), B.Bounds.Top, B.Bounds.Height, B.ParentHeight,
              ParentHeight, T, H);
-  return Rect(L, T, Bounded(std::int64_t(L) + W), Bounded(std::int64_t(T) + H));
+  return {L, T, W, H};
 }
 
 // ---------------------------------------------------------------------------
@@ -153,35 +157,37 @@ void TWinControl::AlignControls(const TControl* Moved) {
 // Stacks Child along its edge of Remaining, which shrinks by what it takes.
 void TWinControl::AlignChild(TControl* Child, TRect& Remaining) {
   const int W = std::max(0, Child->Width()), H = std::max(0, Child->Height());
-  const int AreaW = std::max(0, Remaining.Width()), AreaH = std::max(0, Remaining.Height());
+  const int AreaW = Bounded(std::max<std::int64_t>(0, std::int64_t(Remaining.Right) - Remaining.Left));
+  const int AreaH = Bounded(std::max<std::int64_t>(0, std::int64_t(Remaining.Bottom) - Remaining.Top));
   TRect& Rm = Remaining;
   TRect R;
   switch (Child->FAlign) {
     case alTop:
-      R = Rect(Rm.Left, Rm.Top, Rm.Left + AreaW, Bounded(std::int64_t(Rm.Top) + H));
+      R = Rect(Rm.Left, Rm.Top, Bounded(std::int64_t(Rm.Left) + AreaW), Bounded(std::int64_t(Rm.Top) + H));
       Rm.Top = R.Bottom;
       break;
     case alBottom:
-      R = Rect(Rm.Left, Bounded(std::int64_t(Rm.Bottom) - H), Rm.Left + AreaW, Rm.Bottom);
+      R = Rect(Rm.Left, Bounded(std::int64_t(Rm.Bottom) - H), Bounded(std::int64_t(Rm.Left) + AreaW), Rm.Bottom);
       Rm.Bottom = R.Top;
       break;
     case alLeft:
-      R = Rect(Rm.Left, Rm.Top, Bounded(std::int64_t(Rm.Left) + W), Rm.Top + AreaH);
+      R = Rect(Rm.Left, Rm.Top, Bounded(std::int64_t(Rm.Left) + W), Bounded(std::int64_t(Rm.Top) + AreaH));
       Rm.Left = R.Right;
       break;
     case alRight:
-      R = Rect(Bounded(std::int64_t(Rm.Right) - W), Rm.Top, Rm.Right, Rm.Top + AreaH);
+      R = Rect(Bounded(std::int64_t(Rm.Right) - W), Rm.Top, Rm.Right, Bounded(std::int64_t(Rm.Top) + AreaH));
       Rm.Right = R.Left;
       break;
     default:  // alClient
-      R = Rect(Rm.Left, Rm.Top, Rm.Left + AreaW, Rm.Top + AreaH);
+      R = Rect(Rm.Left, Rm.Top, Bounded(std::int64_t(Rm.Left) + AreaW), Bounded(std::int64_t(Rm.Top) + AreaH));
       break;
   }
-  PlaceChild(Child, R);
+  PlaceChild(Child, {R.Left, R.Top, Bounded(std::int64_t(R.Right) - R.Left), Bounded(std::int64_t(R.Bottom) - R.Top)});
 }
 
-void TWinControl::PlaceChild(TControl* Child, const TRect& R) {
-  if (Child->BoundsRect() == R) return;
+void TWinControl::PlaceChild(TControl* Child, const TPlacement& P) {
+  if (Child->Left() == P.Left && Child->Top() == P.Top && Child->Width() == P.Width && Child->Height() == P.Height)
+    return;
   TScopedFlag Placing(Child->FPlacedByParent);
-  Child->SetBounds(R.Left, R.Top, R.Width(), R.Height());
+  Child->SetBounds(P.Left, P.Top, P.Width, P.Height);
 }

@@ -186,7 +186,7 @@ void TControl::ApplyWidgetGeometry() {
     }
     return;
   }
-  if (FWidget) FWidget->setGeometry(FLeft, FTop, std::max(0, FWidth), std::max(0, FHeight));
+  if (FWidget) FWidget->setGeometry(WidgetGeometry(FLeft, FTop, FWidth, FHeight));
 }
 
 // A widget shows while the control is visible and sits in a parent window (a

@@ -58,7 +58,8 @@ public:
   void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
   void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-  TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+  // Right and bottom kept in the int range for bounds that reach beyond it.
+  TRect BoundsRect() const;
 
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
@@ -145,13 +146,18 @@ private:
   // Bounds and the parent's client size as they stood when the bounds were
   // last given from outside; anchors keep the distances of that moment, so
   // that a series of resizes never drifts.
+  // Position and size as given: any int each, so their sums may pass the
+  // int range, which a rectangle could not hold.
+  struct TPlacement {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+  };
   struct TAnchorBase {
-    TRect Bounds;
+    TPlacement Bounds;
     int ParentWidth = 0;
     int ParentHeight = 0;
   };
   void RememberAnchorBase();
-  TRect AnchoredBounds(int ParentWidth, int ParentHeight) const;
+  TPlacement AnchoredBounds(int ParentWidth, int ParentHeight) const;
   bool IsAligned() const { return FAlign != alNone && FAlign != alCustom; }
   friend void NotifyWidgetDestroyed(TControl* Control, QWidget* W);
   // Qt is deleting W, a widget of this control, because a widget that is
@@ -362,7 +368,7 @@ private:
   void AlignControls(const TControl* Moved = nullptr);
   TPoint PositionInParent(TPoint ClientPos) const;
   void AlignChild(TControl* Child, TRect& Remaining);
-  void PlaceChild(TControl* Child, const TRect& R);
+  void PlaceChild(TControl* Child, const TPlacement& P);
   void PlaceInParentWindow();
   void WidgetDestroyed(QWidget* W) override;
 

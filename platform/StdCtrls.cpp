@@ -343,7 +343,7 @@ public:
   void Layout() override {
     if (TWinControl* C = Control()) {
       const TRect A = C->ClientArea();
-      FInner->setGeometry(A.Left, A.Top, A.Width(), A.Height());
+      FInner->setGeometry(WidgetGeometry(A.Left, A.Top, A.Width(), A.Height()));
     }
   }
   void ApplyCaption(const std::string& Caption) override { FBox->setTitle(ToQString(Caption)); }

@@ -373,7 +373,7 @@ void TWindowHost::SyncScrollBar(int) {}
 void TWindowHost::ApplyGeometry() {
   if (!FControl) return;
   const TWinControl* C = FControl;
-  FWidget->setGeometry(C->Left(), C->Top(), std::max(0, C->Width()), std::max(0, C->Height()));
+  FWidget->setGeometry(WidgetGeometry(C->Left(), C->Top(), C->Width(), C->Height()));
 }
 
 void TWindowHost::ApplyFocusPolicy(bool) { FocusWidget()->setFocusPolicy(Qt::NoFocus); }
@@ -602,13 +602,13 @@ void TPaintHost::Layout() {
   if (!Control()) return;
   const TRect A = FCustom->ClientArea();
   const int Extent = ScrollBarExtent();
-  FPaint->setGeometry(A.Left, A.Top, A.Width(), A.Height());
+  FPaint->setGeometry(WidgetGeometry(A.Left, A.Top, A.Width(), A.Height()));
   const bool H = FCustom->ScrollBarVisible(SB_HORZ), V = FCustom->ScrollBarVisible(SB_VERT);
-  FBars[SB_HORZ]->setGeometry(A.Left, A.Bottom, A.Width(), Extent);
-  FBars[SB_VERT]->setGeometry(A.Right, A.Top, Extent, A.Height());
+  FBars[SB_HORZ]->setGeometry(WidgetGeometry(A.Left, A.Bottom, A.Width(), Extent));
+  FBars[SB_VERT]->setGeometry(WidgetGeometry(A.Right, A.Top, Extent, A.Height()));
   FBars[SB_HORZ]->setVisible(H);
   FBars[SB_VERT]->setVisible(V);
-  FFiller->setGeometry(A.Right, A.Bottom, Extent, Extent);
+  FFiller->setGeometry(WidgetGeometry(A.Right, A.Bottom, Extent, Extent));
   FFiller->setVisible(H && V);
   ResizeImage(ImageSizeFor(QSize(A.Width(), A.Height())));
   FFrame->update();

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 
@@ -24,6 +25,14 @@ inline QRect ToQRect(const TRect& R) {
   const int L = ClampCoord(R.Left), T = ClampCoord(R.Top), Rt = ClampCoord(R.Right), B = ClampCoord(R.Bottom);
   if (Rt <= L || B <= T) return QRect();
   return QRect(L, T, Rt - L, B - T);
+}
+
+// A control's bounds as a widget's geometry: Qt keeps widgets within
+// QWIDGETSIZE_MAX each way, and the position is clamped like any coordinate,
+// so that the widget's far edges stay in the int range.
+inline QRect WidgetGeometry(int Left, int Top, int Width, int Height) {
+  const auto Size = [](int V) { return V < 0 ? 0 : (V > QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : V); };
+  return QRect(ClampCoord(Left), ClampCoord(Top), Size(Width), Size(Height));
 }
 
 inline TRect FromQRect(const QRect& R) {

@@ -3,6 +3,8 @@
 // alignment, and both read from a form description.
 #include <QWidget>
 
+#include <climits>
+
 #include "Streaming.h"
 #include "WindowTestSupport.h"
 
@@ -150,6 +152,33 @@ TEST_F(AlignTest, BoundsGivenByTheProgramBecomeTheNewDistances) {
   P->SetBounds(200, 100, 80, 30);  // 120 from the right, 170 from the bottom
   ResizeClient(500, 400);
   EXPECT_TRUE(At(P, Rect(300, 200, 380, 230)));
+}
+
+// Bounds at the int range's ends: every sum of a position and a size is
+// kept in the range, anchored and aligned, through resizes.
+TEST_F(AlignTest, BoundsAtTheIntRangesEndsStayInTheRange) {
+  TProbe* Stretched = Add(INT_MAX - 5, INT_MIN, INT_MAX, INT_MAX);
+  Stretched->SetAnchors({akLeft, akTop, akRight, akBottom});
+  TProbe* Far = Add(INT_MAX, INT_MAX, 100, 100);
+  Far->SetAnchors({akRight, akBottom});
+  TProbe* Centred = Add(INT_MIN, INT_MAX, INT_MAX, 100);
+  Centred->SetAnchors({});
+  ShowForm();
+  EXPECT_EQ(Stretched->BoundsRect(), Rect(INT_MAX - 5, INT_MIN, INT_MAX, -1));
+  EXPECT_EQ(Far->BoundsRect(), Rect(INT_MAX, INT_MAX, INT_MAX, INT_MAX));
+  ResizeClient(500, 420);
+  EXPECT_EQ(Stretched->Width(), INT_MAX);  // grown, and kept in the range
+  EXPECT_EQ(Far->Left(), INT_MAX);
+  ResizeClient(400, 300);
+  EXPECT_EQ(Stretched->BoundsRect(), Rect(INT_MAX - 5, INT_MIN, INT_MAX, -1));  // Qt's widget cannot be this large
+
+  // Aligned controls far wider than the client take what there is.
+  TProbe* Left = Aligned(alLeft, INT_MAX, 10);
+  TProbe* Right = Aligned(alRight, INT_MAX, 10);
+  TProbe* Rest = Aligned(alClient, 10, 10);
+  EXPECT_EQ(Left->BoundsRect(), Rect(0, 0, INT_MAX, 300));
+  EXPECT_EQ(Right->BoundsRect(), Rect(400 - INT_MAX, 0, 400, 300));
+  EXPECT_EQ(Rest->Width(), 0);
 }
 
 TEST_F(AlignTest, ChildrenOfAnAlignedGroupBoxFollowItsClientArea) {
