@@ -111,12 +111,14 @@ void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
   // With negative widths (the fitting pass has no lower bound) a cell's
   // rectangle can be the wrong way round, while its frame is drawn the right
   // way: what is repainted spans both corner cells whichever way they lie.
+  // The columns between them may then reach past both: the rows are
+  // repainted across the whole width.
   const TRect A = Normalized(CellClientRect(U.Left, U.Top));
   const TRect B = Normalized(CellClientRect(U.Right, U.Bottom));
-  InvalidateRect(InflatedRect(Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-                                   std::max(A.Bottom, B.Bottom)),
-                              3),
-                 false);
+  TRect Span = Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                    std::max(A.Bottom, B.Bottom));
+  if (!FPositions.Monotonic()) Span = Rect(0, Span.Top, ClientWidth(), Span.Bottom);
+  InvalidateRect(InflatedRect(Span, 3), false);
   if (FGutterKind == gkPointer) InvalidateGutter();
 }
 

@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                        R.Col(1)->SetWidth(-20);
                      },
                      [](RepaintTest& R) { R.Key(Qt::Key_Right); }},
+        // Two columns of negative width: the columns between a range's corner
+        // cells reach past both corners, and leaving the range repaints them.
+        TRepaintCase{"LeavingARangeAcrossColumnsOfNegativeWidth",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(5, 8, 300, 200);
+                       R.Col(1)->SetWidth(-20);
+                       R.Col(2)->SetWidth(-20);
+                       R.Click(QPoint(147, 27));
+                       R.Key(Qt::Key_Home, Qt::ShiftModifier);
+                       R.Key(Qt::Key_Right, Qt::ShiftModifier);
+                     },
+                     [](RepaintTest& R) { R.Key(Qt::Key_End); }},
         // The only column is 0 pixels wide, so the footer's filler ends at the
         // gutter; widening the column by its border moves the filler's end.
         TRepaintCase{"WideningAZeroWidthColumnAboveTheFooter",
