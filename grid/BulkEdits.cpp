@@ -1,11 +1,14 @@
 // Bulk edits: clearing the selection, the tab-separated clipboard (copy,
-// cut, paste, quoted as spreadsheets quote) and the fills (the fill handle's,
-// and Enter's fill of a marked text). Each writes every cell once without its own repaint (Updating is
-// set as a scoped change, so nested operations restore it), then repaints
-// the cells once, also when an event handler throws half-way: the cells
-// written so far must show. The range is taken when the operation starts;
-// a handler may change the grid, and a cell it took away is skipped.
+// cut, paste, quoted as spreadsheets quote), the fills (the fill handle's,
+// and Enter's fill of a marked text), and undo and redo. Each writes every
+// cell once without its own repaint (Updating is set as a scoped change, so
+// nested operations restore it), then repaints the cells once, also when an
+// event handler throws half-way: the cells written so far must show. The
+// range is taken when the operation starts; a handler may change the grid,
+// and a cell it took away is skipped. Each is one action of the user's, to
+// undo and redo; the history records what its writes replace.
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <string_view>
 
@@ -22,6 +25,7 @@
 // the writes before they pad).
 void TvxSmartGrid::ClearSelection() {
   if (!HasCurrentCell()) return;
+  TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect S = FSelection;
@@ -74,6 +78,7 @@ void TvxSmartGrid::CopyToClipboard() {
 // be pasted back.
 void TvxSmartGrid::CutToClipboard() {
   if (!HasCurrentCell()) return;
+  TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
   Clipboard()->SetAsText(SelectionText());
@@ -124,6 +129,7 @@ private:
 void TvxSmartGrid::PasteFromClipboard() {
   if (!HasCurrentCell() || !Clipboard()->HasText()) return;
   HideCaretAndEditor();
+  TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
   const std::string Text = Clipboard()->AsText();
@@ -187,6 +193,7 @@ int Periodic(int Position, int Base, int Length) {
 // end (an event handler may throw), the drag is over and the cells are
 // repainted once.
 void TvxSmartGrid::FillFromSource() {
+  TUndoAction Action(FUndo, FFillStart);
   TAtScopeEnd End([this] {
     FFillSource = NoRange;
     InvalidateCells();
@@ -233,4 +240,123 @@ void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
     const int Last = std::min(Single ? ColCount() - 1 : FSelection.Right, ColCount() - 1);
     for (int C = Col; C <= Last && CellExists(C, Row); ++C) SetCells(C, Row, Text);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+
+void TvxSmartGrid::Undo() {
+  if (CanUndo()) Replay(true);
+}
+
+void TvxSmartGrid::Redo() {
+  if (CanRedo()) Replay(false);
+}
+
+// Takes the last action back (Back) or does the last one taken back again:
+// its steps replayed from the last to the first, each written as the change
+// it takes back was made (a user write as the user writes, so ReadOnly
+// columns refuse it and the events see it; a text written through Cells
+// through Cells). A cell the program wrote since keeps the program's text.
+// What the replay replaces is recorded for the other side. The cells
+// repaint once; then the current cell and the selection of the action come
+// back, in view. A change of the grid's shape by a handler meanwhile ends
+// the replay: nothing the history holds fits any more. A handler that fails
+// stops it half-way; the history is forgotten (the rest of the entry would
+// not fit what is left), and the current cell settles.
+void TvxSmartGrid::Replay(bool Back) {
+  HideCaretAndEditor();
+  TUndoEntry Entry = Back ? FUndo.TakeUndo() : FUndo.TakeRedo();
+  const unsigned Clears = FUndo.Clears();
+  try {
+    FUndo.BeginReplay(Entry.Place, Back);
+    TAtScopeEnd EndReplay([this] { FUndo.EndReplay(); });
+    TAtScopeEnd Repaint([this] { InvalidateCells(); });
+    TScopedChange<bool> Bulk(FUpdating, true);
+    for (auto Step = Entry.Steps.rbegin(); Step != Entry.Steps.rend() && FUndo.Clears() == Clears; ++Step)
+      ApplyStep(*Step, Entry.Stamp);
+  } catch (...) {
+    FUndo.Clear();
+    RestorePlace(Entry.Place);
+    throw;
+  }
+  RestorePlace(Entry.Place);
+}
+
+void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp) {
+  switch (Step.Kind) {
+    case TUndoStep::UserText:
+    case TUndoStep::CodeText:
+      if (CellExists(Step.Col, Step.Row) && !FUndo.ProgramWroteSince(Step.Col, Step.Row, Stamp))
+        WriteCell(Step.Col, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
+      break;
+    case TUndoStep::InsertRow:
+      if (ChangeRowsAsUser(Step.Kind, Step.Row) && OnInsertRow) OnInsertRow(this, Step.Row);
+      break;
+    case TUndoStep::DeleteRow:
+      if (ChangeRowsAsUser(Step.Kind, Step.Row) && OnDeleteRow) OnDeleteRow(this, Step.Row);
+      break;
+    case TUndoStep::AppendRow:
+      if (ChangeRowsAsUser(Step.Kind, FRowCount) && OnInsertRow) OnInsertRow(this, FRowCount - 1);
+      break;
+    case TUndoStep::DropLastRow:
+      if (ChangeRowsAsUser(Step.Kind, FRowCount - 1) && OnDeleteRow) OnDeleteRow(this, FRowCount);
+      break;
+  }
+}
+
+// A change of the rows by the user (a row command, an undo or a redo),
+// recorded first as what takes it back: once its row is valid nothing stops
+// it. A deleted row's texts (a program may have written into a row the user
+// put in) are recorded with it, to come back with it.
+// Made as the user's change, it leaves the history as it is. False when the
+// row gives nothing to change.
+bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
+  const bool Valid = Change == TUndoStep::InsertRow   ? Row >= 0 && Row < FRowCount && FRowCount < INT_MAX
+                     : Change == TUndoStep::DeleteRow ? Row >= 0 && Row < FRowCount
+                     : Change == TUndoStep::AppendRow ? FRowCount < INT_MAX
+                                                      : FRowCount > 0;
+  if (!Valid) return false;
+  HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
+  switch (Change) {
+    case TUndoStep::InsertRow: FUndo.Record({TUndoStep::DeleteRow, -1, Row, {}}); break;
+    case TUndoStep::DeleteRow:
+      RecordRowTexts(Row);
+      FUndo.Record({TUndoStep::InsertRow, -1, Row, {}});
+      break;
+    case TUndoStep::AppendRow: FUndo.Record({TUndoStep::DropLastRow, -1, FRowCount, {}}); break;
+    default:
+      RecordRowTexts(FRowCount - 1);
+      FUndo.Record({TUndoStep::AppendRow, -1, FRowCount - 1, {}});
+      break;
+  }
+  if (Change == TUndoStep::InsertRow) FUndo.RowsMoved(Row, 1);
+  if (Change == TUndoStep::DeleteRow || Change == TUndoStep::DropLastRow) FUndo.RowsMoved(Row, -1);
+  TScopedChange<bool> ByUser(FUserShapeChange, true);
+  switch (Change) {
+    case TUndoStep::InsertRow: InsertRow(Row); break;
+    case TUndoStep::DeleteRow: DeleteRow(Row); break;
+    case TUndoStep::AppendRow: SetRowCount(FRowCount + 1); break;
+    default: SetRowCount(FRowCount - 1); break;
+  }
+  return true;
+}
+
+// The row's texts as the steps that write them back through Cells, before
+// the row goes: only the cells that hold one.
+void TvxSmartGrid::RecordRowTexts(int Row) {
+  if (!FUndo.Recording()) return;
+  for (int C = 0; C < ColCount(); ++C)
+    if (const std::string& Text = FColumns->Items(C)->Text(Row); !Text.empty())
+      FUndo.Record({TUndoStep::CodeText, C, Row, Text});
+}
+
+// Where the action was made, kept inside the grid as it is now.
+void TvxSmartGrid::RestorePlace(const TUndoPlace& P) {
+  if (ColCount() == 0 || FRowCount <= 0) return;
+  auto Col = [&](int C) { return std::clamp(C, 0, ColCount() - 1); };
+  auto Row = [&](int R) { return std::clamp(R, 0, FRowCount - 1); };
+  const TRect& S = P.Selection;
+  MoveCurrentCell(Col(P.Col), Row(P.Row), TSelect::Given, Rect(Col(S.Left), Row(S.Top), Col(S.Right), Row(S.Bottom)),
+                  Point(Col(P.EndCol), Row(P.EndRow)));
 }

@@ -91,7 +91,7 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
   TvxSmartColumn* Column = FColumns->Items(ACol);
   if (!ByUser || (!OnCellChanging && !OnCellChange)) {
     // No handler to ask: pad, compare and store in one step.
-    if (Column->StoreText(ARow, Value)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+    if (StoreRecorded(Column, ACol, ARow, Value, ByUser)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
     return;
   }
   Column->PadTo(ARow + 1);
@@ -109,8 +109,23 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     if (OnCellChange) OnCellChange(this, ACol, ARow, NewStr);
     if (!StillThere()) return;
   }
-  FColumns->Items(ACol)->StoreText(ARow, NewStr);
+  StoreRecorded(FColumns->Items(ACol), ACol, ARow, NewStr, ByUser);
   static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+}
+
+// Stores a text; while a user action is under way, the text it replaced
+// goes into the history (moved out of the list, not copied). A write outside
+// the actions is the program's, which an undo must not overwrite.
+bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ACol, int ARow, const std::string& Value, bool ByUser) {
+  if (!FUndo.Recording()) {
+    if (!Column->StoreText(ARow, Value)) return false;
+    FUndo.ProgramWrote(ACol, ARow);
+    return true;
+  }
+  std::string Replaced;
+  if (!Column->StoreText(ARow, Value, &Replaced)) return false;
+  FUndo.Record({ByUser ? TUndoStep::UserText : TUndoStep::CodeText, ACol, ARow, std::move(Replaced)});
+  return true;
 }
 
 // ---------------------------------------------------------------------------

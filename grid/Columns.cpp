@@ -179,9 +179,10 @@ void TvxSmartColumn::PadTo(int Count) {
   if (Valid) RecordKept();  // empty texts change no width
 }
 
-bool TvxSmartColumn::StoreText(int Row, const std::string& Text) {
+bool TvxSmartColumn::StoreText(int Row, const std::string& Text, std::string* Replaced) {
   const bool Valid = RecordValid();
   if (Row >= FStrings->Count()) {
+    if (Replaced) Replaced->clear();
     // Past the last string: the padding, then the text at the end.
     FStrings->PadTo(Row);
     if (Text.empty()) {
@@ -193,9 +194,9 @@ bool TvxSmartColumn::StoreText(int Row, const std::string& Text) {
     if (Valid) RecordKept();
     return !Text.empty();
   }
-  if (!Valid) return FStrings->Replace(Row, Text);
+  if (!Valid) return FStrings->Replace(Row, Text, Replaced);
   const int Old = Measure(FStrings->Get(Row));
-  if (!FStrings->Replace(Row, Text)) return false;
+  if (!FStrings->Replace(Row, Text, Replaced)) return false;
   Count(Old, -1);
   Count(Measure(Text), 1);
   RecordKept();
@@ -245,7 +246,9 @@ void TvxSmartColumns::Update(TCollectionItem* Item) {
 }
 
 void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification) {
-  if (FObserver) FObserver->ColumnExtentsChanged();
+  if (!FObserver) return;
+  FObserver->ColumnExtentsChanged();
+  FObserver->ColumnSetChanged();
 }
 
 TColumnExtent TvxSmartColumns::ColumnExtent(int Index) const {

@@ -42,10 +42,14 @@ bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
 }
 
 // Writes TypedText into the current cell as one user edit, redraws it and
-// puts the caret after its text.
+// puts the caret after its text. The keystrokes into one cell are one action
+// until the current cell moves.
 void TvxSmartGrid::WriteTypedText() {
   const int Col = FCurCol, Row = FCurRow;
-  WriteCell(Col, Row, FTypedText, true);
+  {
+    TUndoAction Action(FUndo, Place(), {TUndoMerge::Typing, Col, Row});
+    WriteCell(Col, Row, FTypedText, true);
+  }
   if (!IsCurrentCell(Col, Row)) return;
   ScrollIntoView(Col, Row);
   const TPoint P = RedrawCell(Col, Row);
@@ -87,6 +91,7 @@ void TvxSmartGrid::OpenEditorOnCurrentCell() {
   ScrollIntoView(FCurCol, FCurRow);
   if (FReadOnly || FColumns->Items(FCurCol)->ReadOnly()) return;
   FEditColumnID = FColumns->Items(FCurCol)->ID();
+  ++FEditSession;
   FInplace->ShowEditor(FCurCol, FCurRow);
 }
 
@@ -107,9 +112,10 @@ void TvxSmartGrid::EditCurrentCell() {
 // Offers the current cell to OnCellAssignment and writes back what it made
 // of the text; then fills a marked text down or to the right, or moves on.
 // The handlers may change the grid: Enter goes on only while its cell is
-// still there and still current.
+// still there and still current. The write and the fill are one action.
 void TvxSmartGrid::PressEnter() {
   if (!HasCurrentCell()) return;
+  TUndoAction Action(FUndo, Place());
   const int Col = FCurCol;
   const int Row = FCurRow;
   auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
@@ -156,14 +162,14 @@ void TvxSmartGrid::StepBack() {
 // ---------------------------------------------------------------------------
 // Row commands. Each raises its row event after the cell store's work and
 // before the move that follows, so a program sees the cell store's
-// notification, then the row event, then the move.
+// notification, then the row event, then the move. Each is one action.
 
 void TvxSmartGrid::InsertRowAtCurrentCell() {
   if (FReadOnly) return;
-  const int Rows = FRowCount;
-  InsertRow(std::max(FCurRow, 0));
+  TUndoAction Action(FUndo, Place());
+  const bool Inserted = ChangeRowsAsUser(TUndoStep::InsertRow, std::max(FCurRow, 0));
   // The current cell now stands on the new empty row; a full grid took none.
-  ReportRowThenSettle(FRowCount != Rows ? OnInsertRow : nullptr, FCurRow);
+  ReportRowThenSettle(Inserted ? OnInsertRow : nullptr, FCurRow);
 }
 
 // The user's row insert or delete is reported, and then the current cell
@@ -181,8 +187,9 @@ void TvxSmartGrid::ReportRowThenSettle(const TOnRowEvent& Event, int Row) {
 
 void TvxSmartGrid::DeleteCurrentRow() {
   if (FReadOnly || FRowCount < 2) return;
+  TUndoAction Action(FUndo, Place());
   const int Row = FCurRow;
-  DeleteRow(Row);
+  ChangeRowsAsUser(TUndoStep::DeleteRow, Row);
   ReportRowThenSettle(OnDeleteRow, Row);
 }
 
@@ -190,11 +197,12 @@ void TvxSmartGrid::DeleteCurrentRow() {
 // another, Up from an empty last row removes it.
 void TvxSmartGrid::MoveDown() {
   if (FAutoAddRow && FCurRow == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
+    TUndoAction Action(FUndo, Place());
     // The current row steps onto the new row before the count grows, so the
     // count's own notification already reports it there.
     ++FCurRow;
     LeaveCurrentCell();
-    SetRowCount(FRowCount + 1);
+    ChangeRowsAsUser(TUndoStep::AppendRow, FRowCount);
     ReportRowThenSettle(OnInsertRow, FCurRow);
     return;
   }
@@ -203,7 +211,8 @@ void TvxSmartGrid::MoveDown() {
 
 void TvxSmartGrid::MoveUp() {
   if (FAutoAddRow && FCurRow == FRowCount - 1 && FCurRow > 0 && !FReadOnly && RowIsEmpty(FCurRow)) {
-    SetRowCount(FRowCount - 1);  // the current cell follows onto the new last row
+    TUndoAction Action(FUndo, Place());
+    ChangeRowsAsUser(TUndoStep::DropLastRow, FCurRow);  // the current cell follows onto the new last row
     ReportRowThenSettle(OnDeleteRow, FRowCount);
     return;
   }

@@ -105,7 +105,7 @@ void TvxSmartInplace::Change() {
   // The editor can outlive its cell (rows or columns taken away by code
   // while it is open); the edit of a cell that is gone has nowhere to go.
   if (FEditCol < 0 || FEditCol >= FGrid->ColCount() || FEditRow < 0 || FEditRow >= FGrid->RowCount()) return;
-  FGrid->WriteCell(FEditCol, FEditRow, Text(), true);
+  FGrid->EditorTextChanged(FEditCol, FEditRow, Text());
 }
 
 // ---------------------------------------------------------------------------
@@ -123,6 +123,13 @@ void TvxSmartGrid::HideCaretAndEditor() {
 void TvxSmartGrid::ShowTypingCaret() {
   if (!CaretShown) ShowCaret();
   CaretShown = true;
+}
+
+// The editor's text into its cell as the user's edit; the edits of one
+// session of the editor are one action.
+void TvxSmartGrid::EditorTextChanged(int Col, int Row, const std::string& Text) {
+  TUndoAction Action(FUndo, Place(), {TUndoMerge::Editor, FEditSession, 0});
+  WriteCell(Col, Row, Text, true);
 }
 
 // Inserting or deleting rows ends the editor and the caret, wherever they are.

@@ -64,13 +64,18 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
   }
 }
 
-// F2, Ctrl+A, Shift+Home and Shift+End, and Ctrl (with Shift: extending)
-// and an arrow: true when Key was one of them.
+// F2, Ctrl+A, Shift+Home and Shift+End, Ctrl (with Shift: extending) and
+// an arrow, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z: true when Key was one of
+// them.
 bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case 'A': MoveCurrentCell(0, 0, TSelect::Everything); return true;
+      case 'Z':
+        Extend ? Redo() : Undo();
+        return true;
+      case 'Y': Redo(); return true;
       case VK_LEFT: JumpToBlockEdge(-1, 0, Extend); return true;
       case VK_RIGHT: JumpToBlockEdge(1, 0, Extend); return true;
       case VK_UP: JumpToBlockEdge(0, -1, Extend); return true;

@@ -27,6 +27,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     case MouseMode::FillHandle:
       HideCaretAndEditor();
       FFillSource = FSelection;
+      FFillStart = Place();  // what an undo of the fill puts back
       break;
     case MouseMode::All:
       if (HasCells) MoveCurrentCell(0, 0, TSelect::Everything);

@@ -4,6 +4,7 @@
 // of the selection through one more (ExtendTo); program changes of the grid's
 // shape keep the state whole (ClampCurrentCell and the notices below).
 #include <algorithm>
+#include <utility>
 
 #include "IntRange.h"
 #include "ScopedChange.h"
@@ -12,9 +13,10 @@
 // ---------------------------------------------------------------------------
 // The funnel
 
-void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How) {
+void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range, TPoint End) {
   HideCaretAndEditor();
   FTypedText.clear();
+  FUndo.EndMerging();  // typing into the next cell is an action of its own
   // A current cell that moves inside an unchanged selection (a click in the
   // corner when everything is selected already) still repaints: it shows
   // differently from the cells around it.
@@ -49,6 +51,11 @@ void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How) {
       NewSelection = Rect(0, 0, ColCount() - 1, FRowCount - 1);
       break;
     case TSelect::KeepRange: break;
+    case TSelect::Given:
+      FSelEndCol = End.X;
+      FSelEndRow = End.Y;
+      NewSelection = Range;
+      break;
   }
   {
     // Nothing paints while the view moves; the selection's repaint follows.
@@ -227,6 +234,7 @@ void TvxSmartGrid::LeaveCurrentCell() {
 }
 
 void TvxSmartGrid::RowCountChanged() {
+  if (!std::exchange(FUserShapeChange, false)) FUndo.Clear();  // the first notice is the user's change itself
   AccessibleTableReset(this);
   ClampCurrentCell();
   UpdateLayout();
@@ -247,6 +255,10 @@ void TvxSmartGrid::RowsMoved(int FromRow, bool Deleted) {
   if (FromRow <= FCurRow) FTypedText.clear();
   if (Deleted && FCurRow == FRowCount - 1) --FCurRow;
 }
+
+// Columns come and go, or move, only by code: the history's cells are no
+// longer where it holds them.
+void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
 
 // A change of the set of columns made through the collection itself (its
 // Add, Delete, Clear or Assign, or a column moved) does not go through

@@ -117,6 +117,7 @@ void RegisterGrid() {
       .Bool("ClippedTextHints", &G::ClippedTextHints, &G::SetClippedTextHints, B::DefaultIs(&G::ClippedTextHints, GridDefault::ClippedTextHints))
       .Bool("SpreadsheetKeys", &G::SpreadsheetKeys, &G::SetSpreadsheetKeys,
             B::DefaultIs(&G::SpreadsheetKeys, GridDefault::SpreadsheetKeys))
+      .Int("UndoLimit", &G::UndoLimit, &G::SetUndoLimit, B::DefaultIs(&G::UndoLimit, GridDefault::UndoLimit))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)

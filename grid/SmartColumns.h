@@ -36,6 +36,8 @@ public:
   // A width written, visible or not (the layout's and the border drag's own
   // writes too): the positions follow by the difference.
   virtual void ColumnWidthChanged(int Index, int OldWidth, int NewWidth) = 0;
+  // A column added, removed or moved: the cells are no longer where they were.
+  virtual void ColumnSetChanged() = 0;
 
   // Automatic widths: a text's pixel width in the grid's font, and the
   // generation of that font (a new one makes every kept width stale).
@@ -102,11 +104,12 @@ public:
   const std::string& Text(int Row) const;
   // The cell store's writes: empty strings appended until the column holds
   // Count (they cost no memory); a text stored at Row, padding first (true
-  // when it changed); an empty row inserted at Row; row Row deleted, the
+  // when it changed, the text it replaced then moved into *Replaced if
+  // given); an empty row inserted at Row; row Row deleted, the
   // later ones moving up and an empty one appended. They keep the automatic
   // width's record without measuring the column again.
   void PadTo(int Count);
-  bool StoreText(int Row, const std::string& Text);
+  bool StoreText(int Row, const std::string& Text, std::string* Replaced = nullptr);
   void InsertEmptyText(int Row);
   void DeleteText(int Row);
   // The first row at or after From whose text may not be empty (the rows

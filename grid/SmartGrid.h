@@ -23,6 +23,7 @@
 #include "Palette.h"
 #include "SmartColumns.h"
 #include "SmartInplace.h"
+#include "UndoHistory.h"
 
 using TOnDrawCellEvent = std::function<void(TObject* Sender, TCanvas* ACanvas, int X, int Y, TRect Rc, bool& Handled)>;
 using TOnDrawHeaderEvent =
@@ -61,6 +62,7 @@ constexpr TColor SelectionColor = DefaultSelectionColor;  // pale yellow
 constexpr TGutterKind GutterKind = gkBlank;
 constexpr bool ClippedTextHints = true;
 constexpr bool SpreadsheetKeys = true;
+constexpr int UndoLimit = 100;
 constexpr TCursor Cursor = MouseMode::Cells;
 }  // namespace GridDefault
 
@@ -156,10 +158,14 @@ public:
   bool ClippedTextHints() const { return FClippedTextHints; }
   void SetClippedTextHints(bool Value) { FClippedTextHints = Value; }
   // Whether the grid also answers the keys its key tables leave free, as
-  // spreadsheets use them: F2, Ctrl+A, Shift+Home and Shift+End, and Ctrl
-  // (with Shift too) and an arrow.
+  // spreadsheets use them: F2, Ctrl+A, Shift+Home and Shift+End, Ctrl (with
+  // Shift too) and an arrow, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z.
   bool SpreadsheetKeys() const { return FSpreadsheetKeys; }
   void SetSpreadsheetKeys(bool Value) { FSpreadsheetKeys = Value; }
+  // How many of the user's actions Undo can take back; 0 keeps no history
+  // (a negative value is taken as 0), and lowering it forgets the oldest.
+  int UndoLimit() const { return FUndo.Limit(); }
+  void SetUndoLimit(int Value) { FUndo.SetLimit(Value); }
 
   // --- Events --------------------------------------------------------------
   TOnDrawCellEvent OnDrawCell;
@@ -188,6 +194,13 @@ public:
   void CopyToClipboard();
   void CutToClipboard();
   void PasteFromClipboard();
+  // The user's last action taken back, or the last one taken back done
+  // again (Ctrl+Z, Ctrl+Y). Not while the grid is ReadOnly.
+  bool CanUndo() const { return !FReadOnly && FUndo.CanUndo(); }
+  bool CanRedo() const { return !FReadOnly && FUndo.CanRedo(); }
+  void Undo();
+  void Redo();
+  const TUndoHistory& UndoHistory() const { return FUndo; }
 
   // --- Read-only view of the state ------------------------------------------
   // Navigation
@@ -315,6 +328,8 @@ protected:
   void CMFontChanged() override;
 
 private:
+  friend class TvxSmartInplace;  // its edits are the user's actions (EditorTextChanged)
+
   // How a move of the current cell selects; the one funnel takes each kind
   // through the same steps in the same order: caret and editor hidden, typed
   // text ended, the cell scrolled into view, the changed area repainted, the
@@ -325,6 +340,7 @@ private:
     Column,      // its whole column, the handle at the top-right
     Everything,  // every cell
     KeepRange,   // the selected range stays (Enter walking through it)
+    Given,       // a given range and moving end (undo and redo put back an action's)
   };
   // How the moving end of the selection extends it.
   enum class TExtend {
@@ -351,6 +367,7 @@ private:
   void ColumnExtentsChanged() override;
   void ColumnVisibilityChanging(int Index) override;
   void ColumnWidthChanged(int Index, int OldWidth, int NewWidth) override;
+  void ColumnSetChanged() override;
   int MeasureText(const std::string& Text) const override;
   unsigned MeasureGeneration() const override { return FFontGeneration; }
 
@@ -358,6 +375,7 @@ private:
   bool CellExists(int ACol, int ARow) const;
   bool BeyondLastCell(int ACol, int ARow) const;
   bool ColumnIs(int Index, int ID) const;
+  bool StoreRecorded(TvxSmartColumn* Column, int ACol, int ARow, const std::string& Value, bool ByUser);
   void CellStored(int Col, int Row) override;
   void RowsMoving() override;
   void RowsMoved(int FromRow, bool Deleted) override;
@@ -436,7 +454,7 @@ private:
 
   // Navigation (Navigation.cpp): the funnel, the selection's moving end, and
   // keeping both whole under program changes.
-  void MoveCurrentCell(int Col, int Row, TSelect How);
+  void MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range = {}, TPoint End = {});
   void ExtendTo(int Col, int Row, TExtend How);
   void ClampCurrentCell();
   void LeaveCurrentCell();
@@ -470,12 +488,21 @@ private:
   bool RowIsEmpty(int Row) const;
   static void RemoveLastCharacter(std::string& S);
 
+  // The editor's side (Inplace.cpp)
+  void EditorTextChanged(int Col, int Row, const std::string& Text);
+
   // Input methods (InputMethod.cpp)
   void TypeCommittedText(const std::vector<TUTF8Char>& Characters);
   void ShowPreEdit(const std::string& PreEdit, std::size_t Cursor);
   void DrawPreEdit();
 
-  // Bulk edits (BulkEdits.cpp)
+  // Bulk edits (BulkEdits.cpp), undo and redo among them
+  TUndoPlace Place() const { return {FCurCol, FCurRow, FSelEndCol, FSelEndRow, FSelection}; }
+  void Replay(bool Back);
+  void ApplyStep(const TUndoStep& Step, std::uint64_t Stamp);
+  bool ChangeRowsAsUser(TUndoStep::TKind Change, int Row);
+  void RecordRowTexts(int Row);
+  void RestorePlace(const TUndoPlace& P);
   void ClearSelection();
   std::string SelectionText() const;
   void ClearVisibleSelection();
@@ -528,6 +555,7 @@ private:
   TRect FSelection{0, 0, 0, 0};
   TRect FHandleRect = NoRange;
   TRect FFillSource = NoRange;
+  TUndoPlace FFillStart;
   unsigned char FHandleCorner = HandleCorner::BottomRight;
   bool FHandleOffCorner = false;  // the last paint drew the handle at another corner
   std::string FTypedText;
@@ -552,6 +580,13 @@ private:
   // belong to: when code moves or removes them, the typing and the edit end.
   int FTypedColumnID = -1;
   int FEditColumnID = -1;
+  int FEditSession = 0;  // counts the editor's openings: each is one action
+
+  // The user's actions, to undo and redo. A change of the rows made by the
+  // user (a row command, an undo) is marked, so the history stays: one made
+  // by code clears it, since the positions it holds no longer hold.
+  TUndoHistory FUndo{GridDefault::UndoLimit};
+  bool FUserShapeChange = false;
 
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;

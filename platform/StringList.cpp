@@ -72,16 +72,18 @@ void TStringList::Put(int Index, const std::string& S) {
   Changed();
 }
 
-bool TStringList::Replace(int Index, const std::string& S) {
+bool TStringList::Replace(int Index, const std::string& S, std::string* Replaced) {
   CheckIndex(Index);
   const std::size_t I = ChunkOf(Index);
   TChunk& C = FChunks[I];
   if (C.Stored()) {
     std::string& Line = C.Lines[std::size_t(Index - C.Start)];
     if (Line == S) return false;
+    if (Replaced) *Replaced = std::move(Line);  // S is not this line: that one equals S
     Line = S;
   } else {
     if (S.empty()) return false;
+    if (Replaced) Replaced->clear();
     std::string Value = S;  // S may be one of our lines, which storing may move
     StoreLine(I, Index) = std::move(Value);
   }

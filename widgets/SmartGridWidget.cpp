@@ -31,7 +31,8 @@ bool GridAnswers(const TvxSmartGrid* Grid, const QKeyEvent* E) {
   const bool Free = Grid->SpreadsheetKeys();
   if (E->modifiers() & Qt::ControlModifier)
     return Key == Qt::Key_Home || Key == Qt::Key_End || Key == Qt::Key_Delete || Key == Qt::Key_C ||
-           Key == Qt::Key_V || Key == Qt::Key_X || (Free && (Key == Qt::Key_A || IsArrow(Key)));
+           Key == Qt::Key_V || Key == Qt::Key_X ||
+           (Free && (Key == Qt::Key_A || Key == Qt::Key_Z || Key == Qt::Key_Y || IsArrow(Key)));
   if (Key == Qt::Key_F2) return Free && !(E->modifiers() & Qt::ShiftModifier);
   switch (Key) {
     case Qt::Key_Return:

@@ -120,6 +120,7 @@ void Randomize(TvxSmartGrid& G, TRandom& R) {
   if (R.Chance(30)) AnyLines(G.GutterStrings(), R);
   if (R.Chance(40)) G.SetShowFooter(true);
   if (R.Chance(20)) G.SetSpreadsheetKeys(false);
+  if (R.Chance(20)) G.SetUndoLimit(R.Of({0, 1, 99, 101, INT_MAX, -3}));
   // The grid's own font before the columns' settings: changing it gives
   // every column a copy, and a column's own font is set after that.
   if (R.Chance(50)) ChangeFont(G.Font(), R);
@@ -210,6 +211,7 @@ std::vector<std::string> Settings(const TvxSmartGrid& G) {
   Add("GutterStrings", LinesText(G.GutterStrings()));
   Add("ShowFooter", G.ShowFooter());
   Add("SpreadsheetKeys", G.SpreadsheetKeys());
+  Add("UndoLimit", G.UndoLimit());
   Add("Font", FontText(G.Font()));
   Add("Anchors", G.Anchors().Bits());
   Add("Align", G.Align());

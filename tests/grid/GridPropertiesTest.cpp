@@ -34,6 +34,7 @@ TEST_F(GridTest, NewGridState) {
   EXPECT_EQ(Grid->HeaderLine(), 1);
   EXPECT_EQ(Grid->GutterKind(), gkBlank);
   EXPECT_EQ(Grid->GutterWidth(), 20);
+  EXPECT_EQ(Grid->UndoLimit(), 100);
   EXPECT_EQ(Grid->Color(), clWindow);
   EXPECT_EQ(Grid->AlternateColor(), clWindow);
   EXPECT_EQ(Grid->GridColor(), clBtnFace);
@@ -402,6 +403,25 @@ TEST(GridDescription, OnByDefaultAdditionsAreStoredOnlyWhenOff) {
     for (const TCase& C : Cases) (G->*C.Set)(false);
   });
   EXPECT_NE(Text.find(AllOff), std::string::npos) << Text;
+}
+
+// UndoLimit is stored only when it is not 100, after SpreadsheetKeys, and
+// reads back; 0 (no history) too.
+TEST(GridDescription, UndoLimitIsStoredOnlyWhenNotTheDefault) {
+  EXPECT_EQ(WriteFormWithGrid([](TvxSmartGrid* G) { G->SetUndoLimit(100); }).find("UndoLimit"), std::string::npos);
+  for (int Limit : {0, 1, 5000}) {
+    SCOPED_TRACE(Limit);
+    const std::string Text = WriteFormWithGrid([&](TvxSmartGrid* G) {
+      G->SetSpreadsheetKeys(false);
+      G->SetUndoLimit(Limit);
+    });
+    EXPECT_NE(Text.find("SpreadsheetKeys = False\n    UndoLimit = " + std::to_string(Limit) + "\n"), std::string::npos)
+        << Text;
+    TForm Form(nullptr);
+    TvxSmartGrid* G = ReadBack(Text, Form);
+    ASSERT_NE(G, nullptr);
+    EXPECT_EQ(G->UndoLimit(), Limit);
+  }
 }
 
 // A column's own colour and font come back from its description whatever

@@ -261,16 +261,18 @@ protected:
         {Qt::Key_PageUp, "PgUp"},   {Qt::Key_PageDown, "PgDn"}, {Qt::Key_Return, "Enter"},
         {Qt::Key_Delete, "Delete"}, {Qt::Key_Insert, "Insert"}, {Qt::Key_Backspace, "Backspace"},
         {Qt::Key_Escape, "Escape"}, {Qt::Key_C, "C"},           {Qt::Key_X, "X"},
-        {Qt::Key_V, "V"}};
+        {Qt::Key_V, "V"},           {Qt::Key_Z, "Z"},           {Qt::Key_Y, "Y"}};
     const TKey K = Keys[R.Below(int(std::size(Keys)))];
     const bool Letter = K.Key == Qt::Key_C || K.Key == Qt::Key_X || K.Key == Qt::Key_V;
+    const bool History = K.Key == Qt::Key_Z || K.Key == Qt::Key_Y;
     Qt::KeyboardModifiers M =
-        Letter ? Qt::KeyboardModifiers(Qt::ControlModifier)
-               : R.Of<Qt::KeyboardModifiers>({Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
+        Letter    ? Qt::KeyboardModifiers(Qt::ControlModifier)
+        : History ? R.Of<Qt::KeyboardModifiers>({Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier})
+                  : R.Of<Qt::KeyboardModifiers>({Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier,
                                               Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier,
                                               Qt::ControlModifier | Qt::ShiftModifier});
     const bool Bulk = (K.Key == Qt::Key_Delete && !(M & (Qt::ControlModifier | Qt::ShiftModifier))) ||
-                      K.Key == Qt::Key_X || K.Key == Qt::Key_V;
+                      K.Key == Qt::Key_X || K.Key == Qt::Key_V || History;
     return {"key " + Modifiers(M) + K.Name, [this, K, M] { Key(K.Key, M); }, Bulk};
   }
 

@@ -193,7 +193,8 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
   ExpectSameAsModel("end");
 }
 
-// Replace stores only a changed line (one notice, true); Append is Add at
+// Replace stores only a changed line (one notice, true) and hands back the
+// line it replaced; Append is Add at
 // the end; NextStoredLine and PrevStoredLine never step over a line that
 // holds text; Changes
 // counts every notice, also those an update holds back.
@@ -208,7 +209,12 @@ TEST_F(StringListStorage, ReplaceAppendAndTheStoredLinesReadLikeAVector) {
     if (Kind < 4 && N > 0) {
       const int I = int(Random() % unsigned(N));
       const bool Changes = Model[std::size_t(I)] != S;
-      ASSERT_EQ(L.Replace(I, S), Changes) << Step;
+      const bool HandBack = Random() % 2;
+      std::string Was = "untouched";
+      ASSERT_EQ(HandBack ? L.Replace(I, S, &Was) : L.Replace(I, S), Changes) << Step;
+      if (HandBack && Changes) {
+        ASSERT_EQ(Was, Model[std::size_t(I)]) << Step << ": the line replaced";
+      }
       Model[std::size_t(I)] = S;
       ExpectedNotices += Changes;
     } else if (Kind < 7) {

@@ -242,7 +242,8 @@ TEST_F(WidgetTest, TheGridsKeysBeatTheWindowsShortcutsOnlyWhileItHasTheFocus) {
   EXPECT_EQ(Copies, 1);
 }
 
-// The free keys the grid answers (SpreadsheetKeys) are the grid's too, and
+// The free keys the grid answers (SpreadsheetKeys), undo and redo among
+// them, are the grid's too, and
 // the window's again once the property is off.
 TEST_F(WidgetTest, TheFreeKeysAreTheGridsWhileItAnswersThem) {
   QMainWindow Main;
@@ -251,7 +252,9 @@ TEST_F(WidgetTest, TheFreeKeysAreTheGridsWhileItAnswersThem) {
   const std::pair<QKeySequence, Qt::Key> Free[] = {
       {QKeySequence::SelectAll, Qt::Key_A}, {QKeySequence(Qt::Key_F2), Qt::Key_F2},
       {QKeySequence(Qt::CTRL | Qt::Key_Left), Qt::Key_Left},
-      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), Qt::Key_Down}};
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), Qt::Key_Down},
+      {QKeySequence(Qt::CTRL | Qt::Key_Z), Qt::Key_Z}, {QKeySequence(Qt::CTRL | Qt::Key_Y), Qt::Key_Y},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), Qt::Key_Z}};
   int Triggered = 0;
   for (const auto& [Keys, K] : Free) {
     auto* A = new QAction(&Main);
@@ -271,6 +274,9 @@ TEST_F(WidgetTest, TheFreeKeysAreTheGridsWhileItAnswersThem) {
     KeyToFocus(Qt::Key_A, Qt::ControlModifier);
     KeyToFocus(Qt::Key_Left, Qt::ControlModifier);
     KeyToFocus(Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    KeyToFocus(Qt::Key_Z, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Y, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     KeyToFocus(Qt::Key_F2);  // last: the editor takes the keys after it
   };
   PressAll();
@@ -282,7 +288,7 @@ TEST_F(WidgetTest, TheFreeKeysAreTheGridsWhileItAnswersThem) {
   ASSERT_TRUE(Grid->Focused());
   Grid->SetSpreadsheetKeys(false);
   PressAll();
-  EXPECT_EQ(Triggered, 4);
+  EXPECT_EQ(Triggered, 7);
   EXPECT_FALSE(Grid->Editing());
 }
 

@@ -1,0 +1,159 @@
+// The undo history: what each of the user's actions replaced, kept as the
+// steps that take it back, so that the action can be undone and then done
+// again. It holds the texts the actions replaced and the rows they put in or
+// took out, nothing more: emptying a million empty cells records nothing.
+//
+// It only stores. The grid records into it while an action runs (Begin and
+// End around it, Record for each change) and replays an entry step by step
+// itself; replaying records again, which gives the entry that takes the
+// replay back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "Types.h"
+
+// Where the user was when an action began: the current cell, the selection
+// and its moving end. Undo and redo put it back.
+struct TUndoPlace {
+  int Col = -1;
+  int Row = -1;
+  int EndCol = -1;
+  int EndRow = -1;
+  TRect Selection{-1, -1, -1, -1};
+};
+
+// One change, as the step that takes it back.
+struct TUndoStep {
+  enum TKind : unsigned char {
+    UserText,     // Text into (Col, Row) as the user writes: ReadOnly columns refuse it, the events see it
+    CodeText,     // Text into (Col, Row) as Cells writes (Enter's fill, a row's texts coming back)
+    InsertRow,    // an empty row inserted before Row
+    DeleteRow,    // row Row deleted
+    AppendRow,    // a row appended (RowCount raised)
+    DropLastRow,  // the last row dropped (RowCount lowered)
+  };
+  TKind Kind = UserText;
+  int Col = -1;
+  int Row = -1;
+  std::string Text;  // the text the change replaced
+};
+
+// Which action changes join: those of one typing into a cell, or of one
+// editor session, join while nothing else happens between; every other
+// action stands alone.
+struct TUndoMerge {
+  enum TKind : unsigned char { Alone, Typing, Editor };
+  TKind Kind = Alone;
+  int A = 0;  // Typing: the cell's column; Editor: the session
+  int B = 0;  // Typing: the cell's row
+  friend bool operator==(const TUndoMerge&, const TUndoMerge&) = default;
+};
+
+struct TUndoEntry {
+  TUndoPlace Place;
+  std::deque<TUndoStep> Steps;  // in the order they happened, replayed from the last; no step moves as more come
+  std::size_t Bytes = 0;         // what the steps take in memory
+  std::uint64_t Stamp = 0;       // when its side took it: a program's later write of a cell outranks its step
+  void Add(TUndoStep Step);
+};
+
+// The memory the history may hold, over all its entries; the oldest go
+// first, but the latest action always stays undoable.
+constexpr std::size_t UndoMemoryLimit = std::size_t(256) << 20;
+// The cells a program may write outside the user's actions while there is
+// something to undo; past them the history is forgotten.
+constexpr std::size_t UndoProgramWritesLimit = std::size_t(1) << 16;
+
+class TUndoHistory {
+public:
+  explicit TUndoHistory(int Limit) : FLimit(Limit) {}
+
+  // At most Limit actions are kept; 0 keeps none and records nothing (a
+  // negative limit is taken as 0).
+  int Limit() const { return FLimit; }
+  void SetLimit(int Value);
+
+  // An action from Begin to End; nested pairs are part of the outermost.
+  // Changes recorded between join the action; an action that changed
+  // nothing leaves nothing, and one that did makes the redo side empty.
+  void Begin(const TUndoPlace& Place, TUndoMerge Merge = {});
+  void End();
+  bool Recording() const { return FDepth > 0 && !FAborted && FLimit > 0; }
+  // A change's step. A cell written again in a row keeps its first step:
+  // what it held before the action is what undo puts back.
+  void Record(TUndoStep Step);
+  // The next typing or editor session starts an action of its own.
+  void EndMerging() { FMergeOpen = false; }
+  // Everything forgotten, an action under way too: the grid's shape changed.
+  void Clear();
+  // Changes with every Clear.
+  unsigned Clears() const { return FClears; }
+
+  // Nothing is replayed while an action or a replay is under way (a handler
+  // asking for an undo).
+  bool CanUndo() const { return !FUndo.empty() && FDepth == 0; }
+  bool CanRedo() const { return !FRedo.empty() && FDepth == 0; }
+  // Replaying: the entry comes off its side, and what its replay records
+  // between BeginReplay and EndReplay goes onto the other side.
+  TUndoEntry TakeUndo() { return Take(FUndo); }
+  TUndoEntry TakeRedo() { return Take(FRedo); }
+  void BeginReplay(const TUndoPlace& Place, bool ToRedo);
+  void EndReplay();
+
+  // A program's write of a cell outside the user's actions. An undo or redo
+  // of what came before leaves that cell as the program wrote it: the text
+  // the history holds for it is no longer the one to put back.
+  void ProgramWrote(int Col, int Row);
+  bool ProgramWroteSince(int Col, int Row, std::uint64_t Stamp) const;
+  // The user's change of the rows moves the cells the program wrote with
+  // them: an empty row inserted at Row (Delta 1), or row Row deleted (-1).
+  void RowsMoved(int Row, int Delta);
+
+  std::size_t Bytes() const { return FBytes; }
+  std::size_t UndoCount() const { return FUndo.size(); }
+  std::size_t RedoCount() const { return FRedo.size(); }
+
+private:
+  TUndoEntry Take(std::deque<TUndoEntry>& Side);
+  void Push(std::deque<TUndoEntry>& Side, TUndoEntry Entry);
+  void Trim();
+  void ForgetStaleProgramWrites();
+
+  std::deque<TUndoEntry> FUndo;  // oldest first
+  std::deque<TUndoEntry> FRedo;  // the next to redo last
+  std::size_t FBytes = 0;
+  int FLimit = 0;
+  unsigned FClears = 0;
+  std::uint64_t FClock = 0;  // stamps the entries and the program's writes in the order they came
+  std::unordered_map<std::uint64_t, std::uint64_t> FProgramWrites;  // cell (column, row) -> when
+
+  // The action being recorded: a new entry, or the last undo entry it joins.
+  int FDepth = 0;
+  bool FAborted = false;
+  TUndoEntry FOpen;
+  bool FJoined = false;
+  TUndoMerge FMerge;
+  bool FMergeOpen = false;
+  bool FReplaying = false;
+  bool FToRedo = false;
+};
+
+// An action of the user from here to the end of the scope, however the
+// scope is left (a handler may throw: what was done so far is recorded).
+class TUndoAction {
+public:
+  TUndoAction(TUndoHistory& History, const TUndoPlace& Place, TUndoMerge Merge = {}) : FHistory(History) {
+    History.Begin(Place, Merge);
+  }
+  ~TUndoAction() { FHistory.End(); }
+  TUndoAction(const TUndoAction&) = delete;
+  TUndoAction& operator=(const TUndoAction&) = delete;
+
+private:
+  TUndoHistory& FHistory;
+};
