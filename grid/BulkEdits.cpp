@@ -246,10 +246,12 @@ void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
 // Undo and redo
 
 void TvxSmartGrid::Undo() {
+  FUndo.CatchUpOnOutsideEdits();
   if (CanUndo()) Replay(true);
 }
 
 void TvxSmartGrid::Redo() {
+  FUndo.CatchUpOnOutsideEdits();
   if (CanRedo()) Replay(false);
 }
 
@@ -273,8 +275,9 @@ void TvxSmartGrid::Replay(bool Back) {
     TAtScopeEnd EndReplay([this] { FUndo.EndReplay(); });
     TAtScopeEnd Repaint([this] { InvalidateCells(); });
     TScopedChange<bool> Bulk(FUpdating, true);
+    int ColumnHint = 0;
     for (auto Step = Entry.Steps.rbegin(); Step != Entry.Steps.rend() && FUndo.Clears() == Clears; ++Step)
-      ApplyStep(*Step, Entry.Stamp);
+      ApplyStep(*Step, Entry.Stamp, ColumnHint);
   } catch (...) {
     FUndo.Clear();
     RestorePlace(Entry.Place);
@@ -283,12 +286,15 @@ void TvxSmartGrid::Replay(bool Back) {
   RestorePlace(Entry.Place);
 }
 
-void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp) {
+// A text goes into its column wherever code has moved it (ColumnHint: where
+// the last step's column stood, the place to look first).
+void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint) {
   switch (Step.Kind) {
     case TUndoStep::UserText:
     case TUndoStep::CodeText:
-      if (CellExists(Step.Col, Step.Row) && !FUndo.ProgramWroteSince(Step.Col, Step.Row, Stamp))
-        WriteCell(Step.Col, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
+      if (!ColumnIs(ColumnHint, Step.Column)) ColumnHint = ColumnIndexOf(Step.Column);
+      if (CellExists(ColumnHint, Step.Row) && !FUndo.ProgramWroteSince(Step.Column, Step.Row, Stamp))
+        WriteCell(ColumnHint, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
       break;
     case TUndoStep::InsertRow:
       if (ChangeRowsAsUser(Step.Kind, Step.Row) && OnInsertRow) OnInsertRow(this, Step.Row);
@@ -348,7 +354,7 @@ void TvxSmartGrid::RecordRowTexts(int Row) {
   if (!FUndo.Recording()) return;
   for (int C = 0; C < ColCount(); ++C)
     if (const std::string& Text = FColumns->Items(C)->Text(Row); !Text.empty())
-      FUndo.Record({TUndoStep::CodeText, C, Row, Text});
+      FUndo.Record({TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Text});
 }
 
 // Where the action was made, kept inside the grid as it is now.

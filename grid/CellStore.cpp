@@ -70,6 +70,13 @@ bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
   return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
 }
 
+// Where the column with the collection's ID stands now; -1 once it is gone.
+int TvxSmartGrid::ColumnIndexOf(int ID) const {
+  for (int C = 0; C < ColCount(); ++C)
+    if (FColumns->Items(C)->ID() == ID) return C;
+  return -1;
+}
+
 std::string TvxSmartGrid::ReadCell(int ACol, int ARow) const {
   const TStrings& S = FColumns->Items(ACol)->Strings();
   if (S.Count() > ARow) return S.Get(ARow);  // a negative row fails the list's own check
@@ -91,7 +98,7 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
   TvxSmartColumn* Column = FColumns->Items(ACol);
   if (!ByUser || (!OnCellChanging && !OnCellChange)) {
     // No handler to ask: pad, compare and store in one step.
-    if (StoreRecorded(Column, ACol, ARow, Value, ByUser)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+    if (StoreRecorded(Column, ARow, Value, ByUser)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
     return;
   }
   Column->PadTo(ARow + 1);
@@ -109,22 +116,22 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     if (OnCellChange) OnCellChange(this, ACol, ARow, NewStr);
     if (!StillThere()) return;
   }
-  StoreRecorded(FColumns->Items(ACol), ACol, ARow, NewStr, ByUser);
+  StoreRecorded(FColumns->Items(ACol), ARow, NewStr, ByUser);
   static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
 }
 
 // Stores a text; while a user action is under way, the text it replaced
 // goes into the history (moved out of the list, not copied). A write outside
 // the actions is the program's, which an undo must not overwrite.
-bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ACol, int ARow, const std::string& Value, bool ByUser) {
+bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser) {
   if (!FUndo.Recording()) {
     if (!Column->StoreText(ARow, Value)) return false;
-    FUndo.ProgramWrote(ACol, ARow);
+    FUndo.ProgramWrote(Column->ID(), ARow);
     return true;
   }
   std::string Replaced;
   if (!Column->StoreText(ARow, Value, &Replaced)) return false;
-  FUndo.Record({ByUser ? TUndoStep::UserText : TUndoStep::CodeText, ACol, ARow, std::move(Replaced)});
+  FUndo.Record({ByUser ? TUndoStep::UserText : TUndoStep::CodeText, Column->ID(), ARow, std::move(Replaced)});
   return true;
 }
 

@@ -172,14 +172,22 @@ int TvxSmartColumn::MeasuredWidth() const {
   return FWidths.empty() ? LeastMeasure : FWidths.rbegin()->first;
 }
 
+TvxSmartColumn::TStoreWrite::TStoreWrite(TvxSmartColumn& Column) : FColumn(Column) {
+  if (Column.FStrings->Changes() != Column.FStoreChanges) ++Column.FOutsideEdits;
+}
+
+TvxSmartColumn::TStoreWrite::~TStoreWrite() { FColumn.FStoreChanges = FColumn.FStrings->Changes(); }
+
 void TvxSmartColumn::PadTo(int Count) {
   if (Count <= FStrings->Count()) return;
+  const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   FStrings->PadTo(Count);
   if (Valid) RecordKept();  // empty texts change no width
 }
 
 bool TvxSmartColumn::StoreText(int Row, const std::string& Text, std::string* Replaced) {
+  const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   if (Row >= FStrings->Count()) {
     if (Replaced) Replaced->clear();
@@ -204,6 +212,7 @@ bool TvxSmartColumn::StoreText(int Row, const std::string& Text, std::string* Re
 }
 
 void TvxSmartColumn::InsertEmptyText(int Row) {
+  const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   FStrings->BeginUpdate();
   if (FStrings->Count() == INT_MAX) {
@@ -220,6 +229,7 @@ void TvxSmartColumn::InsertEmptyText(int Row) {
 
 void TvxSmartColumn::DeleteText(int Row) {
   if (FStrings->Count() <= Row) return;
+  const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   if (Valid) Count(Measure(FStrings->Get(Row)), -1);
   FStrings->BeginUpdate();
@@ -245,10 +255,16 @@ void TvxSmartColumns::Update(TCollectionItem* Item) {
     FObserver->ColumnsChanged();
 }
 
-void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification) {
+void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification Action) {
   if (!FObserver) return;
   FObserver->ColumnExtentsChanged();
-  FObserver->ColumnSetChanged();
+  if (Action != cnMoved) FObserver->ColumnSetChanged();
+}
+
+unsigned TvxSmartColumns::OutsideEdits() const {
+  unsigned Sum = 0;
+  for (int I = 0; I < Count(); ++I) Sum += Items(I)->OutsideEdits();
+  return Sum;
 }
 
 TColumnExtent TvxSmartColumns::ColumnExtent(int Index) const {

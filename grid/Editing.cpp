@@ -47,7 +47,7 @@ bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
 void TvxSmartGrid::WriteTypedText() {
   const int Col = FCurCol, Row = FCurRow;
   {
-    TUndoAction Action(FUndo, Place(), {TUndoMerge::Typing, Col, Row});
+    TUndoAction Action(FUndo, Place(), {TUndoMerge::Typing, FColumns->Items(Col)->ID(), Row});
     WriteCell(Col, Row, FTypedText, true);
   }
   if (!IsCurrentCell(Col, Row)) return;

@@ -256,8 +256,9 @@ void TvxSmartGrid::RowsMoved(int FromRow, bool Deleted) {
   if (Deleted && FCurRow == FRowCount - 1) --FCurRow;
 }
 
-// Columns come and go, or move, only by code: the history's cells are no
-// longer where it holds them.
+// Columns come and go only by code, which changes the grid's shape: the
+// history's cells are no longer where it holds them. (A moved column takes
+// its history with it: the history knows columns by their IDs.)
 void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
 
 // A change of the set of columns made through the collection itself (its

@@ -36,7 +36,7 @@ public:
   // A width written, visible or not (the layout's and the border drag's own
   // writes too): the positions follow by the difference.
   virtual void ColumnWidthChanged(int Index, int OldWidth, int NewWidth) = 0;
-  // A column added, removed or moved: the cells are no longer where they were.
+  // A column added or removed (not moved): the grid's shape changed.
   virtual void ColumnSetChanged() = 0;
 
   // Automatic widths: a text's pixel width in the grid's font, and the
@@ -134,7 +134,25 @@ public:
   // other than through the cell store's writes, or the measuring font does.
   int MeasuredWidth() const;
 
+  // Counts the changes of the strings made other than through the cell
+  // store's writes (the column's Strings edited or assigned by code): the
+  // undo history cannot follow those.
+  unsigned OutsideEdits() const { return FOutsideEdits + (FStrings->Changes() != FStoreChanges); }
+
 private:
+  // Around each of the cell store's writes: a change made before it by other
+  // hands is counted, the write's own are not.
+  class TStoreWrite {
+  public:
+    explicit TStoreWrite(TvxSmartColumn& Column);
+    ~TStoreWrite();
+    TStoreWrite(const TStoreWrite&) = delete;
+    TStoreWrite& operator=(const TStoreWrite&) = delete;
+
+  private:
+    TvxSmartColumn& FColumn;
+  };
+
   TColumnsObserver* Observer() const { return FObserver; }
   bool RecordValid() const;
   int Measure(const std::string& Text) const;
@@ -163,6 +181,8 @@ private:
   mutable unsigned FMeasuredFont = 0;
   mutable unsigned FMeasuredChanges = 0;  // the strings' change count the record was kept up to
   mutable bool FMeasureValid = false;
+  unsigned FStoreChanges = 0;  // the strings' change count after the cell store's last write
+  unsigned FOutsideEdits = 0;
   TColumnsObserver* FObserver = nullptr;
 };
 
@@ -183,6 +203,9 @@ public:
   int LastVisible() const;
   int NextVisible(int Start) const;
   int PrevVisible(int Start) const;
+
+  // The columns' OutsideEdits together: it changes whenever one of theirs does.
+  unsigned OutsideEdits() const;
 
   int ColumnCount() const override { return Count(); }
   TColumnExtent ColumnExtent(int Index) const override;

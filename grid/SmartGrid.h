@@ -375,7 +375,8 @@ private:
   bool CellExists(int ACol, int ARow) const;
   bool BeyondLastCell(int ACol, int ARow) const;
   bool ColumnIs(int Index, int ID) const;
-  bool StoreRecorded(TvxSmartColumn* Column, int ACol, int ARow, const std::string& Value, bool ByUser);
+  int ColumnIndexOf(int ID) const;
+  bool StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser);
   void CellStored(int Col, int Row) override;
   void RowsMoving() override;
   void RowsMoved(int FromRow, bool Deleted) override;
@@ -499,7 +500,7 @@ private:
   // Bulk edits (BulkEdits.cpp), undo and redo among them
   TUndoPlace Place() const { return {FCurCol, FCurRow, FSelEndCol, FSelEndRow, FSelection}; }
   void Replay(bool Back);
-  void ApplyStep(const TUndoStep& Step, std::uint64_t Stamp);
+  void ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint);
   bool ChangeRowsAsUser(TUndoStep::TKind Change, int Row);
   void RecordRowTexts(int Row);
   void RestorePlace(const TUndoPlace& P);

@@ -28,6 +28,7 @@ void TUndoHistory::SetLimit(int Value) {
 }
 
 void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
+  if (FDepth == 0) CatchUpOnOutsideEdits();
   if (FDepth++ > 0) return;
   FAborted = false;
   const bool Join = Merge.Kind != TUndoMerge::Alone && FMergeOpen && Merge == FMerge && !FUndo.empty();
@@ -44,7 +45,9 @@ void TUndoHistory::End() {
   if (FDepth == 0 || --FDepth > 0) return;
   const bool Replay = std::exchange(FReplaying, false);
   TUndoEntry Entry = std::exchange(FOpen, {});
-  if (FAborted || FLimit <= 0 || Entry.Steps.empty()) return;
+  const bool EditedOutside = !OutsideEditsSeen();  // by a handler, meanwhile
+  CatchUpOnOutsideEdits();
+  if (EditedOutside || FAborted || FLimit <= 0 || Entry.Steps.empty()) return;
   if (Replay) {
     Push(FToRedo ? FRedo : FUndo, std::move(Entry));
     return;
@@ -62,7 +65,7 @@ void TUndoHistory::Record(TUndoStep Step) {
   const bool Text = Step.Kind == TUndoStep::UserText || Step.Kind == TUndoStep::CodeText;
   if (Text && !FOpen.Steps.empty()) {
     const TUndoStep& Last = FOpen.Steps.back();
-    if (Last.Kind == Step.Kind && Last.Col == Step.Col && Last.Row == Step.Row) return;
+    if (Last.Kind == Step.Kind && Last.Column == Step.Column && Last.Row == Step.Row) return;
   }
   FOpen.Add(std::move(Step));
 }
@@ -79,16 +82,22 @@ void TUndoHistory::Clear() {
   ++FClears;
 }
 
-void TUndoHistory::ProgramWrote(int Col, int Row) {
+void TUndoHistory::CatchUpOnOutsideEdits() {
+  if (OutsideEditsSeen()) return;
+  if (FDepth == 0) Clear();
+  FSeenOutsideEdits = FOutsideEdits();
+}
+
+void TUndoHistory::ProgramWrote(int Column, int Row) {
   if (FUndo.empty() && FRedo.empty()) return;
-  FProgramWrites[CellKey(Col, Row)] = ++FClock;
+  FProgramWrites[CellKey(Column, Row)] = ++FClock;
   if (FProgramWrites.size() <= UndoProgramWritesLimit) return;
   ForgetStaleProgramWrites();
   if (FProgramWrites.size() > UndoProgramWritesLimit) Clear();
 }
 
-bool TUndoHistory::ProgramWroteSince(int Col, int Row, std::uint64_t Stamp) const {
-  const auto Found = FProgramWrites.find(CellKey(Col, Row));
+bool TUndoHistory::ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const {
+  const auto Found = FProgramWrites.find(CellKey(Column, Row));
   return Found != FProgramWrites.end() && Found->second > Stamp;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -30,15 +31,15 @@ struct TUndoPlace {
 // One change, as the step that takes it back.
 struct TUndoStep {
   enum TKind : unsigned char {
-    UserText,     // Text into (Col, Row) as the user writes: ReadOnly columns refuse it, the events see it
-    CodeText,     // Text into (Col, Row) as Cells writes (Enter's fill, a row's texts coming back)
+    UserText,     // Text into (Column, Row) as the user writes: ReadOnly columns refuse it, the events see it
+    CodeText,     // Text into (Column, Row) as Cells writes (Enter's fill, a row's texts coming back)
     InsertRow,    // an empty row inserted before Row
     DeleteRow,    // row Row deleted
     AppendRow,    // a row appended (RowCount raised)
     DropLastRow,  // the last row dropped (RowCount lowered)
   };
   TKind Kind = UserText;
-  int Col = -1;
+  int Column = -1;  // the column's ID, which stays with it wherever code moves it
   int Row = -1;
   std::string Text;  // the text the change replaced
 };
@@ -49,7 +50,7 @@ struct TUndoStep {
 struct TUndoMerge {
   enum TKind : unsigned char { Alone, Typing, Editor };
   TKind Kind = Alone;
-  int A = 0;  // Typing: the cell's column; Editor: the session
+  int A = 0;  // Typing: the cell's column ID; Editor: the session
   int B = 0;  // Typing: the cell's row
   friend bool operator==(const TUndoMerge&, const TUndoMerge&) = default;
 };
@@ -89,6 +90,13 @@ public:
   void Record(TUndoStep Step);
   // The next typing or editor session starts an action of its own.
   void EndMerging() { FMergeOpen = false; }
+  // A count that changes whenever the cells change behind the grid's back
+  // (outside its writes); the history cannot tell what such an edit
+  // replaced, so a change of it forgets everything. It is looked at as each
+  // action begins and ends and before each replay.
+  void WatchOutsideEdits(std::function<unsigned()> Count) { FOutsideEdits = std::move(Count); }
+  bool OutsideEditsSeen() const { return !FOutsideEdits || FOutsideEdits() == FSeenOutsideEdits; }
+  void CatchUpOnOutsideEdits();
   // Everything forgotten, an action under way too: the grid's shape changed.
   void Clear();
   // Changes with every Clear.
@@ -96,8 +104,8 @@ public:
 
   // Nothing is replayed while an action or a replay is under way (a handler
   // asking for an undo).
-  bool CanUndo() const { return !FUndo.empty() && FDepth == 0; }
-  bool CanRedo() const { return !FRedo.empty() && FDepth == 0; }
+  bool CanUndo() const { return !FUndo.empty() && FDepth == 0 && OutsideEditsSeen(); }
+  bool CanRedo() const { return !FRedo.empty() && FDepth == 0 && OutsideEditsSeen(); }
   // Replaying: the entry comes off its side, and what its replay records
   // between BeginReplay and EndReplay goes onto the other side.
   TUndoEntry TakeUndo() { return Take(FUndo); }
@@ -108,8 +116,9 @@ public:
   // A program's write of a cell outside the user's actions. An undo or redo
   // of what came before leaves that cell as the program wrote it: the text
   // the history holds for it is no longer the one to put back.
-  void ProgramWrote(int Col, int Row);
-  bool ProgramWroteSince(int Col, int Row, std::uint64_t Stamp) const;
+  // Column is the column's ID.
+  void ProgramWrote(int Column, int Row);
+  bool ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const;
   // The user's change of the rows moves the cells the program wrote with
   // them: an empty row inserted at Row (Delta 1), or row Row deleted (-1).
   void RowsMoved(int Row, int Delta);
@@ -130,7 +139,9 @@ private:
   int FLimit = 0;
   unsigned FClears = 0;
   std::uint64_t FClock = 0;  // stamps the entries and the program's writes in the order they came
-  std::unordered_map<std::uint64_t, std::uint64_t> FProgramWrites;  // cell (column, row) -> when
+  std::unordered_map<std::uint64_t, std::uint64_t> FProgramWrites;  // cell (column ID, row) -> when
+  std::function<unsigned()> FOutsideEdits;
+  unsigned FSeenOutsideEdits = 0;
 
   // The action being recorded: a new entry, or the last undo entry it joins.
   int FDepth = 0;

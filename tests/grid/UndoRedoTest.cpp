@@ -408,6 +408,59 @@ TEST_F(UndoRedoTest, ProgramWrittenCellsMoveWithTheUsersRows) {
   EXPECT_EQ(Grid->Cells(1, 5), "program");
 }
 
+// A column the program moves takes the history of its cells with it, and
+// the record of what the program wrote into it too.
+TEST_F(UndoRedoTest, AColumnMovedByCodeTakesItsHistoryWithIt) {
+  GoTo(0, 1);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_Delete);  // r1c0 and r1c1
+  Grid->SetCells(0, 1, "program");
+  Col(0)->SetIndex(3);
+  Undo();
+  EXPECT_EQ(Grid->Cells(0, 1), "r1c1");
+  EXPECT_EQ(Grid->Cells(1, 1), "");
+  EXPECT_EQ(Grid->Cells(2, 1), "r1c3");
+  EXPECT_EQ(Grid->Cells(3, 1), "program");
+  Col(3)->SetIndex(1);
+  Redo();
+  EXPECT_EQ(Grid->Cells(0, 1), "");
+  EXPECT_EQ(Grid->Cells(1, 1), "program");
+  EXPECT_EQ(Grid->Cells(3, 1), "r1c3");
+}
+
+// The cells edited behind the grid's back (a column's Strings written or
+// assigned by code) cannot be told apart: the history is forgotten.
+TEST_F(UndoRedoTest, CellsEditedBehindTheGridsBackForgetTheHistory) {
+  const std::vector<std::pair<const char*, std::function<void()>>> Edits = {
+      {"Strings.Put", [this] { Col(1)->Strings().Put(1, "direct"); }},
+      {"SetStrings", [this] {
+         TStringList L;
+         L.SetText("a\nb");
+         Col(3)->SetStrings(&L);
+       }},
+  };
+  for (const auto& [Name, Edit] : Edits) {
+    SCOPED_TRACE(Name);
+    GoTo(1, 1);
+    Type(Name);
+    Key(Qt::Key_Right);
+    Type(Name);
+    Undo();
+    ASSERT_TRUE(Grid->CanUndo() && Grid->CanRedo());
+    Edit();
+    EXPECT_FALSE(Grid->CanUndo());
+    EXPECT_FALSE(Grid->CanRedo());
+    const TSnapshot Edited = Snap();
+    Undo();
+    Redo();
+    EXPECT_EQ(Snap(), Edited);
+  }
+  // An edit inside a handler, during the user's action, forgets it too.
+  Grid->OnCellChange = [this](TObject*, int, int, std::string&) { Col(0)->Strings().Put(0, "in the handler"); };
+  Type("x");
+  EXPECT_FALSE(Grid->CanUndo());
+}
+
 // A handler that fails or changes the grid's shape in the middle of an undo
 // stops it there: no crash, the grid whole, the history forgotten (what is
 // left of it no longer fits), the cells written so far kept.
