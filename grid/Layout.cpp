@@ -62,6 +62,15 @@ void TvxSmartGrid::UpdateLayout() {
   const TBars Bars = SettledBars({Fitted > AvailWidth, FLayout.RowsHeight > AvailHeight});
   ShowScrollBars(Bars.Horz, Bars.Vert);
   // The passes run inside may have fitted the columns to a narrower client.
+  // A grid without a window runs none (its bars change no window): its
+  // columns are fitted here to the width the bars leave, as that pass would.
+  if (FFitToWidth) {
+    const TWide Now = TWide(ClientWidth()) - FLayout.GutterPixels;
+    if (Now != AvailWidth && ColumnsTotal() != Now) {
+      FitColumnsToWidth(Now);
+      FFitFilledTheWidth = ColumnsTotal() == Now;
+    }
+  }
   const TWide Total = ColumnsTotal();
   FLayout.ColumnsWidth = Saturate(Total);
 

@@ -479,28 +479,36 @@ void TWinControl::Loaded() {
   FReadTabOrder.reset();
 }
 
-// Orders the windowed children by the places they were read with; a child
-// read without one keeps its present place as its key, and on equal keys the
-// one read with it goes first. Reading a written description again so gives
-// the same order.
+// Puts the windowed children read with a place at that place (in the order
+// of their places; one whose place is taken, or lies past the end, takes the
+// next free one), and the others, in their present order, into the places
+// left. Reading a written description again so gives the same order, also
+// beside children no description mentions (a control's own parts).
 void TWinControl::SettleReadTabOrders() {
-  struct TKey {
-    int Place, Unread, Index;
-    auto operator<=>(const TKey&) const = default;
+  const std::size_t N = FTabList.size();
+  std::vector<std::pair<int, std::size_t>> Read;  // (place, present index)
+  for (std::size_t I = 0; I < N; ++I)
+    if (FTabList[I]->FReadTabOrder) Read.emplace_back(*FTabList[I]->FReadTabOrder, I);
+  if (Read.empty()) return;
+  std::sort(Read.begin(), Read.end());
+  std::vector<TWinControl*> Placed(N, nullptr);
+  auto FreeFrom = [&](std::size_t P) {
+    for (std::size_t K = 0; K < N; ++K)
+      if (!Placed[(P + K) % N]) return (P + K) % N;
+    return N;  // not reached: there are as many places as children
   };
-  std::vector<std::pair<TKey, TWinControl*>> Keyed;
-  bool AnyRead = false;
-  for (std::size_t I = 0; I < FTabList.size(); ++I) {
-    TWinControl* Child = FTabList[I];
-    AnyRead = AnyRead || Child->FReadTabOrder.has_value();
-    Keyed.push_back({{Child->FReadTabOrder.value_or(int(I)), Child->FReadTabOrder ? 0 : 1, int(I)}, Child});
-    Child->FReadTabOrder.reset();
+  for (const auto& [Place, Index] : Read)
+    Placed[FreeFrom(std::size_t(std::clamp(Place, 0, int(N) - 1)))] = FTabList[Index];
+  std::size_t Next = 0;
+  for (TWinControl* Child : FTabList) {
+    if (Child->FReadTabOrder) continue;
+    while (Placed[Next]) ++Next;
+    Placed[Next] = Child;
   }
-  if (!AnyRead) return;
-  std::sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-  for (std::size_t I = 0; I < Keyed.size(); ++I) {
-    FTabList[I] = Keyed[I].second;
+  FTabList = std::move(Placed);
+  for (std::size_t I = 0; I < N; ++I) {
     FTabList[I]->FTabOrder = int(I);
+    FTabList[I]->FReadTabOrder.reset();
   }
   ApplyTabChain();
 }

@@ -223,6 +223,23 @@ TEST_F(GridTest, AColumnShownWiderThanTheClientIsNotLeftWithoutItsBar) {
   EXPECT_TRUE(GridInvariantsHold(*Grid));
 }
 
+// A grid without a window (not yet shown, or never, as while a description
+// is read) lays out as one with a window: when the bars go, its fitted
+// columns take the width they leave.
+TEST(WindowlessGrid, FitsItsColumnsToTheWidthTheBarsLeave) {
+  RegisterSmartGridClasses();
+  TvxSmartGrid Grid(nullptr);
+  Grid.SetColCount(2);
+  Grid.SetBounds(0, 0, 320, 9);
+  Grid.SetFitToWidth(true);  // lays out, as reading the description's properties does
+  ASSERT_TRUE(Grid.ScrollBarVisible(SB_VERT));
+  EXPECT_EQ(Grid.ColumnsWidth(), Grid.ClientWidth() - Grid.GutterPixels());
+  Grid.SetBounds(0, 0, 320, 240);
+  Grid.UpdateLayout();
+  ASSERT_FALSE(Grid.ScrollBarVisible(SB_VERT));
+  EXPECT_EQ(Grid.ColumnsWidth(), Grid.ClientWidth() - Grid.GutterPixels());
+}
+
 TEST_F(GridTest, VerticalRangeIsWholeRows) {
   MakeGrid(1, 300, 100);
   Grid->SetRowCount(10);
