@@ -276,8 +276,11 @@ void TvxSmartGrid::Replay(bool Back) {
     TAtScopeEnd Repaint([this] { InvalidateCells(); });
     TScopedChange<bool> Bulk(FUpdating, true);
     int ColumnHint = 0;
-    for (auto Step = Entry.Steps.rbegin(); Step != Entry.Steps.rend() && FUndo.Clears() == Clears; ++Step)
-      ApplyStep(*Step, Entry.Stamp, ColumnHint);
+    Entry.VisitBackwards([&](const TUndoStep& Step) {
+      if (FUndo.Clears() != Clears) return false;
+      ApplyStep(Step, Entry.Stamp, ColumnHint);
+      return true;
+    });
   } catch (...) {
     FUndo.Clear();
     RestorePlace(Entry.Place);
@@ -325,15 +328,15 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   if (!Valid) return false;
   HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
   switch (Change) {
-    case TUndoStep::InsertRow: FUndo.Record({TUndoStep::DeleteRow, -1, Row, {}}); break;
+    case TUndoStep::InsertRow: FUndo.Record(TUndoStep::DeleteRow, -1, Row); break;
     case TUndoStep::DeleteRow:
       RecordRowTexts(Row);
-      FUndo.Record({TUndoStep::InsertRow, -1, Row, {}});
+      FUndo.Record(TUndoStep::InsertRow, -1, Row);
       break;
-    case TUndoStep::AppendRow: FUndo.Record({TUndoStep::DropLastRow, -1, FRowCount, {}}); break;
+    case TUndoStep::AppendRow: FUndo.Record(TUndoStep::DropLastRow, -1, FRowCount); break;
     default:
       RecordRowTexts(FRowCount - 1);
-      FUndo.Record({TUndoStep::AppendRow, -1, FRowCount - 1, {}});
+      FUndo.Record(TUndoStep::AppendRow, -1, FRowCount - 1);
       break;
   }
   if (Change == TUndoStep::InsertRow) FUndo.RowsMoved(Row, 1);
@@ -354,7 +357,7 @@ void TvxSmartGrid::RecordRowTexts(int Row) {
   if (!FUndo.Recording()) return;
   for (int C = 0; C < ColCount(); ++C)
     if (const std::string& Text = FColumns->Items(C)->Text(Row); !Text.empty())
-      FUndo.Record({TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Text});
+      FUndo.Record(TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Text);
 }
 
 // Where the action was made, kept inside the grid as it is now.

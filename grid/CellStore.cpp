@@ -121,17 +121,17 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
 }
 
 // Stores a text; while a user action is under way, the text it replaced
-// goes into the history (moved out of the list, not copied). A write outside
-// the actions is the program's, which an undo must not overwrite.
+// goes into the history (through one buffer that keeps its room, so the
+// write allocates nothing more). A write outside the actions is the
+// program's, which an undo must not overwrite.
 bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser) {
   if (!FUndo.Recording()) {
     if (!Column->StoreText(ARow, Value)) return false;
     FUndo.ProgramWrote(Column->ID(), ARow);
     return true;
   }
-  std::string Replaced;
-  if (!Column->StoreText(ARow, Value, &Replaced)) return false;
-  FUndo.Record({ByUser ? TUndoStep::UserText : TUndoStep::CodeText, Column->ID(), ARow, std::move(Replaced)});
+  if (!Column->StoreText(ARow, Value, &FReplacedText)) return false;
+  FUndo.Record(ByUser ? TUndoStep::UserText : TUndoStep::CodeText, Column->ID(), ARow, FReplacedText);
   return true;
 }
 

@@ -104,7 +104,7 @@ public:
   const std::string& Text(int Row) const;
   // The cell store's writes: empty strings appended until the column holds
   // Count (they cost no memory); a text stored at Row, padding first (true
-  // when it changed, the text it replaced then moved into *Replaced if
+  // when it changed, the text it replaced then copied into *Replaced if
   // given); an empty row inserted at Row; row Row deleted, the
   // later ones moving up and an empty one appended. They keep the automatic
   // width's record without measuring the column again.

@@ -588,6 +588,7 @@ private:
   // by code clears it, since the positions it holds no longer hold.
   TUndoHistory FUndo{GridDefault::UndoLimit};
   bool FUserShapeChange = false;
+  std::string FReplacedText;  // the text a recorded write replaced, on its way into the history
 
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;

@@ -12,12 +12,16 @@ int RowOf(std::uint64_t Key) { return int(std::uint32_t(Key)); }
 int ColOf(std::uint64_t Key) { return int(std::uint32_t(Key >> 32)); }
 }  // namespace
 
-void TUndoEntry::Add(TUndoStep Step) {
-  // A text held outside the string itself counts with its buffer.
-  const std::size_t Inline = std::string().capacity();
-  Bytes += sizeof(TUndoStep) + (Step.Text.capacity() > Inline ? Step.Text.capacity() : 0);
-  Steps.push_back(std::move(Step));
+void TUndoEntry::Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
+  FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
+  FTexts += Text;
 }
+
+bool TUndoEntry::LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
+  const TPacked& Last = FSteps.back();
+  return TUndoStep::TKind(Last.LengthAndKind >> KindShift) == Kind && Last.Column == Column && Last.Row == Row;
+}
+
 
 void TUndoHistory::SetLimit(int Value) {
   FLimit = std::max(0, Value);
@@ -35,7 +39,8 @@ void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
   FMerge = Merge;
   FMergeOpen = false;
   FJoined = Join;
-  FOpen = Join ? Take(FUndo) : TUndoEntry{Place, {}, 0};
+  FOpen = Join ? Take(FUndo) : TUndoEntry();
+  if (!Join) FOpen.Place = Place;
 }
 
 // An action that joined the last entry puts it back; a new one that changed
@@ -47,27 +52,24 @@ void TUndoHistory::End() {
   TUndoEntry Entry = std::exchange(FOpen, {});
   const bool EditedOutside = !OutsideEditsSeen();  // by a handler, meanwhile
   CatchUpOnOutsideEdits();
-  if (EditedOutside || FAborted || FLimit <= 0 || Entry.Steps.empty()) return;
+  if (EditedOutside || FAborted || FLimit <= 0 || Entry.Empty()) return;
   if (Replay) {
     Push(FToRedo ? FRedo : FUndo, std::move(Entry));
     return;
   }
   if (!FJoined) {
-    for (const TUndoEntry& E : FRedo) FBytes -= E.Bytes;
+    for (const TUndoEntry& E : FRedo) FBytes -= E.Bytes();
     FRedo.clear();
   }
   Push(FUndo, std::move(Entry));
   FMergeOpen = FMerge.Kind != TUndoMerge::Alone;
 }
 
-void TUndoHistory::Record(TUndoStep Step) {
+void TUndoHistory::Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
   if (!Recording()) return;
-  const bool Text = Step.Kind == TUndoStep::UserText || Step.Kind == TUndoStep::CodeText;
-  if (Text && !FOpen.Steps.empty()) {
-    const TUndoStep& Last = FOpen.Steps.back();
-    if (Last.Kind == Step.Kind && Last.Column == Step.Column && Last.Row == Step.Row) return;
-  }
-  FOpen.Add(std::move(Step));
+  const bool Writes = Kind == TUndoStep::UserText || Kind == TUndoStep::CodeText;
+  if (Writes && !FOpen.Empty() && FOpen.LastIs(Kind, Column, Row)) return;
+  FOpen.Add(Kind, Column, Row, Text);
 }
 
 void TUndoHistory::Clear() {
@@ -141,12 +143,12 @@ TUndoEntry TUndoHistory::Take(std::deque<TUndoEntry>& Side) {
   if (Side.empty()) return {};
   TUndoEntry E = std::move(Side.back());
   Side.pop_back();
-  FBytes -= E.Bytes;
+  FBytes -= E.Bytes();
   return E;
 }
 
 void TUndoHistory::Push(std::deque<TUndoEntry>& Side, TUndoEntry Entry) {
-  FBytes += Entry.Bytes;
+  FBytes += Entry.Bytes();
   Entry.Stamp = ++FClock;
   Side.push_back(std::move(Entry));
   Trim();
@@ -156,7 +158,7 @@ void TUndoHistory::Push(std::deque<TUndoEntry>& Side, TUndoEntry Entry) {
 // side the farthest go, once no older undo is left to drop.
 void TUndoHistory::Trim() {
   auto DropOldest = [this](std::deque<TUndoEntry>& Side) {
-    FBytes -= Side.front().Bytes;
+    FBytes -= Side.front().Bytes();
     Side.pop_front();
   };
   while (FUndo.size() > std::size_t(FLimit)) DropOldest(FUndo);

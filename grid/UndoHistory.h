@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "Types.h"
@@ -55,13 +56,48 @@ struct TUndoMerge {
   friend bool operator==(const TUndoMerge&, const TUndoMerge&) = default;
 };
 
-struct TUndoEntry {
+// An action's steps, packed: 16 bytes a step and the texts back to back
+// (a Delete of a few thousand short texts holds little more than them).
+class TUndoEntry {
+public:
   TUndoPlace Place;
-  std::deque<TUndoStep> Steps;  // in the order they happened, replayed from the last; no step moves as more come
-  std::size_t Bytes = 0;         // what the steps take in memory
-  std::uint64_t Stamp = 0;       // when its side took it: a program's later write of a cell outranks its step
-  void Add(TUndoStep Step);
+  std::uint64_t Stamp = 0;  // when its side took it: a program's later write of a cell outranks its step
+
+  bool Empty() const { return FSteps.empty(); }
+  void Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text);
+  // The last step's kind, column and row (the entry must not be empty).
+  bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const;
+  // Each step with its text, from the last to the first, while Visit gives true.
+  template <class F>
+  void VisitBackwards(F&& Visit) const;
+  // What the entry takes in memory.
+  std::size_t Bytes() const { return FSteps.size() * sizeof(TPacked) + FTexts.capacity(); }
+
+private:
+  struct TPacked {
+    int Column;
+    int Row;
+    std::uint64_t LengthAndKind;  // the text's length, the kind in the top byte
+  };
+  static constexpr int KindShift = 56;
+  std::deque<TPacked> FSteps;  // in the order they happened, replayed from the last; blocks, never copied as they grow
+  std::string FTexts;
 };
+
+template <class F>
+void TUndoEntry::VisitBackwards(F&& Visit) const {
+  std::size_t End = FTexts.size();
+  TUndoStep Step;
+  for (auto P = FSteps.rbegin(); P != FSteps.rend(); ++P) {
+    const std::size_t Length = P->LengthAndKind & ((std::uint64_t(1) << KindShift) - 1);
+    Step.Kind = TUndoStep::TKind(P->LengthAndKind >> KindShift);
+    Step.Column = P->Column;
+    Step.Row = P->Row;
+    Step.Text.assign(FTexts, End - Length, Length);
+    End -= Length;
+    if (!Visit(static_cast<const TUndoStep&>(Step))) return;
+  }
+}
 
 // The memory the history may hold, over all its entries; the oldest go
 // first, but the latest action always stays undoable.
@@ -87,7 +123,7 @@ public:
   bool Recording() const { return FDepth > 0 && !FAborted && FLimit > 0; }
   // A change's step. A cell written again in a row keeps its first step:
   // what it held before the action is what undo puts back.
-  void Record(TUndoStep Step);
+  void Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text = {});
   // The next typing or editor session starts an action of its own.
   void EndMerging() { FMergeOpen = false; }
   // A count that changes whenever the cells change behind the grid's back

@@ -79,7 +79,7 @@ bool TStringList::Replace(int Index, const std::string& S, std::string* Replaced
   if (C.Stored()) {
     std::string& Line = C.Lines[std::size_t(Index - C.Start)];
     if (Line == S) return false;
-    if (Replaced) *Replaced = std::move(Line);  // S is not this line: that one equals S
+    if (Replaced) Replaced->assign(Line);  // a copy: the line keeps its room for S
     Line = S;
   } else {
     if (S.empty()) return false;
