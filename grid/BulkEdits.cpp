@@ -41,47 +41,91 @@ void TvxSmartGrid::ClearSelection() {
   }
 }
 
+// The first row at or after From where a visible column of Range may hold
+// a text (INT_MAX when none does): the rows between hold only empty cells.
+int TvxSmartGrid::NextRowWithVisibleText(const TRect& Range, int From) const {
+  int Next = INT_MAX;
+  for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C) {
+    const TvxSmartColumn* Column = FColumns->Items(C);
+    if (!Column->Visible()) continue;
+    const int R = Column->NextStoredRow(From);
+    if (R < Column->Strings().Count()) Next = std::min(Next, R);
+  }
+  return Next;
+}
+
+namespace {
+
+// The most a copy puts on the clipboard: a selection of a tall grid whose
+// text would be larger is not copied (nor cut) at all.
+constexpr std::size_t MaxCopiedText = std::size_t(1) << 28;
+
+}  // namespace
+
 // One line per selected row, the visible columns' texts joined by TAB. The
 // range's first column starts the line, so when it is hidden every line
 // begins with a TAB. A text that a paste would take apart (a TAB or a line
 // break in it, or a quote at its start) goes quoted, as spreadsheets write it.
-std::string TvxSmartGrid::SelectionText() const {
+// Rows of empty cells are written without reading them. None when the text
+// would pass MaxCopiedText.
+std::optional<std::string> TvxSmartGrid::SelectionText() const {
   std::vector<const TvxSmartColumn*> Shown;
   for (int C = FSelection.Left; C <= FSelection.Right; ++C)
     if (FColumns->Items(C)->Visible()) Shown.push_back(FColumns->Items(C));
   const bool FirstHidden = !FColumns->Items(FSelection.Left)->Visible();
+  const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
+  const TWide Rows = TWide(FSelection.Bottom) - FSelection.Top + 1;
+  if (Rows * TWide(EmptyRow.size()) > TWide(MaxCopiedText)) return std::nullopt;
   std::string Text;
   for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
+    const int Next = int(std::min<TWide>(NextRowWithVisibleText(FSelection, R), TWide(FSelection.Bottom) + 1));
+    for (; R < Next; ++R) Text += EmptyRow;
+    if (R > FSelection.Bottom) break;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
       AppendDelimitedField(Text, Shown[I]->Text(R), '\t');
     }
     Text += "\r\n";
+    if (Text.size() > MaxCopiedText) return std::nullopt;
   }
   return Text;
 }
 
+// Row by row, the visible columns of each. Rows of empty cells are passed
+// over, and the lists are then padded as far as the range reaches, as the
+// write of each empty cell would have (a read-only column refuses those
+// writes before they pad).
 void TvxSmartGrid::ClearVisibleSelection() {
   const TRect S = FSelection;
-  for (int R = S.Top; R <= S.Bottom; ++R)
+  for (int R = S.Top; R <= S.Bottom; ++R) {
+    R = NextRowWithVisibleText(S, R);
+    if (R > S.Bottom) break;
     for (int C = S.Left; C <= S.Right; ++C)
       if (CellExists(C, R) && FColumns->Items(C)->Visible()) WriteCell(C, R, std::string(), true);
+  }
+  const int Last = std::min(S.Bottom, FRowCount - 1);
+  for (int C = S.Left; C <= S.Right && C < ColCount() && Last >= S.Top; ++C) {
+    TvxSmartColumn* Column = FColumns->Items(C);
+    if (Column->Visible() && !Column->ReadOnly()) Column->PadTo(Last + 1);
+  }
 }
 
 void TvxSmartGrid::CopyToClipboard() {
   if (!HasCurrentCell()) return;
-  Clipboard()->SetAsText(SelectionText());
+  if (const std::optional<std::string> Text = SelectionText()) Clipboard()->SetAsText(*Text);
 }
 
 // The text is on the clipboard before the first cell is emptied, so a
 // handler that throws half-way through loses no text: what was cleared can
-// be pasted back.
+// be pasted back. A selection too large to copy is not cut either.
 void TvxSmartGrid::CutToClipboard() {
   if (!HasCurrentCell()) return;
+  const std::optional<std::string> Text = SelectionText();
+  if (!Text) return;
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
-  Clipboard()->SetAsText(SelectionText());
+  Clipboard()->SetAsText(*Text);
   ClearVisibleSelection();
 }
 

@@ -164,7 +164,9 @@ int TvxSmartColumn::MeasuredWidth() const {
   if (!O) return LeastMeasure;
   if (!RecordValid()) {
     FWidths.clear();
-    for (int I = 0; I < FStrings->Count(); ++I) Count(Measure(FStrings->Get(I)), 1);
+    // Only stored lines can hold a text: runs of padding are passed over.
+    for (int I = FStrings->NextStoredLine(0); I < FStrings->Count(); I = FStrings->NextStoredLine(I + 1))
+      Count(Measure(FStrings->Get(I)), 1);
     FMeasuredFont = O->MeasureGeneration();
     FMeasureValid = true;
     RecordKept();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -505,7 +506,8 @@ private:
   void RecordRowTexts(int Row);
   void RestorePlace(const TUndoPlace& P);
   void ClearSelection();
-  std::string SelectionText() const;
+  std::optional<std::string> SelectionText() const;
+  int NextRowWithVisibleText(const TRect& Range, int From) const;
   void ClearVisibleSelection();
   void FillFromSource();
   void FillFromCurrentCell(std::string Text, bool Down);

@@ -97,6 +97,51 @@ TEST_F(LimitsTest, AMillionCharacterCellIsDrawnCopiedWholeAndTypedOver) {
 
 // A clipboard text of any size is pasted as far as the grid reaches; what
 // falls outside it is dropped, not stored.
+// A selection of a grid of billions of rows: its text would be gigabytes,
+// so it is neither copied nor cut, and nothing changes. A tall selection
+// below that copies its empty rows without reading them, as the same text.
+TEST_F(LimitsTest, ASelectionTooLargeForTheClipboardIsNotCopiedOrCut) {
+  MakeFocusedGrid(2, 5);
+  Grid->SetRowCount(2000000000);
+  Grid->SetCells(1, 1999999999, "last");
+  Clipboard()->SetAsText("before");
+  TCaughtExceptions Errors;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Clipboard()->AsText(), "before");
+  EXPECT_EQ(Grid->Cells(1, 1999999999), "last");
+  EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+
+  Grid->SetRowCount(3000000);
+  Grid->SetCells(0, 1, "a\tb");
+  Grid->SetCells(1, 2999999, "end");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  std::string Expected = "\t\r\n\"a\tb\"\t\r\n";
+  for (int R = 2; R < 2999999; ++R) Expected += "\t\r\n";
+  Expected += "\tend\r\n";
+  EXPECT_TRUE(Clipboard()->AsText() == Expected);
+  EXPECT_EQ(Grid->Cells(0, 1), "");
+  EXPECT_EQ(Grid->Cells(1, 2999999), "");
+  EXPECT_EQ(Col(0)->Strings().Count(), 3000000);  // padded as the writes of every cell pad
+}
+
+// Measuring a column's texts passes over its padding: a grid of billions of
+// rows with one text at the end measures that text.
+TEST_F(LimitsTest, AutomaticWidthsOfATallGridMeasureOnlyItsTexts) {
+  MakeFocusedGrid(1, 5);
+  Grid->SetAutoColWidth(true);
+  Grid->SetRowCount(INT_MAX);
+  Grid->SetCells(0, 5, "short");
+  Grid->UpdateLayout();
+  const int Short = Col(0)->Width();
+  Grid->SetCells(0, INT_MAX - 1, "a much longer text than that");
+  Grid->SetDefRowHeight(19);  // a new measure of the column from its texts
+  Grid->UpdateLayout();
+  EXPECT_GT(Col(0)->Width(), Short);
+}
+
 TEST_F(LimitsTest, AHugeClipboardIsPastedAsFarAsTheGridReaches) {
   MakeFocusedGrid(3, 5);
   std::string Tall;
