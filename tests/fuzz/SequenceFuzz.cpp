@@ -33,7 +33,8 @@ const char* const Texts[] = {"", "x", "a\tb\r\nc\td\r\n", "word*", "right>", "\x
 const int Keys[] = {Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Up,     Qt::Key_Down,  Qt::Key_Home,
                     Qt::Key_End,    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Escape,
                     Qt::Key_Tab,    Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_F2,
-                    Qt::Key_C,      Qt::Key_V,      Qt::Key_X,      Qt::Key_A,     Qt::Key_Space};
+                    Qt::Key_C,      Qt::Key_V,      Qt::Key_X,      Qt::Key_A,     Qt::Key_Space,
+                    Qt::Key_Z,      Qt::Key_Y};
 const Qt::KeyboardModifiers Modifiers[] = {Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier,
                                            Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
 const int WheelTurns[] = {120, -120, 360, -1200, 1, -7, 24000};
