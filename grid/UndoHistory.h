@@ -160,8 +160,6 @@ public:
   void RowsMoved(int Row, int Delta);
 
   std::size_t Bytes() const { return FBytes; }
-  std::size_t UndoCount() const { return FUndo.size(); }
-  std::size_t RedoCount() const { return FRedo.size(); }
 
 private:
   TUndoEntry Take(std::deque<TUndoEntry>& Side);
