@@ -78,15 +78,20 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
   if (Rows * TWide(EmptyRow.size()) > TWide(MaxCopiedText)) return std::nullopt;
   std::string Text;
   for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
-    const int Next = int(std::min<TWide>(NextRowWithVisibleText(FSelection, R), TWide(FSelection.Bottom) + 1));
-    for (; R < Next; ++R) Text += EmptyRow;
-    if (R > FSelection.Bottom) break;
+    bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
-      AppendDelimitedField(Text, Shown[I]->Text(R), '\t');
+      const std::string& Cell = Shown[I]->Text(R);
+      Empty = Empty && Cell.empty();
+      AppendDelimitedField(Text, Cell, '\t');
     }
     Text += "\r\n";
     if (Text.size() > MaxCopiedText) return std::nullopt;
+    if (!Empty || R == FSelection.Bottom) continue;
+    // An empty row may begin a run of them: the run is written unread.
+    const int Next = int(std::min<TWide>(NextRowWithVisibleText(FSelection, R + 1), TWide(FSelection.Bottom) + 1));
+    for (++R; R < Next; ++R) Text += EmptyRow;
+    --R;
   }
   return Text;
 }
@@ -98,10 +103,13 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
 void TvxSmartGrid::ClearVisibleSelection() {
   const TRect S = FSelection;
   for (int R = S.Top; R <= S.Bottom; ++R) {
-    R = NextRowWithVisibleText(S, R);
-    if (R > S.Bottom) break;
+    bool Empty = true;
     for (int C = S.Left; C <= S.Right; ++C)
-      if (CellExists(C, R) && FColumns->Items(C)->Visible()) WriteCell(C, R, std::string(), true);
+      if (CellExists(C, R) && FColumns->Items(C)->Visible()) {
+        Empty = Empty && FColumns->Items(C)->Text(R).empty();
+        WriteCell(C, R, std::string(), true);
+      }
+    if (Empty && R < S.Bottom) R = std::min(NextRowWithVisibleText(S, R + 1), S.Bottom + 1) - 1;
   }
   const int Last = std::min(S.Bottom, FRowCount - 1);
   for (int C = S.Left; C <= S.Right && C < ColCount() && Last >= S.Top; ++C) {
