@@ -60,6 +60,12 @@ namespace {
 // text would be larger is not copied (nor cut) at all.
 constexpr std::size_t MaxCopiedText = std::size_t(1) << 28;
 
+// The most cells a paste repeats its block over, or an automatic fill
+// writes: beyond it (a range of a grid of billions of rows) the texts would
+// not fit in memory. Such a paste writes its block once, from the current
+// cell; such a fill writes nothing.
+constexpr TWide MaxRepeatedCells = TWide(1) << 24;
+
 }  // namespace
 
 // One line per selected row, the visible columns' texts joined by TAB. The
@@ -194,7 +200,8 @@ void TvxSmartGrid::PasteFromClipboard() {
   const int Row = FCurRow;
   auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
 
-  if (IsSingleCell(S)) {
+  const TWide RangeCells = (TWide(S.Bottom) - S.Top + 1) * (TWide(S.Right) - S.Left + 1);
+  if (IsSingleCell(S) || RangeCells > MaxRepeatedCells) {
     // The block from the current cell on; what falls outside the grid is dropped.
     std::string Part;
     for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < FRowCount; ++I) {
@@ -287,6 +294,7 @@ void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
   const int Row = FCurRow;
   if (Down) {
     const int Last = std::min(Single ? FRowCount - 1 : FSelection.Bottom, FRowCount - 1);
+    if (TWide(Last) - Row + 1 > MaxRepeatedCells) return;
     for (int R = Row; R <= Last && CellExists(Col, R); ++R) SetCells(Col, R, Text);
   } else {
     const int Last = std::min(Single ? ColCount() - 1 : FSelection.Right, ColCount() - 1);

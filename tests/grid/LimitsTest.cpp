@@ -127,6 +127,38 @@ TEST_F(LimitsTest, ASelectionTooLargeForTheClipboardIsNotCopiedOrCut) {
   EXPECT_EQ(Col(0)->Strings().Count(), 3000000);  // padded as the writes of every cell pad
 }
 
+// Repeating a pasted block over a range, or filling down, in a grid of
+// billions of rows would write more texts than memory holds: the paste writes
+// its block once from the current cell, the fill writes nothing.
+TEST_F(LimitsTest, PastesAndFillsTooLargeForMemoryAreKeptToWhatFits) {
+  MakeFocusedGrid(2, 5);
+  Grid->SetRowCount(2000000000);
+  Grid->SetAutoFillDown(true);
+  TCaughtExceptions Errors;
+  Clipboard()->SetAsText("p\tq\r\n");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Grid->Cells(0, 0), "p");
+  EXPECT_EQ(Grid->Cells(1, 0), "q");
+  EXPECT_EQ(Grid->Cells(0, 1), "");
+  EXPECT_LE(Col(0)->Strings().Count(), 1);
+
+  Key(Qt::Key_Down);
+  Type("x*");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Grid->Cells(0, 1), "x*");
+  EXPECT_EQ(Grid->Cells(0, 2), "");
+  EXPECT_TRUE(Errors.Messages.empty()) << Errors.Messages.front();
+
+  // Within the limit both work as ever.
+  Grid->SetRowCount(1000);
+  Grid->SetCells(0, 1, "");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Grid->Cells(0, 999), "p");
+  EXPECT_EQ(Grid->Cells(1, 999), "q");
+}
+
 // Measuring a column's texts passes over its padding: a grid of billions of
 // rows with one text at the end measures that text.
 TEST_F(LimitsTest, AutomaticWidthsOfATallGridMeasureOnlyItsTexts) {
