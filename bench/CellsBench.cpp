@@ -11,14 +11,18 @@ namespace {
 
 constexpr int MillionRows = 1'000'000;
 
-// Row by row, as records are written; the texts alternate between runs so
-// that every write changes its cell.
+// Row by row, as records are written, over cells that all hold a text (each
+// side filled once before the clock runs); the texts alternate between runs
+// so that every write changes its cell.
 void SetCellsAllGrid(benchmark::State& State) {
   TBenchGrid B(10, MillionRows);
+  auto Write = [&](int C, int R, const std::string& S) { B.Grid->SetCells(C, R, S); };
+  ForEachCellText(10, MillionRows, 'x', Write);
+  FinishPainting();
   char Tag = 'r';
   for (auto _ : State) {
     Tag = Tag == 'r' ? 'R' : 'r';
-    ForEachCellText(10, MillionRows, Tag, [&](int C, int R, const std::string& S) { B.Grid->SetCells(C, R, S); });
+    ForEachCellText(10, MillionRows, Tag, Write);
     FinishPainting();
   }
   if (B.Grid->ReadCell(9, MillionRows - 1) != CellText(9, MillionRows - 1, Tag)) State.SkipWithError("cells not written");
@@ -26,14 +30,47 @@ void SetCellsAllGrid(benchmark::State& State) {
 
 void SetCellsAllLazyModel(benchmark::State& State) {
   TVectorModel Model(10, MillionRows);
-  for (int C = 0; C < 10; ++C) Model.Column(C).resize(MillionRows);
+  Model.Fill(MillionRows);
   TBenchTableView T(&Model);
+  FinishPainting();
   char Tag = 'r';
   for (auto _ : State) {
     Tag = Tag == 'r' ? 'R' : 'r';
     ForEachCellText(10, MillionRows, Tag,
                     [&](int C, int R, const std::string& S) { Model.Column(C)[std::size_t(R)] = S; });
     Model.ChangedAll();
+    FinishPainting();
+  }
+}
+
+// The same writes into a new grid, whose cells hold nothing yet, next to the
+// lazy model's empty vectors growing by push_back.
+void SetCellsFirstGrid(benchmark::State& State) {
+  std::unique_ptr<TBenchGrid> B;
+  for (auto _ : State) {
+    State.PauseTiming();
+    B.reset();
+    B = std::make_unique<TBenchGrid>(10, MillionRows);
+    FinishPainting();
+    State.ResumeTiming();
+    ForEachCellText(10, MillionRows, 'r', [&](int C, int R, const std::string& S) { B->Grid->SetCells(C, R, S); });
+    FinishPainting();
+  }
+  if (B->Grid->ReadCell(9, MillionRows - 1) != CellText(9, MillionRows - 1)) State.SkipWithError("cells not written");
+}
+
+void SetCellsFirstLazyModel(benchmark::State& State) {
+  std::unique_ptr<TVectorModel> Model;
+  std::unique_ptr<TBenchTableView> T;
+  for (auto _ : State) {
+    State.PauseTiming();
+    T.reset();
+    Model = std::make_unique<TVectorModel>(10, MillionRows);
+    T = std::make_unique<TBenchTableView>(Model.get());
+    FinishPainting();
+    State.ResumeTiming();
+    ForEachCellText(10, MillionRows, 'r', [&](int C, int, const std::string& S) { Model->Column(C).push_back(S); });
+    Model->ChangedAll();
     FinishPainting();
   }
 }
@@ -115,6 +152,8 @@ void MemoryPerCellStandardItemModel(benchmark::State& State) {
 
 BENCHMARK(SetCellsAllGrid)->Name("SetCellsAll/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SetCellsAllLazyModel)->Name("SetCellsAll/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SetCellsFirstGrid)->Name("SetCellsFirst/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SetCellsFirstLazyModel)->Name("SetCellsFirst/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteAllGrid)->Name("DeleteAll/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TypeFarDown)
     ->Name("TypeFarDown/10M")

@@ -88,6 +88,21 @@ std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
   return ReadCell(ACol, ARow);
 }
 
+// Stores a text; while a user action is under way, the text it replaced
+// goes into the history (through one buffer that keeps its room, so the
+// write allocates nothing more). A write outside the actions is the
+// program's, which an undo must not overwrite.
+inline bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser) {
+  if (!FUndo.Recording()) {
+    if (!Column->StoreText(ARow, Value)) return false;
+    FUndo.ProgramWrote(Column->ID(), ARow);
+    return true;
+  }
+  if (!Column->StoreText(ARow, Value, &FReplacedText)) return false;
+  FUndo.Record(ByUser ? TUndoStep::UserText : TUndoStep::CodeText, Column->ID(), ARow, FReplacedText);
+  return true;
+}
+
 void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
   if (ColCount() == 0 || FRowCount <= 0) return;
   if (ByUser && FColumns->Items(ACol)->ReadOnly()) return;
@@ -118,21 +133,6 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
   }
   StoreRecorded(FColumns->Items(ACol), ARow, NewStr, ByUser);
   static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
-}
-
-// Stores a text; while a user action is under way, the text it replaced
-// goes into the history (through one buffer that keeps its room, so the
-// write allocates nothing more). A write outside the actions is the
-// program's, which an undo must not overwrite.
-bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser) {
-  if (!FUndo.Recording()) {
-    if (!Column->StoreText(ARow, Value)) return false;
-    FUndo.ProgramWrote(Column->ID(), ARow);
-    return true;
-  }
-  if (!Column->StoreText(ARow, Value, &FReplacedText)) return false;
-  FUndo.Record(ByUser ? TUndoStep::UserText : TUndoStep::CodeText, Column->ID(), ARow, FReplacedText);
-  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -328,9 +328,7 @@ void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
 // handler) is repainted after it instead.
 
 TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
-  // Most written cells lie outside the view: their row alone tells.
-  const TWide Top = TWide(Row) * RowStep() + FLayout.HeaderHeight - FLayout.ScrollY;
-  if (Col != -1 && Row != -1 && (Top - 1 >= FLayout.CellArea.Bottom || Top + RowStep() <= FLayout.CellArea.Top)) {
+  if (Col != -1 && Row != -1 && RowOutsideView(Row)) {
     FColumns->Items(Col);  // a column that does not exist still raises
     return Point(-1, -1);
   }
@@ -367,8 +365,8 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 
 // A stored text shows at once, unless a bulk operation repaints at its end.
 void TvxSmartGrid::CellStored(int Col, int Row) {
-  if (!FUpdating) RedrawCell(Col, Row);
-  AnnounceCellChanged(Col, Row);
+  if (!FUpdating && !RowOutsideView(Row)) RedrawCell(Col, Row);
+  if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
 }
 
 void TvxSmartGrid::GutterStringsChanged() {

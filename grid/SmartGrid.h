@@ -353,6 +353,12 @@ private:
 
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
+  // Whether row Row lies wholly above or below the cell area, as most
+  // written cells do: their redraw needs nothing more.
+  bool RowOutsideView(int Row) const {
+    const std::int64_t RowTop = std::int64_t(Row) * RowStep() + FLayout.HeaderHeight - FLayout.ScrollY;
+    return RowTop - 1 >= FLayout.CellArea.Bottom || RowTop + RowStep() <= FLayout.CellArea.Top;
+  }
   int FirstVisibleCol() const { return FColumns->FirstVisible(); }
   int LastVisibleCol() const { return FColumns->LastVisible(); }
   int NextVisibleCol(int Start) const { return FColumns->NextVisible(Start); }
@@ -378,7 +384,7 @@ private:
   bool ColumnIs(int Index, int ID) const;
   int ColumnIndexOf(int ID) const;
   bool StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser);
-  void CellStored(int Col, int Row) override;
+  void CellStored(int Col, int Row) final;
   void RowsMoving() override;
   void RowsMoved(int FromRow, bool Deleted) override;
   void RowCountChanged() override;

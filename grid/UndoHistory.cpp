@@ -90,8 +90,7 @@ void TUndoHistory::CatchUpOnOutsideEdits() {
   FSeenOutsideEdits = FOutsideEdits();
 }
 
-void TUndoHistory::ProgramWrote(int Column, int Row) {
-  if (FUndo.empty() && FRedo.empty()) return;
+void TUndoHistory::NoteProgramWrite(int Column, int Row) {
   FProgramWrites[CellKey(Column, Row)] = ++FClock;
   if (FProgramWrites.size() <= UndoProgramWritesLimit) return;
   ForgetStaleProgramWrites();

@@ -152,8 +152,11 @@ public:
   // A program's write of a cell outside the user's actions. An undo or redo
   // of what came before leaves that cell as the program wrote it: the text
   // the history holds for it is no longer the one to put back.
-  // Column is the column's ID.
-  void ProgramWrote(int Column, int Row);
+  // Column is the column's ID. With nothing to undo or redo there is nothing
+  // to note (a program filling its cells pays nothing for it).
+  void ProgramWrote(int Column, int Row) {
+    if (!FUndo.empty() || !FRedo.empty()) NoteProgramWrite(Column, Row);
+  }
   bool ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const;
   // The user's change of the rows moves the cells the program wrote with
   // them: an empty row inserted at Row (Delta 1), or row Row deleted (-1).
@@ -162,6 +165,7 @@ public:
   std::size_t Bytes() const { return FBytes; }
 
 private:
+  void NoteProgramWrite(int Column, int Row);
   TUndoEntry Take(std::deque<TUndoEntry>& Side);
   void Push(std::deque<TUndoEntry>& Side, TUndoEntry Entry);
   void Trim();

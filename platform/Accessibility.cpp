@@ -349,14 +349,37 @@ void TellCellChanges() {
 
 }  // namespace
 
+namespace {
+
+// Whether assistive technology listens, kept as Qt reports each change: a
+// grid asks on every stored cell, and Qt's own answer asks the platform.
+class TListening : public QAccessible::ActivationObserver {
+public:
+  TListening() : FActive(QAccessible::isActive()) { QAccessible::installActivationObserver(this); }
+  void accessibilityActiveChanged(bool Active) override { FActive = Active; }
+  bool Active() const { return FActive; }
+
+private:
+  bool FActive;
+};
+
+// Never freed: Qt's list of observers may be gone before it would be.
+TListening& Listening() {
+  static TListening* L = new TListening;
+  return *L;
+}
+
+}  // namespace
+
 void InstallAccessibleTables() {
   static bool Installed = false;
   if (Installed) return;
   QAccessible::installFactory(TableFactory);
+  Listening();
   Installed = true;
 }
 
-bool AccessibilityListening() { return QAccessible::isActive(); }
+bool AccessibilityListening() { return Listening().Active(); }
 
 void AccessibleCurrentCellMoved(TWinControl* Table) {
   QAccessibleInterface* T = ListeningTable(Table);

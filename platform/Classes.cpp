@@ -214,15 +214,6 @@ void TStrings::EndUpdate() {
   }
 }
 
-void TStrings::Changed() {
-  ++FChanges;
-  if (FUpdateCount > 0) {
-    FChangedInUpdate = true;
-    return;
-  }
-  if (OnChange) OnChange(this);
-}
-
 // ---------------------------------------------------------------------------
 // Collections
 
@@ -271,11 +262,6 @@ void TCollection::Clear() {
   BeginUpdate();
   while (!FItems.empty()) delete FItems.back();
   EndUpdate();
-}
-
-TCollectionItem* TCollection::Items(int Index) const {
-  if (Index < 0 || Index >= Count()) ListIndexError(Index);
-  return FItems[std::size_t(Index)];
 }
 
 void TCollection::BeginUpdate() { ++FUpdateCount; }

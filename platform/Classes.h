@@ -154,7 +154,13 @@ public:
 protected:
   // Subclasses call this after every change; it raises OnChange unless inside
   // BeginUpdate/EndUpdate, where one notice follows the last EndUpdate.
-  void Changed();
+  void Changed() {
+    ++FChanges;
+    if (FUpdateCount > 0)
+      FChangedInUpdate = true;
+    else if (OnChange)
+      OnChange(this);
+  }
 
 private:
   int FUpdateCount = 0;
@@ -168,7 +174,7 @@ private:
 // list padded with empty lines to any count costs no memory for them, and a
 // write far down a padded list touches one chunk. Get returns a reference
 // that stays valid until the list next changes.
-class TStringList : public TStrings {
+class TStringList final : public TStrings {
 public:
   TStringList() = default;
   int Count() const override { return FCount; }
@@ -206,8 +212,17 @@ private:
     std::vector<std::string> Lines;  // Count lines, or none for an empty chunk
     bool Stored() const { return !Lines.empty(); }
   };
-  void CheckIndex(int Index) const;
-  std::size_t ChunkOf(int Index) const;
+  void CheckIndex(int Index) const {
+    if (Index < 0 || Index >= FCount) ListIndexError(Index);
+  }
+  // Reads and writes mostly walk the lines in order: the chunk found last is
+  // tried first, then the search.
+  std::size_t ChunkOf(int Index) const {
+    if (FLastChunk < FChunks.size() && unsigned(Index) - unsigned(FChunks[FLastChunk].Start) < unsigned(FChunks[FLastChunk].Count))
+      return FLastChunk;
+    return FindChunk(Index);
+  }
+  std::size_t FindChunk(int Index) const;
   std::string& StoreLine(std::size_t Chunk, int Index);
   void InsertEmptyLine(int Index);
   void SplitChunk(std::size_t Chunk);
@@ -294,7 +309,10 @@ public:
   void Delete(int Index);  // frees the item
   void Clear();
   int Count() const { return int(FItems.size()); }
-  TCollectionItem* Items(int Index) const;  // raises EListError for a bad index
+  TCollectionItem* Items(int Index) const {  // raises EListError for a bad index
+    if (Index < 0 || Index >= Count()) ListIndexError(Index);
+    return FItems[std::size_t(Index)];
+  }
 
   void BeginUpdate();
   void EndUpdate();  // the last one ends in one Update(nullptr)

@@ -21,6 +21,18 @@ const std::string& EmptyLine() {
   return Empty;
 }
 
+// Whether two lines hold the same text. Cells hold short texts that mostly
+// differ in their first bytes: a plain loop answers before a call to memcmp
+// would have begun.
+bool SameText(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  constexpr std::size_t ShortText = 16;
+  if (A.size() > ShortText) return A.compare(B) == 0;
+  for (std::size_t I = 0; I < A.size(); ++I)
+    if (A[I] != B[I]) return false;
+  return true;
+}
+
 // Room for Extra more lines; capacity grows by doubling up to a full chunk, so
 // a filled chunk costs one string per line.
 void MakeRoom(std::vector<std::string>& Lines, std::size_t Extra) {
@@ -31,17 +43,11 @@ void MakeRoom(std::vector<std::string>& Lines, std::size_t Extra) {
 
 }  // namespace
 
-void TStringList::CheckIndex(int Index) const {
-  if (Index < 0 || Index >= FCount) ListIndexError(Index);
-}
-
-// Reads and writes mostly walk the lines in order: the chunk found last, or
-// the one after it, is tried before searching.
-std::size_t TStringList::ChunkOf(int Index) const {
+// The chunk after the last one found is the next walk's; a jump searches.
+std::size_t TStringList::FindChunk(int Index) const {
   auto Holds = [&](std::size_t I) {
     return I < FChunks.size() && FChunks[I].Start <= Index && Index - FChunks[I].Start < FChunks[I].Count;
   };
-  if (Holds(FLastChunk)) return FLastChunk;
   if (Holds(FLastChunk + 1)) return ++FLastChunk;
   const auto After = std::upper_bound(FChunks.begin(), FChunks.end(), Index,
                                       [](int I, const TChunk& C) { return I < C.Start; });
@@ -78,7 +84,7 @@ bool TStringList::Replace(int Index, const std::string& S, std::string* Replaced
   TChunk& C = FChunks[I];
   if (C.Stored()) {
     std::string& Line = C.Lines[std::size_t(Index - C.Start)];
-    if (Line == S) return false;
+    if (SameText(Line, S)) return false;
     if (Replaced) Replaced->assign(Line);  // a copy: the line keeps its room for S
     Line = S;
   } else {

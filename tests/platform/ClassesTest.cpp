@@ -193,6 +193,24 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
   ExpectSameAsModel("end");
 }
 
+// Replace tells a changed line by every byte, whatever its length: texts
+// that differ only in their last byte, on both sides of the short-string
+// length, are changes; the same text again is none.
+TEST(StringListReplace, AChangeInTheLastByteIsAChangeAtEveryLength) {
+  for (const std::size_t Length : {std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(300)}) {
+    TStringList L;
+    const std::string Old(Length, 'a');
+    std::string New = Old;
+    New.back() = 'b';
+    L.Add(Old);
+    EXPECT_FALSE(L.Replace(0, Old)) << Length;
+    EXPECT_TRUE(L.Replace(0, New)) << Length;
+    EXPECT_EQ(L.Get(0), New) << Length;
+    EXPECT_FALSE(L.Replace(0, New)) << Length;
+    EXPECT_TRUE(L.Replace(0, New + 'c')) << Length << ": a longer text";
+  }
+}
+
 // Replace stores only a changed line (one notice, true) and hands back the
 // line it replaced; Append is Add at
 // the end; NextStoredLine and PrevStoredLine never step over a line that
