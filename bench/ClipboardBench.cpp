@@ -27,6 +27,11 @@ std::string PastedText(char Tag) {
 void PasteGrid(benchmark::State& State) {
   TBenchGrid B(PastedColumns, PastedRows);
   const std::string Texts[] = {PastedText('r'), PastedText('R')};
+  // The cells hold texts before the clock runs, as the lazy model's vectors
+  // hold their strings.
+  Clipboard()->SetAsText(PastedText('x'));
+  B.Grid->PasteFromClipboard();
+  FinishPainting();
   int Turn = 0;
   for (auto _ : State) {
     State.PauseTiming();

@@ -187,9 +187,8 @@ public:
   // nothing when Count is already as large.
   void PadTo(int NewCount);
   // Puts S at Index unless the line already holds it: true (and one change
-  // notice) when it changed, the line it held then copied into *Replaced if
-  // given (whose room a caller may reuse). One lookup where Get and Put take
-  // two.
+  // notice) when it changed, the line it held then handed to *Replaced if
+  // given (S may be *Replaced itself). One lookup where Get and Put take two.
   bool Replace(int Index, const std::string& S, std::string* Replaced = nullptr);
   // Add for a list that grows at its end: the same line and notice, without
   // the general insert's search.

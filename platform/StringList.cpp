@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include "Classes.h"
 
@@ -85,8 +86,16 @@ bool TStringList::Replace(int Index, const std::string& S, std::string* Replaced
   if (C.Stored()) {
     std::string& Line = C.Lines[std::size_t(Index - C.Start)];
     if (SameText(Line, S)) return false;
-    if (Replaced) Replaced->assign(Line);  // a copy: the line keeps its room for S
-    Line = S;
+    if (!Replaced) {
+      Line = S;
+    } else if (Replaced != &S) {
+      // The old text goes out by exchange, not copied; the line takes S
+      // into the room the caller's buffer had.
+      Replaced->swap(Line);
+      Line = S;
+    } else {
+      *Replaced = std::exchange(Line, S);
+    }
   } else {
     if (S.empty()) return false;
     if (Replaced) Replaced->clear();

@@ -208,6 +208,11 @@ TEST(StringListReplace, AChangeInTheLastByteIsAChangeAtEveryLength) {
     EXPECT_EQ(L.Get(0), New) << Length;
     EXPECT_FALSE(L.Replace(0, New)) << Length;
     EXPECT_TRUE(L.Replace(0, New + 'c')) << Length << ": a longer text";
+    // The text handed back may be the one stored: the two change places.
+    std::string Buffer = Old;
+    EXPECT_TRUE(L.Replace(0, Buffer, &Buffer)) << Length;
+    EXPECT_EQ(L.Get(0), Old) << Length;
+    EXPECT_EQ(Buffer, New + 'c') << Length;
   }
 }
 
