@@ -188,7 +188,7 @@ void TvxSmartColumn::PadTo(int Count) {
   if (Valid) RecordKept();  // empty texts change no width
 }
 
-bool TvxSmartColumn::StoreText(int Row, const std::string& Text, std::string* Replaced) {
+bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced) {
   const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   if (Row >= FStrings->Count()) {

@@ -104,12 +104,21 @@ public:
   const std::string& Text(int Row) const;
   // The cell store's writes: empty strings appended until the column holds
   // Count (they cost no memory); a text stored at Row, padding first (true
-  // when it changed, the text it replaced then copied into *Replaced if
+  // when it changed, the text it replaced then handed to *Replaced if
   // given); an empty row inserted at Row; row Row deleted, the
   // later ones moving up and an empty one appended. They keep the automatic
   // width's record without measuring the column again.
   void PadTo(int Count);
-  bool StoreText(int Row, const std::string& Text, std::string* Replaced = nullptr);
+  bool StoreText(int Row, const std::string& Text, std::string* Replaced = nullptr) {
+    // Most writes replace a stored line with no width record to keep and no
+    // edit by other hands to count: one step, inline.
+    if (Row < FStrings->Count() && !FMeasureValid && FStrings->Changes() == FStoreChanges) {
+      const bool Changed = FStrings->Replace(Row, Text, Replaced);
+      FStoreChanges = FStrings->Changes();
+      return Changed;
+    }
+    return StoreTextKeepingRecord(Row, Text, Replaced);
+  }
   void InsertEmptyText(int Row);
   void DeleteText(int Row);
   // The first row at or after From whose text may not be empty (the rows
@@ -154,6 +163,7 @@ private:
   };
 
   TColumnsObserver* Observer() const { return FObserver; }
+  bool StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced);
   bool RecordValid() const;
   int Measure(const std::string& Text) const;
   void Count(int Width, int By) const;
