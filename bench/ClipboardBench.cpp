@@ -24,8 +24,10 @@ std::string PastedText(char Tag) {
   return Text;
 }
 
-void PasteGrid(benchmark::State& State) {
+// UndoLimit 0 shows what recording the million replaced texts for undo costs.
+void PasteGrid(benchmark::State& State, int UndoLimit) {
   TBenchGrid B(PastedColumns, PastedRows);
+  B.Grid->SetUndoLimit(UndoLimit);
   const std::string Texts[] = {PastedText('r'), PastedText('R')};
   // The cells hold texts before the clock runs, as the lazy model's vectors
   // hold their strings.
@@ -96,7 +98,8 @@ void CopyRows(benchmark::State& State) {
   for (auto _ : State) B.Grid->CopyToClipboard();
 }
 
-BENCHMARK(PasteGrid)->Name("Paste/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteGrid, Undo, GridDefault::UndoLimit)->Name("Paste/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteGrid, NoUndo, 0)->Name("PasteNoUndo/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteLazyModel)->Name("Paste/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteWideLines)->Name("PasteWideLines/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyRows)->Name("CopyRows/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
