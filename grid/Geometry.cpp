@@ -222,7 +222,10 @@ TScrollTarget TGridGeometry::IntoView(int Col, int Row, int ColumnWidth, int Cli
   const TWide G = L.GutterPixels;
   const TWide Left = FColumns.WideLeft(Col) - L.ScrollX + G;
   const TWide Right = Left + ColumnWidth;
-  const bool FillsArea = ColumnWidth > CW - G && Left <= G && Right >= CW - 1;
+  // A column at least as wide as the cell area that covers it (up to the
+  // pixel the right edge's rule leaves free) is in view: both rules would
+  // move it there and back on every call.
+  const bool FillsArea = ColumnWidth >= CW - G && Left <= G && Right >= CW - 1;
   T.Horz = !FillsArea && (Left < G || Right > CW);
   if (T.Horz && Left < G) T.X = std::max<TWide>(0, Left - G + L.ScrollX);
   if (T.Horz && Right > CW) T.X = std::min<TWide>(T.X + Right - CW + 1, L.MaxScrollX);

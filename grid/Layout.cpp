@@ -232,11 +232,13 @@ void TvxSmartGrid::ResizeColumnTo(int X) {
   }
   UpdateLayout();
   InvalidateFromX(FLayout.GutterPixels);
-  // The footer's filler ends at the columns' right edge; where that lay no
-  // further than the gutter (columns of no width), its old outline stands
-  // left of the band repainted above.
-  if (FShowFooter && OldUsedWidth <= FLayout.GutterPixels)
-    InvalidateRect(Rect(OldUsedWidth - 1, 0, FLayout.GutterPixels, ClientHeight()), false);
+  // The footer's filler starts at the columns' right edge; where that lies,
+  // before or after the drag, no further than the gutter (columns of no or
+  // negative width), the filler's outline stands left of the band
+  // repainted above.
+  const int LeastUsedWidth = std::min(OldUsedWidth, FLayout.UsedWidth);
+  if (FShowFooter && LeastUsedWidth <= FLayout.GutterPixels)
+    InvalidateRect(SaturatedRect(TWide(LeastUsedWidth) - 1, 0, FLayout.GutterPixels, ClientHeight()), false);
 }
 
 // ---------------------------------------------------------------------------

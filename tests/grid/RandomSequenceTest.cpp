@@ -559,7 +559,9 @@ protected:
     // Columns of negative width can leave a column partly left of the
     // content's start or right of its end, where no scroll position reaches.
     const bool Reachable = ContentLeft >= 0 && ContentLeft + W <= std::int64_t(Grid->MaxScrollX()) + AreaWidth;
-    const bool FitsAcross = Reachable && W <= AreaWidth, FitsDown = H <= std::int64_t(Area.Bottom) - Area.Top + 1;
+    // The right edge's rule leaves one pixel free: a column exactly as wide
+    // as the area may keep its first pixel under the gutter.
+    const bool FitsAcross = Reachable && W < AreaWidth, FitsDown = H <= std::int64_t(Area.Bottom) - Area.Top + 1;
     if ((FitsAcross && (Left < Area.Left || Left + W > Area.Right)) ||
         (FitsDown && (Top < Area.Top || Top + H - 1 > Area.Bottom)))
       Break("cell (" + std::to_string(C) + ", " + std::to_string(Row) + ") at " +

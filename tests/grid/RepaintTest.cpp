@@ -125,6 +125,20 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      [](RepaintTest& R) {
                        R.Drag(QPoint(R.Grid->GutterPixels() - 1, 100), {QPoint(81, 100)});
+                     }},
+        // A column of negative width after it: narrowing the first column by
+        // its border brings the columns' right edge, where the footer's
+        // filler starts, left of the gutter's edge.
+        TRepaintCase{"NarrowingAColumnBringsTheFooterFillerIntoTheGutter",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(2, 8, 300, 200);
+                       R.Grid->SetShowFooter(true);
+                       R.Col(0)->SetWidth(40);
+                       R.Col(1)->SetWidth(-20);
+                     },
+                     [](RepaintTest& R) {
+                       const int Border = R.Grid->GutterPixels() + 40;
+                       R.Drag(QPoint(Border, 6), {QPoint(Border - 22, 8)});
                      }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 

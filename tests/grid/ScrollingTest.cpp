@@ -378,6 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
         // inside it shows its start, as a narrower column would.
         TIntoViewCase{"WideColumnStartingInsideShowsItsEnd", {50, 300, 80}, 200, 5, 0, 0, 1, 0, 171, 0},
         TIntoViewCase{"WideColumnEndingInsideShowsItsStart", {50, 300, 80}, 200, 5, 250, 0, 1, 0, 50, 0},
+        // A column exactly as wide as the area (180) ends one pixel short of
+        // the client's edge (0 + 250 - 200 + 1), its first pixel under the
+        // gutter; the next call leaves it there rather than moving it back.
+        TIntoViewCase{"ColumnAsWideAsTheAreaShowsItsEnd", {50, 180, 80}, 200, 5, 0, 0, 1, 0, 51, 0},
+        TIntoViewCase{"ColumnAsWideAsTheAreaStays", {50, 180, 80}, 200, 5, 51, 0, 1, 0, 51, 0},
+        TIntoViewCase{"ColumnAsWideAsTheAreaFillingItStays", {50, 180, 80}, 200, 5, 50, 0, 1, 0, 50, 0},
         TIntoViewCase{"BothAxesAtOnce", Eighty6, 300, 30, 0, 0, 5, 20, -1, 216},
         TIntoViewCase{"EverythingFits", Eighty3, 300, 5, 0, 0, 2, 4, 0, 0},
         TIntoViewCase{"EverythingFitsWhateverTheCell", Eighty3, 300, 5, 0, 0, 2, 400, 0, 0},
