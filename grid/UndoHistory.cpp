@@ -12,17 +12,6 @@ int RowOf(std::uint64_t Key) { return int(std::uint32_t(Key)); }
 int ColOf(std::uint64_t Key) { return int(std::uint32_t(Key >> 32)); }
 }  // namespace
 
-void TUndoEntry::Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
-  FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
-  FTexts += Text;
-}
-
-bool TUndoEntry::LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
-  const TPacked& Last = FSteps.back();
-  return TUndoStep::TKind(Last.LengthAndKind >> KindShift) == Kind && Last.Column == Column && Last.Row == Row;
-}
-
-
 void TUndoHistory::SetLimit(int Value) {
   FLimit = std::max(0, Value);
   if (FLimit == 0)
@@ -63,13 +52,6 @@ void TUndoHistory::End() {
   }
   Push(FUndo, std::move(Entry));
   FMergeOpen = FMerge.Kind != TUndoMerge::Alone;
-}
-
-void TUndoHistory::Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
-  if (!Recording()) return;
-  const bool Writes = Kind == TUndoStep::UserText || Kind == TUndoStep::CodeText;
-  if (Writes && !FOpen.Empty() && FOpen.LastIs(Kind, Column, Row)) return;
-  FOpen.Add(Kind, Column, Row, Text);
 }
 
 void TUndoHistory::Clear() {

@@ -64,9 +64,15 @@ public:
   std::uint64_t Stamp = 0;  // when its side took it: a program's later write of a cell outranks its step
 
   bool Empty() const { return FSteps.empty(); }
-  void Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text);
+  void Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
+    FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
+    FTexts += Text;
+  }
   // The last step's kind, column and row (the entry must not be empty).
-  bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const;
+  bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
+    const TPacked& Last = FSteps.back();
+    return TUndoStep::TKind(Last.LengthAndKind >> KindShift) == Kind && Last.Column == Column && Last.Row == Row;
+  }
   // Each step with its text, from the last to the first, while Visit gives true.
   template <class F>
   void VisitBackwards(F&& Visit) const;
@@ -123,7 +129,12 @@ public:
   bool Recording() const { return FDepth > 0 && !FAborted && FLimit > 0; }
   // A change's step. A cell written again in a row keeps its first step:
   // what it held before the action is what undo puts back.
-  void Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text = {});
+  void Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text = {}) {
+    if (!Recording()) return;
+    const bool Writes = Kind == TUndoStep::UserText || Kind == TUndoStep::CodeText;
+    if (Writes && !FOpen.Empty() && FOpen.LastIs(Kind, Column, Row)) return;
+    FOpen.Add(Kind, Column, Row, Text);
+  }
   // The next typing or editor session starts an action of its own.
   void EndMerging() { FMergeOpen = false; }
   // A count that changes whenever the cells change behind the grid's back
