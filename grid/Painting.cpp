@@ -115,7 +115,11 @@ void TvxSmartGrid::PrepareCellCanvas(int Col, int Row) {
 // False when an owner-draw handler changed the columns.
 bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area) {
   const TRect R = G.CellClientRect(Col, Row);
-  if (!Overlaps(R, Area)) return true;
+  // Drawn as a paint of the whole cell area draws it (a column of negative
+  // width has its edges the other way round, and Overlaps then asks for the
+  // area to hold all of it), where its outline, the normalised rectangle,
+  // reaches the part painted.
+  if (!Overlaps(R, FLayout.CellArea) || !Overlaps(Normalized(R), Area)) return true;
   TCanvas& C = Canvas();
   const TvxSmartColumn* Column = FColumns->Items(Col);
   PrepareCellCanvas(Col, Row);

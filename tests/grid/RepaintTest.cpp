@@ -126,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RepaintTest& R) {
                        R.Drag(QPoint(R.Grid->GutterPixels() - 1, 100), {QPoint(81, 100)});
                      }},
+        // Column 2's negative width draws its outline back across column 0,
+        // from content x 160 to 60, where column 3 (drawn by its handler,
+        // which leaves it blank) starts. Typing into column 0 redraws that
+        // cell; the repaint that follows must draw column 2 over it again.
+        TRepaintCase{"TypingUnderAColumnOfNegativeWidthThatStartsRightOfTheCell",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(4, 8, 300, 200);
+                       R.Col(0)->SetWidth(120);
+                       R.Col(1)->SetWidth(40);
+                       R.Col(2)->SetWidth(-100);
+                       R.Col(3)->SetWidth(200);
+                       R.Grid->OnDrawCell = [](TObject*, TCanvas*, int Col, int, const TRect&, bool& Handled) {
+                         Handled = Col == 3;
+                       };
+                       R.Grid->Invalidate();
+                     },
+                     [](RepaintTest& R) { R.Type("x"); }},
         // A column of negative width after it: narrowing the first column by
         // its border brings the columns' right edge, where the footer's
         // filler starts, left of the gutter's edge.
