@@ -143,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                        R.Grid->Invalidate();
                      },
                      [](RepaintTest& R) { R.Type("x"); }},
+        // Typing into a cell of negative width: its redraw and the repaint
+        // after it cover the cell's outline, drawn the other way round.
+        TRepaintCase{"TypingIntoACellOfNegativeWidth",
+                     [](RepaintTest& R) {
+                       R.MakeFocusedGrid(3, 8, 300, 200);
+                       R.Col(1)->SetWidth(-20);
+                       R.Key(Qt::Key_Right);
+                     },
+                     [](RepaintTest& R) { R.Type("xy"); }},
         // A column of negative width after it: narrowing the first column by
         // its border brings the columns' right edge, where the footer's
         // filler starts, left of the gutter's edge.
