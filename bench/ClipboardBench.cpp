@@ -98,7 +98,10 @@ void CopyRows(benchmark::State& State) {
   for (auto _ : State) B.Grid->CopyToClipboard();
 }
 
-BENCHMARK_CAPTURE(PasteGrid, Undo, GridDefault::UndoLimit)->Name("Paste/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteGrid, Undo, GridDefault::UndoLimit)
+    ->Name("Paste/Grid")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PasteGrid, NoUndo, 0)->Name("PasteNoUndo/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteLazyModel)->Name("Paste/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteWideLines)->Name("PasteWideLines/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);

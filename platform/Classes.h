@@ -217,8 +217,10 @@ private:
   // Reads and writes mostly walk the lines in order: the chunk found last is
   // tried first, then the search.
   std::size_t ChunkOf(int Index) const {
-    if (FLastChunk < FChunks.size() && unsigned(Index) - unsigned(FChunks[FLastChunk].Start) < unsigned(FChunks[FLastChunk].Count))
-      return FLastChunk;
+    if (FLastChunk < FChunks.size()) {
+      const TChunk& Last = FChunks[FLastChunk];
+      if (unsigned(Index) - unsigned(Last.Start) < unsigned(Last.Count)) return FLastChunk;
+    }
     return FindChunk(Index);
   }
   std::size_t FindChunk(int Index) const;

@@ -197,7 +197,7 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
 // that differ only in their last byte, on both sides of the short-string
 // length, are changes; the same text again is none.
 TEST(StringListReplace, AChangeInTheLastByteIsAChangeAtEveryLength) {
-  for (const std::size_t Length : {std::size_t(1), std::size_t(15), std::size_t(16), std::size_t(17), std::size_t(300)}) {
+  for (const std::size_t Length : std::vector<std::size_t>{1, 15, 16, 17, 300}) {
     TStringList L;
     const std::string Old(Length, 'a');
     std::string New = Old;
