@@ -90,8 +90,8 @@ std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
 
 // Stores a text; while a user action is under way, the text it replaced
 // goes into the history (through one buffer, whose room the line takes in
-// exchange for its own, so the write allocates nothing more). A write outside the actions is the
-// program's, which an undo must not overwrite.
+// exchange for its own, so the write allocates nothing more). A write
+// outside the actions is the program's, which an undo must not overwrite.
 inline bool TvxSmartGrid::StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser) {
   if (!FUndo.Recording()) {
     if (!Column->StoreText(ARow, Value)) return false;

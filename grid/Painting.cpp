@@ -369,8 +369,8 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 
 // A stored text shows at once, unless a bulk operation repaints at its end.
 void TvxSmartGrid::CellStored(int Col, int Row) {
-  if (!FUpdating && !RowOutsideView(Row)) RedrawCell(Col, Row);
-  if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
+  if (!FUpdating) RedrawCell(Col, Row);
+  AnnounceCellChanged(Col, Row);
 }
 
 void TvxSmartGrid::GutterStringsChanged() {
