@@ -110,6 +110,19 @@ TRect TGridGeometry::CellTextArea(const TRect& R) {
   return SaturatedRect(TWide(R.Left) + 4, TWide(R.Top) + 2, TWide(R.Right) - 4, TWide(R.Bottom) - 2);
 }
 
+// The line starts on the pixel row the cell's text starts on: its box is the
+// text area one pixel in at top and bottom, which top and bottom alignment
+// undo. Only the part in the cell area shows, so the gutter, the header and
+// the footer stay uncovered.
+TEditorPlace TGridGeometry::EditorPlace(int Col, int Row, THorzAlign HAlign, TVertAlign VAlign, int TextHeight) const {
+  const TRect Cell = CellClientRect(Col, Row);
+  const TRect Box = SaturatedRect(TWide(Cell.Left) + 4, TWide(Cell.Top) + 3,
+                                  TWide(Cell.Right) + (HAlign == haRight ? 1 : 0) - 4, TWide(Cell.Bottom) - 3);
+  const TWide Top = AlignedTextY(Box, TextHeight, VAlign) + (VAlign == vaTop ? -1 : VAlign == vaBottom ? 1 : 0);
+  const TRect Line = SaturatedRect(Box.Left, Top, Box.Right, Top + TextHeight);
+  return {Line, Line.IsEmpty() ? TRect{} : Intersection(Line, L.CellArea)};
+}
+
 // ---------------------------------------------------------------------------
 // Visible ranges: rows by arithmetic, columns by binary search while the left
 // edges grow. The walks give the same rows and columns as testing every one.

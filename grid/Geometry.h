@@ -42,6 +42,13 @@ struct THit {
   int BorderColumn = -1;
 };
 
+// Where the in-place editor goes over a cell: its line, and the part of it
+// inside the cell area, which is all of it that shows.
+struct TEditorPlace {
+  TRect Line;
+  TRect Shown;  // empty when no part of the line lies in the cell area
+};
+
 // Where the view must scroll to show a cell wholly.
 struct TScrollTarget {
   bool Horz = false;  // the horizontal position must change, to X
@@ -90,6 +97,10 @@ public:
   static TRect HandleRect(const TRect& F, unsigned char Corner, const TRect& Previous);
   // Where the text of a cell whose rectangle is R goes.
   static TRect CellTextArea(const TRect& R);
+  // The in-place editor over cell (Col, Row): a line TextHeight high within
+  // the cell's text area (one pixel in at top and bottom, one pixel wider on
+  // the right for right alignment), placed as the cell's text is placed.
+  TEditorPlace EditorPlace(int Col, int Row, THorzAlign HAlign, TVertAlign VAlign, int TextHeight) const;
 
   // --- Visible ranges ----------------------------------------------------------
   // The rows whose rectangles can overlap the client rectangle Area.

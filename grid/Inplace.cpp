@@ -5,8 +5,6 @@
 // the grid calls first.
 #include "SmartInplace.h"
 
-#include <algorithm>
-
 #include "IntRange.h"
 #include "ScopedChange.h"
 #include "SmartGrid.h"
@@ -45,24 +43,25 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
   LoadText(FGrid->ReadCell(Col, Row));
   Font().Assign(&Column->Font());
 
-  // The editor's line lies where the cell's text lies: its box is the text
-  // area one pixel lower and higher, one pixel wider on the right for right
-  // alignment, and its line is placed in it as the text is in the text area.
-  const TRect Cell = FGrid->CellClientRect(Col, Row);
-  const TRect Box = SaturatedRect(TWide(Cell.Left) + 4, TWide(Cell.Top) + 3,
-                                  TWide(Cell.Right) + (FTextAlign == haRight ? 1 : 0) - 4, TWide(Cell.Bottom) - 3);
   // Measured in whatever font the grid's canvas holds now, as the editor's
   // line height has always been.
-  const TWide TH = FGrid->Canvas().TextHeight("gM");
-  const TVertAlign Align = Column->VertAlign();
-  const TWide EditTop = AlignedTextY(Box, TH, Align) + (Align == vaTop ? -1 : Align == vaBottom ? 1 : 0);
-  // A cell far larger than any window (a column millions of pixels wide)
-  // gets an editor that still reaches past the client on every side.
-  const TWide Reach = TWide(FGrid->ClientWidth()) + FGrid->ClientHeight() + 65536;
-  const TWide EditLeft = std::clamp<TWide>(Box.Left, -Reach, Reach);
-  const TWide EditRight = std::clamp<TWide>(Box.Right, -Reach, Reach);
-  SetBounds(int(EditLeft), int(std::clamp<TWide>(EditTop, -Reach, Reach)), int(EditRight - EditLeft), int(TH));
+  FVertAlign = Column->VertAlign();
+  FLineHeight = FGrid->Canvas().TextHeight("gM");
+  PlaceOverCell();
   Show();
+}
+
+// The editor covers only the part of its line inside the cell area. Cut at
+// a side, it is the visible part, and scrolls its text as any line edit does,
+// so the caret stays in view; cut at the top or bottom, its text stays on the
+// cell's line, cut with it.
+void TvxSmartInplace::PlaceOverCell() {
+  if (!FGrid->CellExists(FEditCol, FEditRow)) return;  // a cell that code took away
+  const TEditorPlace P = FGrid->Geometry().EditorPlace(FEditCol, FEditRow, FTextAlign, FVertAlign, FLineHeight);
+  const TRect& S = P.Shown;
+  SetBounds(S.Left, S.Top, S.Width(), S.Height());
+  if (S.IsEmpty()) return;
+  SetTextMargins({0, Saturate(TWide(P.Line.Top) - S.Top), 0, Saturate(TWide(S.Bottom) - P.Line.Bottom)});
 }
 
 void TvxSmartInplace::EndEdit() {
@@ -130,6 +129,10 @@ void TvxSmartGrid::ShowTypingCaret() {
 void TvxSmartGrid::EditorTextChanged(int Col, int Row, const std::string& Text) {
   TUndoAction Action(FUndo, Place(), {TUndoMerge::Editor, FEditSession, 0});
   WriteCell(Col, Row, Text, true);
+}
+
+void TvxSmartGrid::PlaceEditor() {
+  if (Editing()) FInplace->PlaceOverCell();
 }
 
 // Inserting or deleting rows ends the editor and the caret, wherever they are.

@@ -33,6 +33,7 @@ void TvxSmartGrid::UpdateLayout() {
   if (FirstVisibleCol() < 0) {
     FLayout.HeaderHeight = FLayout.GutterPixels = FLayout.ColumnsWidth = FLayout.RowsHeight = 0;
     ShowScrollBars(false, false);
+    PlaceEditor();
     return;
   }
   if (FAutoColWidth) ApplyAutoColWidths();
@@ -94,6 +95,7 @@ void TvxSmartGrid::UpdateLayout() {
   FLayout.UsedWidth = Saturate(std::min<TWide>(CW, Total + FLayout.GutterPixels));
   FLayout.UsedHeight = Saturate(std::min<TWide>(CH, TWide(FLayout.RowsHeight) + FLayout.HeaderHeight + FooterRow));
   FLayout.CellArea = Rect(FLayout.GutterPixels, FLayout.HeaderHeight, int(CW), FShowFooter ? FLayout.FooterTop : int(CH));
+  PlaceEditor();
 }
 
 // The bars a pass would ask for if the given bars were shown. Once the

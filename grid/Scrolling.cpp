@@ -120,6 +120,7 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
     UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
     UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
     Invalidate();
+    PlaceEditor();
   } else if (T.Vert) {
     SetScrollY(Saturate(T.Y));
   } else if (T.Horz) {
@@ -163,6 +164,7 @@ void TvxSmartGrid::MoveView(int OldX, int OldY) {
     const TRect Frame = Geometry().RangeClientRect(FSelection);
     InvalidateRect(InflatedRect(TGridGeometry::HandleRect(Frame, HandleCorner::BottomRight, FHandleRect), 1), false);
   }
+  PlaceEditor();
 }
 
 // The fill below the last whole row slot belongs to the position: where the

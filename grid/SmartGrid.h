@@ -498,6 +498,9 @@ private:
 
   // The editor's side (Inplace.cpp)
   void EditorTextChanged(int Col, int Row, const std::string& Text);
+  // The open editor follows its cell through every change of the layout and
+  // of the scroll position.
+  void PlaceEditor();
 
   // Input methods (InputMethod.cpp)
   void TypeCommittedText(const std::vector<TUTF8Char>& Characters);

@@ -1,6 +1,6 @@
 // The in-place editor: a borderless one-line edit placed exactly over the
-// text area of the current cell, writing every change of its text into the
-// cell as a user edit.
+// text area of the current cell, and cut to the cell area, writing every
+// change of its text into the cell as a user edit.
 #pragma once
 
 #include "GridTypes.h"
@@ -22,6 +22,9 @@ public:
 
   void ShowEditor(int Col, int Row);
   void EndEdit();
+  // Places the editor over its cell as the grid lays it out now; the grid
+  // calls it after every change of layout or scroll position.
+  void PlaceOverCell();
 
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(TUTF8Char& Key) override;
@@ -37,6 +40,8 @@ private:
   THorzAlign FTextAlign = haLeft;
   int FEditCol = 0;
   int FEditRow = 0;
+  TVertAlign FVertAlign = vaCenter;  // the column's, when the editor opened
+  int FLineHeight = 0;               // the line's height, measured when it opened
   bool FEditing = false;
   bool FLoading = false;  // ShowEditor is putting the cell's own text in
 };

@@ -109,6 +109,7 @@ public:
     SetWidgets(FEdit, nullptr);
     FEdit->setFrame(Edit->BorderStyle() != bsNone);
     FEdit->setAlignment(AlignmentOf(Params.Style));
+    ApplyTextMargins(Edit->TextMargins());
     {
       const QSignalBlocker Quiet(FEdit);
       FEdit->setText(ToQString(Edit->FText));
@@ -130,6 +131,12 @@ public:
   }
 
   QLineEdit* Line() const { return FEdit; }
+
+  // Clamped as coordinates are, so that Qt's sums of margins and sizes stay
+  // in the int range.
+  void ApplyTextMargins(const TTextMargins& M) {
+    FEdit->setTextMargins(ClampCoord(M.Left), ClampCoord(M.Top), ClampCoord(M.Right), ClampCoord(M.Bottom));
+  }
 
   void ApplyFocusPolicy(bool TabStop) override { FEdit->setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus); }
 
@@ -186,6 +193,12 @@ void TEdit::SetBorderStyle(TBorderStyle Value) {
   if (FBorderStyle == Value) return;
   FBorderStyle = Value;
   if (QLineEdit* L = LineOf(Host())) L->setFrame(Value != bsNone);
+}
+
+void TEdit::SetTextMargins(const TTextMargins& Value) {
+  if (FTextMargins == Value) return;
+  FTextMargins = Value;
+  if (auto* H = static_cast<TEditHost*>(Host())) H->ApplyTextMargins(Value);
 }
 
 int TEdit::SelStart() const {

@@ -6,6 +6,12 @@
 
 #include "Controls.h"
 
+// Room between an edit's edges and its line of text.
+struct TTextMargins {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  friend bool operator==(const TTextMargins&, const TTextMargins&) = default;
+};
+
 // A one-line edit. Its alignment style (ES_LEFT, ES_CENTER, ES_RIGHT in the
 // creation parameters' Style) is fixed when its window is created; RecreateWnd
 // applies a changed style. Every change of the text, by the user or by
@@ -21,6 +27,10 @@ public:
   void SetBorderStyle(TBorderStyle Value);
   int SelStart() const;
   void SetSelStart(int Value);  // in characters
+  // None by default. A negative margin lays the line out as in an edit
+  // reaching that far past the edge, and the line is cut there.
+  const TTextMargins& TextMargins() const { return FTextMargins; }
+  void SetTextMargins(const TTextMargins& Value);
 
   TNotifyEvent OnChange;
 
@@ -33,6 +43,7 @@ private:
   friend class TEditHost;
   std::string FText;  // kept while no window exists
   TBorderStyle FBorderStyle = bsSingle;
+  TTextMargins FTextMargins;
 };
 
 class TLabel : public TControl {

@@ -180,6 +180,38 @@ TEST(Geometry, IntoView) {
   EXPECT_FALSE(TGridGeometry(L, Positions, 40, 18, 20, false).IntoView(1, 0, 300, 200, 200).Horz);
 }
 
+// The editor's line lies over the cell's text area (cell (1, 2) is
+// (99, 53, 180, 72) unscrolled), and only its part in the cell area shows.
+TEST(Geometry, EditorPlaceIsItsLineCutToTheCellArea) {
+  struct {
+    const char* Name;
+    int ScrollX, ScrollY, Col, Row;
+    THorzAlign H;
+    TVertAlign V;
+    TRect Line, Shown;
+  } Cases[] = {
+      {"centred", 0, 0, 1, 2, haLeft, vaCenter, Rect(103, 56, 176, 70), Rect(103, 56, 176, 70)},
+      {"at the top", 0, 0, 1, 2, haCenter, vaTop, Rect(103, 55, 176, 69), Rect(103, 55, 176, 69)},
+      {"at the bottom, right-aligned", 0, 0, 1, 2, haRight, vaBottom, Rect(103, 56, 177, 70), Rect(103, 56, 177, 70)},
+      {"under the gutter", 90, 0, 1, 2, haLeft, vaCenter, Rect(13, 56, 86, 70), Rect(20, 56, 86, 70)},
+      {"under the header", 0, 45, 1, 2, haLeft, vaCenter, Rect(103, 11, 176, 25), Rect(103, 18, 176, 25)},
+      {"past the client's right", 0, 0, 2, 2, haLeft, vaCenter, Rect(183, 56, 256, 70), Rect(183, 56, 256, 70)},
+      {"scrolled out of view", 400, 0, 0, 2, haLeft, vaCenter, Rect(-377, 56, -304, 70), TRect{}},
+      {"the last int row", 0, 0, 0, INT_MAX, haLeft, vaCenter, Rect(23, INT_MAX - 8, 96, INT_MAX), TRect{}},
+  };
+  for (const auto& C : Cases) {
+    TFixture F;
+    F.Layout.ScrollX = C.ScrollX;
+    F.Layout.ScrollY = C.ScrollY;
+    const TEditorPlace P = F.Geometry().EditorPlace(C.Col, C.Row, C.H, C.V, 14);
+    EXPECT_EQ(P.Line, C.Line) << C.Name;
+    EXPECT_EQ(P.Shown, C.Shown) << C.Name;
+  }
+  // A hidden column's line is inverted, and nothing of it shows.
+  TFixture Hidden(true);
+  EXPECT_EQ(Hidden.Geometry().EditorPlace(1, 2, haLeft, vaCenter, 14).Shown, TRect{});
+}
+
 // A grid taller than the int range: the rows the view shows land where they
 // show, whatever their content position.
 TEST(Geometry, RowsBeyondTheIntRangeLandInTheClient) {

@@ -162,6 +162,36 @@ TEST_F(HighDensityTest, TheEditorOpensOverTheTextAreaAtTheScreensDensity) {
   EXPECT_EQ(Line->grab().devicePixelRatio(), Ratio);
 }
 
+// An editor cut by the gutter and the header covers none of their device
+// pixels, on whatever device pixel an edge of the cell area falls.
+TEST_F(HighDensityTest, AnEditorCutToTheCellAreaLeavesTheGutterAndHeaderAlone) {
+  Grid->SetRowCount(30);
+  Col(1)->SetWidth(500);
+  ClickCell(0, 1);
+  Key(Qt::Key_Right);
+  Click(QPoint(150, CellPoint(1, 1).y()));
+  ASSERT_TRUE(Grid->Inplace().Visible());
+  Wheel(QPoint(150, 100), -25);
+  const TRect Area = Grid->CellArea();
+  const TRect Editor = Grid->Inplace().BoundsRect();
+  ASSERT_EQ(Editor.Left, Area.Left);
+  ASSERT_EQ(Editor.Top, Area.Top);
+  const QImage With = Device();
+  QImage Without(With.size(), QImage::Format_RGB32);
+  Without.setDevicePixelRatio(Ratio);
+  Client()->render(&Without, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+  const int GutterEnd = DeviceSpan(0, Area.Left, Ratio).End, HeaderEnd = DeviceSpan(0, Area.Top, Ratio).End;
+  int Covered = 0;
+  for (int Y = 0; Y < With.height(); ++Y)
+    for (int X = 0; X < With.width(); ++X)
+      if ((X < GutterEnd || Y < HeaderEnd) && With.pixel(X, Y) != Without.pixel(X, Y) && Covered++ == 0)
+        ADD_FAILURE() << "device " << PointName(X, Y) << " is covered";
+  EXPECT_EQ(Covered, 0);
+  // And the editor shows right up to them.
+  const TSpan H = DeviceSpan(Area.Left, Area.Left + 1, Ratio), V = DeviceSpan(Area.Top, Area.Top + 1, Ratio);
+  EXPECT_EQ(PixelAt(With, H.First, V.First), ColorToRGB(Grid->Inplace().Color()));
+}
+
 // Offscreen no cursor is drawn; what the platform hands Qt is checked.
 TEST_F(HighDensityTest, TheGridsCursorsAreDrawnForTheScreensDensity) {
   const QCursor& C = Screen->QtCursor(101);

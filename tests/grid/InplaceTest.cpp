@@ -1,11 +1,16 @@
 // The in-place editor on the real widgets: opened by a second press on the
 // current cell with the cell's text, colour, alignment and font over the text
 // area; every change of its text written into the cell; its character filter;
-// the four keys that close it; and the focus moving to and from it.
+// the four keys that close it; the focus moving to and from it; and its place
+// within the cell area, following its cell while it is open.
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 
+#include <climits>
+
 #include "InputTestSupport.h"
+#include "PixelTestSupport.h"
 
 namespace {
 
@@ -52,6 +57,60 @@ protected:
     if (Col(C)->VertAlign() == vaTop) Top = Rc.Top - 1;
     if (Col(C)->VertAlign() == vaBottom) Top = Rc.Bottom - TH + 1;
     return Rect(Rc.Left, Top, Rc.Right, Top + TH);
+  }
+
+  // The grid's client as the user sees it: the grid's pixels with the
+  // editor over them.
+  QImage Shown() const {
+    Flush();
+    return Client()->grab().toImage();
+  }
+  // The grid's own pixels alone, the editor left out.
+  QImage GridAlone() const {
+    Flush();
+    QImage Img(Client()->size(), QImage::Format_RGB32);
+    Client()->render(&Img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return Img;
+  }
+
+  // Every pixel outside the cell area (gutter, header, footer) is the grid's
+  // own: the editor covers none of them.
+  ::testing::AssertionResult EditorLeavesTheBandsAlone() const {
+    if (Client()->size().isEmpty()) return ::testing::AssertionSuccess();
+    const QImage With = Shown(), Without = GridAlone();
+    const TRect A = Grid->CellArea();
+    const int W = With.width(), H = With.height();
+    for (const TRect& Band : {Rect(0, 0, A.Left, H), Rect(0, 0, W, A.Top), Rect(0, A.Bottom, W, H)})
+      if (auto Same = SameArea(With, Without, Intersection(Band, Rect(0, 0, W, H))); !Same) return Same;
+    return ::testing::AssertionSuccess();
+  }
+
+  // Where the open editor should be: its line over the cell, cut to the cell
+  // area; nowhere (an empty rectangle) when no part of the line shows.
+  TRect ExpectedShown(int TH) const {
+    const TRect Line = ExpectedBounds(Editor().EditCol(), Editor().EditRow(), TH);
+    return Line.IsEmpty() ? TRect{} : Intersection(Line, Grid->CellArea());
+  }
+  int LineHeight() const { return TextHeightIn(Grid->HeaderFont()); }  // after a paint, the canvas holds it
+
+  // A new form with a grid of 3 columns of 80 and a numbered gutter of 30,
+  // for each case of a table.
+  void MakeNumberedGrid(int Rows) {
+    TearDown();
+    FOther = nullptr;
+    SetUp();
+    MakeFocusedGrid(3, Rows, 300, 200);
+    Grid->SetGutterKind(gkNumber);
+    Grid->SetGutterWidth(30);
+  }
+
+  // The editor on column 1 of a row, as a user gets there: a click into
+  // the row, Right, which scrolls a wide column 1 past the gutter, and a
+  // click into the middle of the view.
+  void OpenInColumnOne(int Row) {
+    ClickCell(0, Row);
+    Key(Qt::Key_Right);
+    Click(QPoint(200, CellPoint(1, Row).y()));
   }
 };
 
@@ -310,6 +369,11 @@ TEST_F(InplaceTest, TypingScrollingAndMovingCloseTheEditor) {
       {"the vertical bar", [&] { Grid->WMVScroll(SB_LINEDOWN, 0); }},
       {"the horizontal bar", [&] { Grid->WMHScroll(SB_LINELEFT, 0); }},
       {"a press in the gutter", [&] { Click(QPoint(5, Grid->HeaderHeight() + 5)); }},
+      {"a column border dragged",
+       [&] {
+         Drag(QPoint(Grid->GutterPixels() + 80, 40), {QPoint(150, 40)});
+         EXPECT_EQ(Col(0)->Width(), 150 - Grid->GutterPixels());
+       }},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -368,6 +432,185 @@ TEST_F(InplaceTest, EditorOverACellThatIsGoneWritesNothing) {
   Grid->SetRowCount(5);
   EXPECT_EQ(Grid->ReadCell(0, 4), "");
   EXPECT_EQ(Grid->ReadCell(1, 4), "");
+}
+
+// ---------------------------------------------------------------------------
+// The editor's place: inside the cell area, following its cell
+
+// A cell wider than the view, or half under the header or the footer: the
+// editor covers only what the cell area shows of its line, and the gutter,
+// header and footer keep every pixel.
+TEST_F(InplaceTest, EditorCoversOnlyTheCellArea) {
+  struct TCase {
+    const char* Name;
+    THorzAlign Align;
+    int Col, Row;
+    int WheelDelta;  // the wheel turned with the editor open
+    bool Footer;
+  } Cases[] = {
+      {"past the gutter", haLeft, 1, 2, 0, false},
+      {"past the right edge", haRight, 1, 2, 0, false},
+      {"centred past both", haCenter, 1, 2, 0, false},
+      {"half under the header", haLeft, 0, 3, -60, false},
+      {"half under the footer", haLeft, 0, 8, 9, true},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    MakeNumberedGrid(30);
+    Grid->SetShowFooter(C.Footer);
+    Col(1)->SetWidth(420);
+    Col(1)->SetHorzAlign(C.Align);
+    Grid->SetCells(C.Col, C.Row, std::string(60, 'm') + "|end");
+    Grid->SetScrollX(0);
+    Grid->SetScrollY(0);
+    if (C.Col == 1)
+      OpenInColumnOne(C.Row);
+    else
+      OpenEditor(0, C.Row);
+    ASSERT_TRUE(Grid->Editing());
+    if (C.WheelDelta) Wheel(CellPoint(2, 1), C.WheelDelta);
+    ASSERT_TRUE(Grid->Editing());
+
+    const TRect Line = ExpectedBounds(C.Col, C.Row, LineHeight());
+    const TRect Area = Grid->CellArea();
+    ASSERT_FALSE(Line.Left >= Area.Left && Line.Top >= Area.Top && Line.Right <= Area.Right &&
+                 Line.Bottom <= Area.Bottom)
+        << "the case must reach past the cell area: " << Line;
+    EXPECT_EQ(Editor().BoundsRect(), ExpectedShown(LineHeight()));
+    EXPECT_FALSE(Editor().BoundsRect().IsEmpty());
+    EXPECT_TRUE(EditorLeavesTheBandsAlone());
+  }
+}
+
+// The issue's own numbers: before, the editor opened at x -118, 413 wide.
+TEST_F(InplaceTest, EditorOverACellPastTheGutterStartsRightOfIt) {
+  MakeNumberedGrid(5);
+  Col(1)->SetWidth(420);
+  OpenInColumnOne(2);
+  ASSERT_TRUE(Grid->Editing());
+  ASSERT_LT(Grid->CellClientRect(1, 2).Left, 0) << "the cell reaches past the gutter";
+  EXPECT_EQ(Editor().Left(), 30);
+  EXPECT_EQ(Editor().BoundsRect().Right, Grid->CellClientRect(1, 2).Right - 4);
+  EXPECT_EQ(Line()->geometry().left(), 30);
+  EXPECT_TRUE(EditorLeavesTheBandsAlone());
+}
+
+// Cut at a side, the editor is a line edit of the visible width: typing at
+// the end of a long text keeps the caret, and the text's end, in view.
+TEST_F(InplaceTest, CaretStaysInViewInAnEditorCutAtASide) {
+  for (THorzAlign Align : {haLeft, haRight}) {
+    SCOPED_TRACE(Align);
+    MakeNumberedGrid(5);
+    Col(1)->SetWidth(600);
+    Col(1)->SetHorzAlign(Align);
+    Grid->SetCells(1, 2, std::string(120, 'w'));
+    OpenInColumnOne(2);
+    ASSERT_TRUE(Grid->Editing());
+    FocusEditor();
+    QTest::keyClicks(Line(), "xyz");
+    EXPECT_EQ(Grid->Cells(1, 2), std::string(120, 'w') + "xyz");
+    Shown();  // a line edit scrolls its text as it paints
+    const QRect Caret = Line()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(Line()->rect().contains(Caret.center())) << "caret at x " << Caret.x();
+    EXPECT_GE(Line()->mapTo(Client(), Caret.topLeft()).x(), Grid->CellArea().Left);
+    EXPECT_TRUE(EditorLeavesTheBandsAlone());
+  }
+}
+
+// Cut at the top, the editor's text stays on its cell's line: the pixels it
+// still shows are the ones it showed that many pixels lower before the wheel.
+TEST_F(InplaceTest, EditorCutByTheHeaderKeepsItsTextOnTheCellsLine) {
+  MakeFocusedGrid(3, 12, 300, 200);
+  Grid->SetCells(1, 1, "Typed gMjq");
+  OpenEditor(1, 1);
+  ASSERT_TRUE(Grid->Editing());
+  const QImage Before = Shown();
+  const TRect Whole = Editor().BoundsRect();
+  ASSERT_GT(Whole.Top, Grid->CellArea().Top);
+  ASSERT_LT(CountColor(Before, Whole, PixelAt(Before, Whole.Left, Whole.Top)), Whole.Width() * Whole.Height())
+      << "the editor shows its text";
+  for (int Delta : {-21, -3, -2, -5, -1}) {
+    SCOPED_TRACE(Delta);
+    Wheel(CellPoint(2, 6), Delta);
+    const int Up = Grid->ScrollY();
+    const TRect Now = Editor().BoundsRect();
+    EXPECT_EQ(Now, Rect(Whole.Left, Grid->CellArea().Top, Whole.Right, Whole.Bottom - Up));
+    EXPECT_EQ(Editor().EditRow(), 1);
+    const QImage After = Shown();
+    for (int Y = Now.Top; Y < Now.Bottom; ++Y)
+      for (int X = Now.Left; X < Now.Right; ++X)
+        ASSERT_EQ(After.pixel(X, Y), Before.pixel(X, Y + Up)) << PointName(X, Y);
+    EXPECT_TRUE(EditorLeavesTheBandsAlone());
+  }
+}
+
+// Code changes the layout or the view under the open editor: it stays open
+// over its cell, wherever the cell goes, and never over the gutter, the
+// header or the footer. Values at the int range's ends only have to keep it
+// inside the cell area (or out of sight).
+TEST_F(InplaceTest, OpenEditorFollowsItsCellThroughProgramChanges) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TvxSmartGrid&)> Change;
+    bool Exact;  // the place is computed here from the cell's rectangle
+  } Cases[] = {
+      {"scrolled right by code",
+       [](TvxSmartGrid& G) {
+         G.Columns()[2]->SetWidth(400);
+         G.SetScrollX(50);
+       },
+       true},
+      {"scrolled down by code", [](TvxSmartGrid& G) { G.SetScrollY(36); }, true},
+      {"the column before narrowed", [](TvxSmartGrid& G) { G.Columns()[0]->SetWidth(30); }, true},
+      {"the column before widened", [](TvxSmartGrid& G) { G.Columns()[0]->SetWidth(250); }, true},
+      {"its column widened", [](TvxSmartGrid& G) { G.Columns()[1]->SetWidth(700); }, true},
+      {"its column of no width", [](TvxSmartGrid& G) { G.Columns()[1]->SetWidth(0); }, true},
+      {"its column of negative width", [](TvxSmartGrid& G) { G.Columns()[1]->SetWidth(-40); }, true},
+      {"the column before hidden", [](TvxSmartGrid& G) { G.Columns()[0]->SetVisible(false); }, true},
+      {"its column hidden", [](TvxSmartGrid& G) { G.Columns()[1]->SetVisible(false); }, true},
+      {"a wider gutter", [](TvxSmartGrid& G) { G.SetGutterWidth(150); }, true},
+      {"taller rows", [](TvxSmartGrid& G) { G.SetDefRowHeight(40); }, true},
+      {"more header lines", [](TvxSmartGrid& G) { G.SetHeaderLine(4); }, true},
+      {"the footer shown", [](TvxSmartGrid& G) { G.SetShowFooter(true); }, true},
+      {"fitted to the width", [](TvxSmartGrid& G) { G.SetFitToWidth(true); }, true},
+      {"the control made smaller", [](TvxSmartGrid& G) { G.SetBounds(0, 0, 150, 90); }, true},
+      {"the control made tiny", [](TvxSmartGrid& G) { G.SetBounds(0, 0, 12, 10); }, true},
+      {"its column INT_MAX wide", [](TvxSmartGrid& G) { G.Columns()[1]->SetWidth(INT_MAX); }, false},
+      {"the column before INT_MAX wide", [](TvxSmartGrid& G) { G.Columns()[0]->SetWidth(INT_MAX); }, false},
+      {"the column before INT_MIN wide", [](TvxSmartGrid& G) { G.Columns()[0]->SetWidth(INT_MIN); }, false},
+      {"its column INT_MIN wide", [](TvxSmartGrid& G) { G.Columns()[1]->SetWidth(INT_MIN); }, false},
+      {"rows INT_MAX high", [](TvxSmartGrid& G) { G.SetDefRowHeight(INT_MAX); }, false},
+      {"a gutter INT_MAX wide", [](TvxSmartGrid& G) { G.SetGutterWidth(INT_MAX); }, false},
+      {"scrolled to the end of INT_MAX columns",
+       [](TvxSmartGrid& G) {
+         G.Columns()[0]->SetWidth(INT_MAX);
+         G.Columns()[1]->SetWidth(INT_MAX);
+         G.SetScrollX(INT_MAX);
+       },
+       false},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    MakeNumberedGrid(30);
+    Grid->SetCells(1, 2, "follows");
+    OpenEditor(1, 2);
+    ASSERT_TRUE(Grid->Editing());
+    const int TH = Editor().Height();
+    C.Change(*Grid);
+    Flush();
+    ASSERT_TRUE(Grid->Editing());
+    const TRect B = Editor().BoundsRect();
+    if (C.Exact) EXPECT_EQ(B, ExpectedShown(TH));
+    const TRect Area = Grid->CellArea();
+    EXPECT_TRUE(B.IsEmpty() || (B.Left >= Area.Left && B.Top >= Area.Top && B.Right <= Area.Right &&
+                                B.Bottom <= Area.Bottom))
+        << B << " outside " << Area;
+    EXPECT_EQ(QRect(B.Left, B.Top, B.Width(), B.Height()), Line()->geometry());
+    EXPECT_TRUE(EditorLeavesTheBandsAlone());
+    // What is typed still goes into the cell.
+    Editor().SetText("still here");
+    EXPECT_EQ(Grid->Cells(1, 2), "still here");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <climits>
+
 #include "GraphicsQt.h"
 #include "WindowTestSupport.h"
 
@@ -97,7 +99,7 @@ TEST_F(StdCtrlsTest, AKeyDownHookClearingTheKeyKeepsItFromTheEdit) {
   EXPECT_EQ(Edit->Text(), "abcz");
 }
 
-TEST_F(StdCtrlsTest, BorderColourAndFontReachTheWidget) {
+TEST_F(StdCtrlsTest, BorderColourFontAndTextMarginsReachTheWidget) {
   EXPECT_TRUE(Line()->hasFrame());
   Edit->SetBorderStyle(bsNone);
   EXPECT_FALSE(Line()->hasFrame());
@@ -105,6 +107,16 @@ TEST_F(StdCtrlsTest, BorderColourAndFontReachTheWidget) {
   EXPECT_EQ(Line()->palette().color(QPalette::Base), ToQColor(clYellow));
   Edit->Font().SetHeight(-20);
   EXPECT_EQ(Line()->font().pixelSize(), 20);
+  Edit->SetTextMargins({-2, -7, 3, 4});
+  EXPECT_EQ(Line()->textMargins(), QMargins(-2, -7, 3, 4));
+  // Margins at the int range's ends are kept, and laid out as far as any
+  // coordinate reaches: the edit paints and places its cursor without overflow.
+  const TTextMargins Extreme{INT_MIN, INT_MAX, INT_MAX, INT_MIN};
+  Edit->SetTextMargins(Extreme);
+  EXPECT_EQ(Edit->TextMargins(), Extreme);
+  Edit->SetText("painted");
+  EXPECT_FALSE(Line()->grab().isNull());
+  Line()->inputMethodQuery(Qt::ImCursorRectangle);
 }
 
 TEST_F(StdCtrlsTest, RecreatingTheWindowAppliesANewAlignmentAndKeepsTheRest) {
@@ -113,6 +125,7 @@ TEST_F(StdCtrlsTest, RecreatingTheWindowAppliesANewAlignmentAndKeepsTheRest) {
   Edit->SetBorderStyle(bsNone);
   Edit->SetColor(clAqua);
   Edit->Font().SetHeight(-18);
+  Edit->SetTextMargins({0, -3, 0, -1});
   const int Changes = Edit->Changes;
   Edit->Align = ES_RIGHT;
   Edit->RecreateWnd();
@@ -122,6 +135,7 @@ TEST_F(StdCtrlsTest, RecreatingTheWindowAppliesANewAlignmentAndKeepsTheRest) {
   EXPECT_FALSE(Line()->hasFrame());
   EXPECT_EQ(Line()->palette().color(QPalette::Base), ToQColor(clAqua));
   EXPECT_EQ(Line()->font().pixelSize(), 18);
+  EXPECT_EQ(Line()->textMargins(), QMargins(0, -3, 0, -1));
   EXPECT_TRUE(Line()->isVisible());
   EXPECT_TRUE(Edit->Focused());
   EXPECT_EQ(Edit->Changes, Changes);  // re-creation is no change of the text
