@@ -1,6 +1,7 @@
 // What must hold between any two operations on a grid, by program or by
 // user: the navigation state inside the grid, no bulk update left running,
-// the editing flag matching the editor, the scroll positions within their
+// the editing flag matching the editor, the open editor within the cell
+// area and over its cell's columns, the scroll positions within their
 // ranges, and a settled layout (the bars the content needs and no others,
 // the bands taken from the final bars).
 // Reads only the grid's public getters, so any test or fuzz target can ask.
@@ -144,6 +145,23 @@ inline void CheckLayout(const TvxSmartGrid& G, TReport& Out) {
              " for content ", ContentH, " high in ", CH);
 }
 
+// The open editor shows only inside the cell area, and over its own cell:
+// between the cell's left and right edges (one pixel further for right
+// alignment), wherever layout and scrolling have moved the cell.
+inline void CheckEditorPlace(const TvxSmartGrid& G, TReport& Out) {
+  if (!G.Editing()) return;
+  const TvxSmartInplace& E = G.Inplace();
+  const TRect B = E.BoundsRect();
+  if (B.IsEmpty() || E.EditCol() < 0 || E.EditCol() >= G.ColCount() || E.EditRow() < 0 || E.EditRow() >= G.RowCount())
+    return;
+  const TRect A = G.CellArea();
+  Out.Expect(B.Left >= A.Left && B.Top >= A.Top && B.Right <= A.Right && B.Bottom <= A.Bottom, "the editor ",
+             ToString(B), " reaches past the cell area ", ToString(A));
+  const TRect Cell = G.CellClientRect(E.EditCol(), E.EditRow());
+  Out.Expect(B.Left >= Cell.Left && std::int64_t(B.Right) <= std::int64_t(Cell.Right) + 1, "the editor ",
+             ToString(B), " is not over its cell ", ToString(Cell));
+}
+
 }  // namespace GridInvariantsDetail
 
 // Every rule that G breaks now, with its values; success when none.
@@ -153,6 +171,7 @@ inline ::testing::AssertionResult GridInvariantsHold(const TvxSmartGrid& G) {
   Out.Expect(!G.Updating(), "Updating is still set");
   Out.Expect(G.Editing() == G.Inplace().Visible(),
              G.Editing() ? "Editing set while the editor is closed" : "the editor open while Editing is clear");
+  GridInvariantsDetail::CheckEditorPlace(G, Out);
   GridInvariantsDetail::CheckScrolling(G, Out);
   GridInvariantsDetail::CheckLayout(G, Out);
   if (Out.Empty()) return ::testing::AssertionSuccess();
