@@ -1,6 +1,6 @@
 // The grid on a form of the platform layer: the smallest whole program.
-#include "Forms.h"
-#include "SmartGrid.h"
+#include <SmartGrid/Forms.h>
+#include <SmartGrid/SmartGrid.h>
 
 class TMainForm : public TForm {
 public:

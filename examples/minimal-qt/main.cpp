@@ -5,7 +5,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "SmartGridWidget.h"
+#include <SmartGrid/SmartGridWidget.h>
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DelimitedText.h"
+#include <SmartGrid/DelimitedText.h>
 
 // TAB for names ending in .tsv or .tab (any case), else a comma.
 char SeparatorForFileName(std::string_view FileName);

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 
-#include "SmartGridVersion.h"
-#include "SmartGridWidget.h"
+#include <SmartGrid/SmartGridVersion.h>
+#include <SmartGrid/SmartGridWidget.h>
 
 namespace {
 

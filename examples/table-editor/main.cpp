@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "Screenshot.h"
+#include <SmartGrid/Screenshot.h>
+
 #include "TableEditor.h"
 
 int main(int argc, char** argv) {

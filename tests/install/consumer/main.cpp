@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "SmartGridVersion.h"
-#include "SmartGridWidget.h"
+#include <SmartGrid/SmartGridVersion.h>
+#include <SmartGrid/SmartGridWidget.h>
 
 namespace {
 
