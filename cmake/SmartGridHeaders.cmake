@@ -29,8 +29,21 @@ function(smartgrid_headers Target)
     set_property(GLOBAL APPEND PROPERTY SMARTGRID_INSTALLED_HEADERS ${Arg_DIRECTORY}/${Name})
   endforeach()
   foreach(Name ${Arg_API})
+    set_property(GLOBAL APPEND PROPERTY SMARTGRID_FORWARDED_HEADERS ${SMARTGRID_BUILD_INCLUDE_DIR}/SmartGrid/${Name})
     # Written only when it changes, so a new configure rebuilds nothing.
     file(CONFIGURE OUTPUT ${SMARTGRID_BUILD_INCLUDE_DIR}/SmartGrid/${Name}
          CONTENT "// Generated: <SmartGrid/${Name}> in the build tree.\n#pragma once\n#include \"${Arg_DIRECTORY}/${Name}\"\n" @ONLY)
+  endforeach()
+endfunction()
+
+# Once every library has named its headers: removes the forwarding headers of
+# names that are no longer API, so the build tree offers what an install does.
+function(smartgrid_remove_stale_forwarding_headers)
+  get_property(Current GLOBAL PROPERTY SMARTGRID_FORWARDED_HEADERS)
+  file(GLOB Present ${SMARTGRID_BUILD_INCLUDE_DIR}/SmartGrid/*)
+  foreach(F ${Present})
+    if(NOT F IN_LIST Current)
+      file(REMOVE ${F})
+    endif()
   endforeach()
 endfunction()

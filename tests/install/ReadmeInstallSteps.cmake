@@ -32,10 +32,12 @@ set(Home ${WORK}/home)
 set(Prefix ${Home}/.local)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${Home})
-string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" SourcePattern "${SOURCE_TREE}")
-string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" BuildPattern "${BUILD_TREE}")
-file(COPY ${SOURCE_TREE}/ DESTINATION ${Clone} REGEX "^${SourcePattern}/(\\.git|build[^/]*)$" EXCLUDE
-     REGEX "^${BuildPattern}$" EXCLUDE)
+# Left out like .gitignore leaves them out, and the build tree wherever it lies.
+foreach(Tree SOURCE_TREE BUILD_TREE)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" ${Tree}_PATTERN "${${Tree}}")
+endforeach()
+file(COPY ${SOURCE_TREE}/ DESTINATION ${Clone} REGEX "^${SOURCE_TREE_PATTERN}/(\\.git|build[^/]*)$" EXCLUDE
+     REGEX "^${BUILD_TREE_PATTERN}$" EXCLUDE)
 
 set(Steps ${WORK}/steps)
 write_readme_blocks("### Installing" ${Steps})
