@@ -65,13 +65,18 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
 }
 
 // F2, Ctrl+A, Shift+Home and Shift+End, Ctrl (with Shift: extending) and
-// an arrow, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z: true when Key was one of
-// them.
+// an arrow, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and the desktop's other
+// clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete): true when Key was
+// one of them.
 bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case 'A': MoveCurrentCell(0, 0, TSelect::Everything); return true;
+      case VK_INSERT:
+        if (Extend) return false;
+        CopyToClipboard();
+        return true;
       case 'Z':
         Extend ? Redo() : Undo();
         return true;
@@ -87,12 +92,45 @@ bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
     switch (Key) {
       case VK_HOME: ExtendTo(HomeCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
       case VK_END: ExtendTo(EndCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
+      case VK_INSERT:
+        if (!FReadOnly) PasteFromClipboard();
+        return true;
+      case VK_DELETE:
+        if (!FReadOnly) CutToClipboard();
+        return true;
       default: return false;
     }
   }
   if (Key != VK_F2) return false;
   EditCurrentCell();
   return true;
+}
+
+// The same tables asked without acting: what a host uses to keep the grid's
+// keys from the shortcuts around it.
+bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
+  if (!FEnabled || ColCount() == 0 || FRowCount <= 0) return false;
+  const bool Arrow = Key >= VK_LEFT && Key <= VK_DOWN;
+  if (Shift.Contains(ssCtrl)) {
+    if (Key == VK_HOME || Key == VK_END || Key == VK_DELETE || Key == 'C' || Key == 'V' || Key == 'X') return true;
+    const bool Insert = Key == VK_INSERT && !Shift.Contains(ssShift);
+    return FSpreadsheetKeys && (Key == 'A' || Key == 'Z' || Key == 'Y' || Arrow || Insert);
+  }
+  if (Shift.Contains(ssShift)) {
+    if (Arrow || Key == VK_RETURN) return true;
+    return FSpreadsheetKeys && (Key == VK_HOME || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE);
+  }
+  switch (Key) {
+    case VK_RETURN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_INSERT:
+    case VK_DELETE: return true;
+    case VK_F2: return FSpreadsheetKeys;
+    default: return Arrow;
+  }
 }
 
 // The OnKeyPress handler sees the character first; then it is typed.

@@ -160,7 +160,9 @@ public:
   void SetClippedTextHints(bool Value) { FClippedTextHints = Value; }
   // Whether the grid also answers the keys its key tables leave free, as
   // spreadsheets use them: F2, Ctrl+A, Shift+Home and Shift+End, Ctrl (with
-  // Shift too) and an arrow, and Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z.
+  // Shift too) and an arrow, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and the
+  // desktop's other clipboard keys: Ctrl+Insert (copy), Shift+Insert (paste)
+  // and Shift+Delete (cut).
   bool SpreadsheetKeys() const { return FSpreadsheetKeys; }
   void SetSpreadsheetKeys(bool Value) { FSpreadsheetKeys = Value; }
   // How many of the user's actions Undo can take back; 0 keeps no history
@@ -202,6 +204,20 @@ public:
   void Undo();
   void Redo();
   const TUndoHistory& UndoHistory() const { return FUndo; }
+
+  // --- The program's moves ----------------------------------------------------
+  // Both go the way the keys go: the editor and the typing end, the current
+  // cell scrolls into view, what changed repaints, and OnColRowChanged is
+  // raised once. A cell outside the grid (a negative index, or one past the
+  // last column or row) changes nothing. A hidden column may hold the current
+  // cell, as it does when the program hides the current column; the keys go
+  // on from there to the visible columns.
+  // (Col, Row) becomes the current cell and the whole selection.
+  void SetCurrentCell(int Col, int Row);
+  // (Col, Row) becomes the current cell, (EndCol, EndRow) the selection's
+  // moving end, and the range they span the selection, as a Shift+click
+  // makes it.
+  void SelectRange(int Col, int Row, int EndCol, int EndRow);
 
   // --- Read-only view of the state ------------------------------------------
   // Navigation
@@ -316,6 +332,9 @@ public:
   void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) override;
   void Paint() override;
   void KeyDown(Word& Key, TShiftState Shift) override;
+  // Whether KeyDown acts on Key with Shift now (its tables, and the free
+  // keys while SpreadsheetKeys is on); typed characters are not asked here.
+  bool AnswersKey(Word Key, TShiftState Shift) const;
   void KeyPress(TUTF8Char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;

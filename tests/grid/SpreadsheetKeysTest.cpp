@@ -3,6 +3,9 @@
 // Shift+End extend along the row, Ctrl with an arrow jumps over blocks of
 // filled cells (with Shift it extends there). SpreadsheetKeys turns them
 // off (its description: GridPropertiesTest).
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "InputTestSupport.h"
 
 namespace {
@@ -179,6 +182,73 @@ TEST_F(SpreadsheetKeysTest, F2OpensNothingWhereAClickOpensNothing) {
   Grid->SetReadOnly(false);
   Key(Qt::Key_F2, Qt::ShiftModifier);  // Shift+F2 is none of the keys
   EXPECT_FALSE(Grid->Editing());
+}
+
+// The desktop's other clipboard keys do what Ctrl+C, Ctrl+V and Ctrl+X do,
+// under the same rules: a read-only grid copies but neither pastes nor cuts,
+// and with the free keys off none of them acts.
+TEST_F(SpreadsheetKeysTest, InsertAndDeleteWithCtrlOrShiftAreCopyPasteAndCut) {
+  QClipboard* Board = QGuiApplication::clipboard();
+  Grid->SetCells(0, 0, "a");
+  Grid->SetCells(1, 0, "b");
+  GoTo(0, 0);
+  Key(Qt::Key_Right, Qt::ShiftModifier);
+  Key(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(Board->text(), "a\tb\r\n");
+  GoTo(2, 3);
+  Key(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(2, 3), "a");
+  EXPECT_EQ(Grid->Cells(3, 3), "b");
+  GoTo(2, 3);
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(2, 3), "");
+  EXPECT_EQ(Board->text(), "a\r\n");
+  EXPECT_TRUE(Moves.empty()) << "none of them moves the current cell";
+
+  Key(Qt::Key_Insert, Qt::ControlModifier | Qt::ShiftModifier);  // not a clipboard key
+  EXPECT_EQ(Board->text(), "a\r\n");
+
+  Grid->SetReadOnly(true);
+  Board->setText("x");
+  Key(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(2, 3), "");
+  Grid->SetCells(2, 3, "kept");
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(2, 3), "kept");
+  Key(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(Board->text(), "kept\r\n");
+
+  Grid->SetReadOnly(false);
+  Grid->SetSpreadsheetKeys(false);
+  Board->setText("x");
+  Key(Qt::Key_Insert, Qt::ShiftModifier);
+  Key(Qt::Key_Delete, Qt::ShiftModifier);
+  Key(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(Grid->Cells(2, 3), "kept");
+  EXPECT_EQ(Board->text(), "x");
+  EXPECT_EQ(Grid->RowCount(), 12) << "Shift+Insert is not Insert";
+}
+
+// What the grid says it answers is what it acts on: every key of the tables
+// and the free keys, with each modifier, on and off.
+TEST_F(SpreadsheetKeysTest, AnswersKeyNamesTheKeysThatAct) {
+  EXPECT_TRUE(Grid->AnswersKey(VK_INSERT, {ssCtrl}));
+  EXPECT_FALSE(Grid->AnswersKey(VK_INSERT, {ssCtrl, ssShift}));
+  EXPECT_TRUE(Grid->AnswersKey(VK_DELETE, {ssShift}));
+  EXPECT_TRUE(Grid->AnswersKey(VK_HOME, {ssShift}));
+  EXPECT_TRUE(Grid->AnswersKey('Z', {ssCtrl, ssShift}));
+  EXPECT_FALSE(Grid->AnswersKey(VK_F2, {ssShift}));
+  EXPECT_FALSE(Grid->AnswersKey('B', {ssCtrl}));
+  EXPECT_FALSE(Grid->AnswersKey(VK_ESCAPE, {}));
+  Grid->SetSpreadsheetKeys(false);
+  for (auto [K, S] : {std::pair<Word, TShiftState>{VK_INSERT, {ssCtrl}}, {VK_INSERT, {ssShift}}, {VK_DELETE, {ssShift}},
+                      {VK_HOME, {ssShift}}, {'A', {ssCtrl}}, {VK_LEFT, {ssCtrl}}, {VK_F2, {}}})
+    EXPECT_FALSE(Grid->AnswersKey(K, S)) << K;
+  for (auto [K, S] : {std::pair<Word, TShiftState>{VK_DELETE, {}}, {VK_DELETE, {ssCtrl}}, {'C', {ssCtrl}},
+                      {VK_LEFT, {ssShift}}, {VK_NEXT, {}}, {VK_RETURN, {ssShift}}, {VK_DOWN, {ssAlt}}})
+    EXPECT_TRUE(Grid->AnswersKey(K, S)) << K;
+  Grid->SetEnabled(false);
+  EXPECT_FALSE(Grid->AnswersKey(VK_DOWN, {}));
 }
 
 // Turned off, none of the keys acts, and each still reaches OnKeyDown.
