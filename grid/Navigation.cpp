@@ -71,6 +71,18 @@ void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& R
   NotifyColRowChanged();
 }
 
+// The program's moves take the funnel the keys take; a cell outside the grid
+// is no place to go, and nothing happens.
+void TvxSmartGrid::SetCurrentCell(int Col, int Row) {
+  if (!CellExists(Col, Row)) return;
+  MoveCurrentCell(Col, Row, TSelect::Cell);
+}
+
+void TvxSmartGrid::SelectRange(int Col, int Row, int EndCol, int EndRow) {
+  if (!CellExists(Col, Row) || !CellExists(EndCol, EndRow)) return;
+  MoveCurrentCell(Col, Row, TSelect::Given, Span(Col, Row, EndCol, EndRow), Point(EndCol, EndRow));
+}
+
 // The current cell stays the anchor; the moving end goes to (Col, Row).
 void TvxSmartGrid::ExtendTo(int Col, int Row, TExtend How) {
   switch (How) {

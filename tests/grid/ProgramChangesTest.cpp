@@ -3,8 +3,10 @@
 // bulk operation runs. After each, the user's next keys act on a grid whose
 // navigation state is whole: the current cell both -1 or inside the grid,
 // the moving end with it, the typed text belonging to the current cell.
+#include <climits>
 #include <functional>
 
+#include "GridInvariants.h"
 #include "InputTestSupport.h"
 
 namespace {
@@ -242,3 +244,95 @@ TEST_F(ProgramChangesTest, NestedBulkOperationsRestoreTheUpdatingFlag) {
 }
 
 }  // namespace
+
+// --- The program's moves -------------------------------------------------------
+
+class ProgramMovesTest : public ProgramChangesTest {
+protected:
+  void SetUp() override {
+    ProgramChangesTest::SetUp();
+    Grid->SetRowCount(1000);
+    Grid->OnColRowChanged = [this](TObject*, int C, int R) { Moves.push_back(Point(C, R)); };
+  }
+  std::vector<TPoint> Moves;
+};
+
+// The move ends the typing and the editor, scrolls the cell into view,
+// repaints and is notified once, as a key's move is.
+TEST_F(ProgramMovesTest, SetCurrentCellMovesAsTheKeysDo) {
+  Key(Qt::Key_Right);
+  Type("ab");
+  ASSERT_EQ(Grid->TypedText(), "ab");
+  Moves.clear();
+  Grid->SetCurrentCell(2, 700);
+  EXPECT_EQ(Moves, (std::vector<TPoint>{{2, 700}}));
+  EXPECT_EQ(Current(), Point(2, 700));
+  EXPECT_EQ(MovingEnd(), Point(2, 700));
+  EXPECT_EQ(Grid->Selection(), Rect(2, 700, 2, 700));
+  EXPECT_EQ(Grid->TypedText(), "");
+  EXPECT_EQ(Grid->Cells(1, 0), "ab");
+  const TRect Shown = Grid->CellClientRect(2, 700);
+  EXPECT_TRUE(Grid->CellArea().Top <= Shown.Top && Shown.Bottom <= Grid->CellArea().Bottom) << ToString(Shown);
+  EXPECT_TRUE(Overlaps(Grid->InvalidRegion().Bounds(), Shown));
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
+
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Grid->Editing());
+  Grid->SetCurrentCell(2, 700);  // the same cell: the editor closes, the move is still told
+  EXPECT_FALSE(Grid->Editing());
+  EXPECT_EQ(Moves.size(), 2u);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(Current(), Point(2, 701));
+}
+
+// A cell outside the grid changes nothing and raises nothing; a hidden
+// column may be current, and the keys go on from it to the visible ones.
+TEST_F(ProgramMovesTest, CellsOutsideTheGridAreNoPlaceToGo) {
+  Grid->SetCurrentCell(1, 1);
+  Moves.clear();
+  const std::pair<int, int> Outside[] = {{-1, 0}, {0, -1}, {4, 0}, {0, 1000}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+                                         {0, INT_MAX}, {INT_MAX, 0}, {INT_MIN, 5}};
+  for (auto [C, R] : Outside) {
+    Grid->SetCurrentCell(C, R);
+    Grid->SelectRange(C, R, 2, 2);
+    Grid->SelectRange(2, 2, C, R);
+  }
+  EXPECT_TRUE(Moves.empty());
+  EXPECT_EQ(Current(), Point(1, 1));
+  EXPECT_EQ(Grid->Selection(), Rect(1, 1, 1, 1));
+
+  Col(2)->SetVisible(false);
+  Grid->SetCurrentCell(2, 3);
+  EXPECT_EQ(Current(), Point(2, 3));
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Current(), Point(3, 3));
+  Grid->SetCurrentCell(2, 3);
+  Key(Qt::Key_Left);
+  EXPECT_EQ(Current(), Point(1, 3));
+
+  Grid->SetRowCount(0);  // no cells: no current cell to set
+  Moves.clear();
+  Grid->SetCurrentCell(0, 0);
+  EXPECT_TRUE(Moves.empty());
+  EXPECT_EQ(Current(), Point(-1, -1));
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
+}
+
+// The range is spanned by the current cell and the moving end, which the
+// Shift keys then move on, as after a Shift+click.
+TEST_F(ProgramMovesTest, SelectRangeSetsTheAnchorAndTheMovingEnd) {
+  Grid->SelectRange(3, 900, 1, 898);
+  EXPECT_EQ(Moves, (std::vector<TPoint>{{3, 900}}));
+  EXPECT_EQ(Current(), Point(3, 900));
+  EXPECT_EQ(MovingEnd(), Point(1, 898));
+  EXPECT_EQ(Grid->Selection(), Rect(1, 898, 3, 900));
+  EXPECT_TRUE(GridInvariantsHold(*Grid));
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Selection(), Rect(0, 898, 3, 900));
+  Key(Qt::Key_Delete);
+  Grid->SelectRange(0, 0, 3, 999);  // everything, from the top-left
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 3, 999));
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Current(), Point(0, 1)) << "Enter walks the range";
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 3, 999));
+}
