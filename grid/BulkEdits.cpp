@@ -360,16 +360,16 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
         WriteCell(ColumnHint, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
       break;
     case TUndoStep::InsertRow:
-      if (ChangeRowsAsUser(Step.Kind, Step.Row) && OnInsertRow) OnInsertRow(this, Step.Row);
+      if (ChangeRowsAsUser(Step.Kind, Step.Row)) RaiseRowInserted(Step.Row);
       break;
     case TUndoStep::DeleteRow:
-      if (ChangeRowsAsUser(Step.Kind, Step.Row) && OnDeleteRow) OnDeleteRow(this, Step.Row);
+      if (ChangeRowsAsUser(Step.Kind, Step.Row)) RaiseRowDeleted(Step.Row);
       break;
     case TUndoStep::AppendRow:
-      if (ChangeRowsAsUser(Step.Kind, FRowCount) && OnInsertRow) OnInsertRow(this, FRowCount - 1);
+      if (ChangeRowsAsUser(Step.Kind, FRowCount)) RaiseRowInserted(FRowCount - 1);
       break;
     case TUndoStep::DropLastRow:
-      if (ChangeRowsAsUser(Step.Kind, FRowCount - 1) && OnDeleteRow) OnDeleteRow(this, FRowCount);
+      if (ChangeRowsAsUser(Step.Kind, FRowCount - 1)) RaiseRowDeleted(FRowCount);
       break;
   }
 }

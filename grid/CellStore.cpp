@@ -113,7 +113,9 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
   TvxSmartColumn* Column = FColumns->Items(ACol);
   if (!ByUser || (!OnCellChanging && !OnCellChange)) {
     // No handler to ask: pad, compare and store in one step.
-    if (StoreRecorded(Column, ARow, Value, ByUser)) static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+    if (!StoreRecorded(Column, ARow, Value, ByUser)) return;
+    static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+    if (ByUser) Tell([&](TGridListener& L) { L.CellEdited(ACol, ARow); });
     return;
   }
   Column->PadTo(ARow + 1);
@@ -126,13 +128,14 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     const int ColumnID = FColumns->Items(ACol)->ID();
     auto StillThere = [&] { return ColumnIs(ACol, ColumnID) && ARow < FRowCount; };
     bool CanChange = true;
-    if (OnCellChanging) OnCellChanging(this, ACol, ARow, CanChange);
+    Raise(OnCellChanging, ACol, ARow, CanChange);
     if (!CanChange || !StillThere()) return;
-    if (OnCellChange) OnCellChange(this, ACol, ARow, NewStr);
+    Raise(OnCellChange, ACol, ARow, NewStr);
     if (!StillThere()) return;
   }
   StoreRecorded(FColumns->Items(ACol), ARow, NewStr, ByUser);
   static_cast<TCellStoreNotices*>(this)->CellStored(ACol, ARow);
+  Tell([&](TGridListener& L) { L.CellEdited(ACol, ARow); });
 }
 
 // ---------------------------------------------------------------------------

@@ -32,7 +32,7 @@ bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
     RemoveLastCharacter(FTypedText);
   } else {
     bool Allowed = true;
-    if (OnFilterChar) OnFilterChar(this, Col, Row, Key, Allowed);
+    Raise(OnFilterChar, Col, Row, Key, Allowed);
     if (!Allowed || !IsCurrentCell(Col, Row)) return false;
     HideCaretAndEditor();
     FTypedText += Key;
@@ -121,7 +121,8 @@ void TvxSmartGrid::PressEnter() {
   auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
   const std::string S = Cells(Col, Row);
   std::string T = S;
-  if (OnCellAssignment) OnCellAssignment(this, Col, Row, T);
+  Raise(OnCellAssignment, Col, Row, T);
+  Tell([&](TGridListener& L) { L.CellAssigned(Col, Row, T); });
   if (!StillHere()) return;
   if (T != S) WriteCell(Col, Row, T, true);
   if (!StillHere()) return;
@@ -169,15 +170,18 @@ void TvxSmartGrid::InsertRowAtCurrentCell() {
   TUndoAction Action(FUndo, Place());
   const bool Inserted = ChangeRowsAsUser(TUndoStep::InsertRow, std::max(FCurRow, 0));
   // The current cell now stands on the new empty row; a full grid took none.
-  ReportRowThenSettle(Inserted ? OnInsertRow : nullptr, FCurRow);
+  if (Inserted)
+    ReportRowThenSettle(true, FCurRow);
+  else
+    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
 }
 
 // The user's row insert or delete is reported, and then the current cell
 // settles where it now stands (its selection, typed text and editor with it),
 // also when the handler fails.
-void TvxSmartGrid::ReportRowThenSettle(const TOnRowEvent& Event, int Row) {
+void TvxSmartGrid::ReportRowThenSettle(bool Inserted, int Row) {
   try {
-    if (Event) Event(this, Row);
+    Inserted ? RaiseRowInserted(Row) : RaiseRowDeleted(Row);
   } catch (...) {
     MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
     throw;
@@ -190,7 +194,7 @@ void TvxSmartGrid::DeleteCurrentRow() {
   TUndoAction Action(FUndo, Place());
   const int Row = FCurRow;
   ChangeRowsAsUser(TUndoStep::DeleteRow, Row);
-  ReportRowThenSettle(OnDeleteRow, Row);
+  ReportRowThenSettle(false, Row);
 }
 
 // With AutoAddRow the last row is a row for new entries: Down appends
@@ -203,7 +207,7 @@ void TvxSmartGrid::MoveDown() {
     ++FCurRow;
     LeaveCurrentCell();
     ChangeRowsAsUser(TUndoStep::AppendRow, FRowCount);
-    ReportRowThenSettle(OnInsertRow, FCurRow);
+    ReportRowThenSettle(true, FCurRow);
     return;
   }
   MoveCurrentCell(FCurCol, std::min(FCurRow + 1, FRowCount - 1), TSelect::Cell);
@@ -213,10 +217,20 @@ void TvxSmartGrid::MoveUp() {
   if (FAutoAddRow && FCurRow == FRowCount - 1 && FCurRow > 0 && !FReadOnly && RowIsEmpty(FCurRow)) {
     TUndoAction Action(FUndo, Place());
     ChangeRowsAsUser(TUndoStep::DropLastRow, FCurRow);  // the current cell follows onto the new last row
-    ReportRowThenSettle(OnDeleteRow, FRowCount);
+    ReportRowThenSettle(false, FRowCount);
     return;
   }
   MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);
+}
+
+void TvxSmartGrid::RaiseRowInserted(int Row) {
+  Raise(OnInsertRow, Row);
+  Tell([Row](TGridListener& L) { L.RowInserted(Row); });
+}
+
+void TvxSmartGrid::RaiseRowDeleted(int Row) {
+  Raise(OnDeleteRow, Row);
+  Tell([Row](TGridListener& L) { L.RowDeleted(Row); });
 }
 
 bool TvxSmartGrid::RowIsEmpty(int Row) const {

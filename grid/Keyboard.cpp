@@ -11,9 +11,13 @@
 // not even OnKeyDown is raised. The free keys are none of the tables' keys,
 // so the tables keep every meaning they give.
 void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (!FEnabled || ColCount() == 0 || FRowCount <= 0) return;
+  if (FRetired || !FEnabled || ColCount() == 0 || FRowCount <= 0) return;
   if (!FSpreadsheetKeys || !SpreadsheetKey(Key, Shift)) TableKey(Key, Shift);
-  TCustomPanel::KeyDown(Key, Shift);
+  if (!FRetired) TCustomPanel::KeyDown(Key, Shift);
+}
+
+void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
+  if (!FRetired) TCustomPanel::KeyUp(Key, Shift);
 }
 
 // Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.
@@ -135,6 +139,7 @@ bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
 
 // The OnKeyPress handler sees the character first; then it is typed.
 void TvxSmartGrid::KeyPress(TUTF8Char& Key) {
+  if (FRetired) return;
   TCustomPanel::KeyPress(Key);
-  TypeCharacter(Key);
+  if (!FRetired) TypeCharacter(Key);
 }

@@ -26,10 +26,17 @@ constexpr int MaxHeaderLines = 1024;
 // The header lines that are laid out and built: HeaderLine, at least 0.
 int TvxSmartGrid::EffectiveHeaderLines() const { return std::clamp(FHeaderLine, 0, MaxHeaderLines); }
 
+// The host hears of the outermost pass once it has ended.
 void TvxSmartGrid::UpdateLayout() {
   if (FLayoutDepth >= MaxLayoutDepth) return;
-  TScopedChange<int> Depth(FLayoutDepth, FLayoutDepth + 1);
+  {
+    TScopedChange<int> Depth(FLayoutDepth, FLayoutDepth + 1);
+    LayOut();
+  }
+  if (FLayoutDepth == 0) Tell([](TGridListener& L) { L.LayoutChanged(); });
+}
 
+void TvxSmartGrid::LayOut() {
   if (FirstVisibleCol() < 0) {
     FLayout.HeaderHeight = FLayout.GutterPixels = FLayout.ColumnsWidth = FLayout.RowsHeight = 0;
     ShowScrollBars(false, false);

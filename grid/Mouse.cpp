@@ -11,6 +11,7 @@
 // Button down
 
 void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FRetired) return;
   if (!FEnabled) {
     TCustomPanel::MouseDown(Button, Shift, X, Y);
     return;
@@ -35,13 +36,15 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     case MouseMode::Rows:
       if (const int Row = G.RowAtY(Y); HasCells && Row != -1) {
         MoveCurrentCell(0, Row, TSelect::Row);
-        if (OnGutterClick) OnGutterClick(this, FCurRow, Button, Shift);
+        Raise(OnGutterClick, FCurRow, Button, Shift);
+        Tell([&](TGridListener& L) { L.GutterClicked(FCurRow, Button, Shift); });
       }
       break;
     case MouseMode::Columns:
       if (const int Col = G.ColumnAtX(X); HasCells && Col != -1) {
         MoveCurrentCell(Col, 0, TSelect::Column);
-        if (OnHeaderClick) OnHeaderClick(this, FCurCol, Button, Shift);
+        Raise(OnHeaderClick, FCurCol, Button, Shift);
+        Tell([&](TGridListener& L) { L.HeaderClicked(FCurCol, Button, Shift); });
       }
       break;
     case MouseMode::Cells:
@@ -69,6 +72,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 // Move
 
 void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FRetired) return;
   if (!FEnabled) {
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
@@ -108,6 +112,7 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
 // Button up
 
 void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FRetired) return;
   if (Cursor() == MouseMode::FillHandle && FFillSource.Left != -1) {
     if (FReadOnly) {
       FFillSource = NoRange;  // the enlarged selection stays, nothing is written
@@ -122,4 +127,13 @@ void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   SetMouseCapture(false);
   FDragIndex = -1;
   TCustomPanel::MouseUp(Button, Shift, X, Y);
+}
+
+// A grid deleted inside the press or release raises no click after it.
+void TvxSmartGrid::Click() {
+  if (!FRetired) TCustomPanel::Click();
+}
+
+void TvxSmartGrid::DblClick() {
+  if (!FRetired) TCustomPanel::DblClick();
 }

@@ -264,7 +264,9 @@ void TvxSmartGrid::ColumnCountChanged() {
 // typed into the old one must not go on into it. Deleting the current last
 // row moves the current row up with it.
 void TvxSmartGrid::RowsMoved(int FromRow, bool Deleted) {
-  if (FromRow <= FCurRow) FTypedText.clear();
+  if (FromRow > FCurRow) return;
+  FTypedText.clear();
+  Tell([](TGridListener& L) { L.CurrentCellShifted(); });
   if (Deleted && FCurRow == FRowCount - 1) --FCurRow;
 }
 

@@ -128,7 +128,7 @@ bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRec
   if (OnDrawCell) {
     const unsigned Columns = FColumnSetChanges;
     bool Handled = false;
-    OnDrawCell(this, &C, Col, Row, R, Handled);
+    Raise(OnDrawCell, &C, Col, Row, R, Handled);
     if (!ColumnsSame(Columns)) return false;
     if (Handled) return true;
   }
@@ -350,7 +350,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   if (OnDrawCell) {
     const unsigned Columns = FColumnSetChanges;
     bool Handled = false;
-    OnDrawCell(this, &C, Col, Row, R, Handled);
+    Raise(OnDrawCell, &C, Col, Row, R, Handled);
     if (Handled || !ColumnsSame(Columns)) return Point(-1, -1);
   }
   C.Brush().SetStyle(bsSolid);

@@ -58,6 +58,7 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
 
 TvxSmartGrid::~TvxSmartGrid() {
   MarkDestroying();
+  if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
   FGutterStrings.reset();
   FInplace.reset();
   FColumns.reset();
@@ -65,6 +66,35 @@ TvxSmartGrid::~TvxSmartGrid() {
   FHeaderFont.reset();
   FFooterFont.reset();
   FGutterFont.reset();
+}
+
+// In use, the grid is taken out now and freed later; the second delete, from
+// the event loop, frees it (or waits again, should a nested event loop run
+// inside one of its handlers).
+void TvxSmartGrid::operator delete(TvxSmartGrid* Grid, std::destroying_delete_t) {
+  if (Grid->InUse()) {
+    if (!Grid->FRetired) Grid->Retire();
+    Application->ReleaseComponent(Grid);
+    return;
+  }
+  Grid->~TvxSmartGrid();
+  ::operator delete(Grid);
+}
+
+bool TvxSmartGrid::InUse() const {
+  return FInUse > 0 || HandlingEventOf(this) || HandlingEventOf(FInplace.get());
+}
+
+// What the program sees of a delete at once: the listener told, no more
+// events, the window gone, and the grid no longer its owner's or parent's.
+void TvxSmartGrid::Retire() {
+  FRetired = true;
+  if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
+  SetMouseCapture(false);
+  SetParentWindow(nullptr);
+  SetParent(nullptr);
+  DestroyHandle();
+  if (Owner()) Owner()->RemoveComponent(this);
 }
 
 void TvxSmartGrid::RegisterCursors() {

@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,30 @@ protected:
   ~TCellStoreNotices() = default;
 };
 
+class TvxSmartGrid;
+
+// What a host of the grid hears beside the events (SmartGridWidget relays it
+// as Qt signals): told after the fact, each notice right after its event's
+// handler, and never while the grid is on its way out.
+class TGridListener {
+public:
+  virtual void ColRowChanged() = 0;  // after OnColRowChanged
+  // Rows were inserted or deleted at or above the current row: the current
+  // cell stands on another row's cell, wherever its indices now point.
+  virtual void CurrentCellShifted() = 0;
+  virtual void CellEdited(int Col, int Row) = 0;  // a user edit stored the cell's text
+  virtual void CellAssigned(int Col, int Row, const std::string& Text) = 0;  // after OnCellAssignment
+  virtual void RowInserted(int Row) = 0;  // after OnInsertRow
+  virtual void RowDeleted(int Row) = 0;   // after OnDeleteRow
+  virtual void HeaderClicked(int Col, TMouseButton Button, TShiftState Shift) = 0;
+  virtual void GutterClicked(int Row, TMouseButton Button, TShiftState Shift) = 0;
+  virtual void LayoutChanged() = 0;  // a layout pass ended
+  virtual void GridGoing() = 0;      // the grid is freed: no notice follows
+
+protected:
+  ~TGridListener() = default;
+};
+
 class TvxSmartGrid : public TCustomPanel,
                      private TColumnsObserver,
                      private TCellStoreNotices,
@@ -89,6 +115,17 @@ class TvxSmartGrid : public TCustomPanel,
 public:
   explicit TvxSmartGrid(TComponent* AOwner);
   ~TvxSmartGrid() override;
+  // A grid deleted while its code runs (inside one of its handlers, or while
+  // the platform hands it an event) goes at once as far as the program can
+  // see: no event or notice follows, its window and its place with its
+  // owner and parent are gone. It is freed once control is back in the event
+  // loop, when nothing of it is still running. Deleted at any other time it
+  // is freed at once.
+  void operator delete(TvxSmartGrid* Grid, std::destroying_delete_t);
+
+  // The one host that hears the grid's notices (null: none).
+  TGridListener* Listener() const { return FListener; }
+  void SetListener(TGridListener* Value) { FListener = Value; }
 
   // --- Published properties ------------------------------------------------
   bool Enabled() const { return FEnabled; }
@@ -291,7 +328,8 @@ public:
   void ShowTypingCaret();
   void NotifyColRowChanged() {
     AccessibleCurrentCellMoved(this);
-    if (OnColRowChanged) OnColRowChanged(this, FCurCol, FCurRow);
+    Raise(OnColRowChanged, FCurCol, FCurRow);
+    Tell([](TGridListener& L) { L.ColRowChanged(); });
   }
   // The grid as an accessible table (Accessibility.cpp).
   TAccessibleTable* AccessibleTable() override { return this; }
@@ -339,6 +377,9 @@ public:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Click() override;
+  void DblClick() override;
+  void KeyUp(Word& Key, TShiftState Shift) override;
   bool CMHintShow(THintInfo& Info) override;
 
 protected:
@@ -349,6 +390,33 @@ protected:
 
 private:
   friend class TvxSmartInplace;  // its edits are the user's actions (EditorTextChanged)
+
+  // Program code runs from here on: the grid counts as in use meanwhile, so
+  // that a handler deleting it does not free it under its own feet. Nothing
+  // is raised or told once the grid is on its way out.
+  struct TInUse {
+    explicit TInUse(int& Depth) : FDepth(Depth) { ++FDepth; }
+    ~TInUse() { --FDepth; }
+    TInUse(const TInUse&) = delete;
+    TInUse& operator=(const TInUse&) = delete;
+    int& FDepth;
+  };
+  template <class Event, class... A>
+  void Raise(const Event& E, A&&... Args) {
+    if (!E || FRetired) return;
+    TInUse Busy(FInUse);
+    E(this, std::forward<A>(Args)...);
+  }
+  template <class F>
+  void Tell(F&& Notice) {
+    if (!FListener || FRetired) return;
+    TInUse Busy(FInUse);
+    Notice(*FListener);
+  }
+  void RaiseRowInserted(int Row);
+  void RaiseRowDeleted(int Row);
+  bool InUse() const;
+  void Retire();
 
   // How a move of the current cell selects; the one funnel takes each kind
   // through the same steps in the same order: caret and editor hidden, typed
@@ -416,6 +484,7 @@ private:
     bool Vert = false;
     friend bool operator==(const TBars&, const TBars&) = default;
   };
+  void LayOut();  // one pass of UpdateLayout
   int EffectiveHeaderLines() const;
   void ApplyAutoColWidths();
   void FitColumnsToWidth(std::int64_t AvailWidth);
@@ -509,7 +578,7 @@ private:
   void StepBack();
   void InsertRowAtCurrentCell();
   void DeleteCurrentRow();
-  void ReportRowThenSettle(const TOnRowEvent& Event, int Row);
+  void ReportRowThenSettle(bool Inserted, int Row);
   void MoveDown();
   void MoveUp();
   bool RowIsEmpty(int Row) const;
@@ -619,6 +688,10 @@ private:
   TUndoHistory FUndo{GridDefault::UndoLimit};
   bool FUserShapeChange = false;
   std::string FReplacedText;  // the text a recorded write replaced, on its way into the history
+
+  TGridListener* FListener = nullptr;
+  int FInUse = 0;         // program code is running from inside the grid
+  bool FRetired = false;  // deleted while in use: freed once back in the event loop
 
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;

@@ -429,6 +429,10 @@ private:
   TBorderStyle FBorderStyle = bsNone;
 };
 
+// True while the platform hands an event to Control: code running now may
+// be inside its handlers, with the control's own code waiting below it.
+bool HandlingEventOf(const TObject* Control);
+
 // What the application's single caret is doing (for the platform and tests).
 struct TCaretState {
   TWinControl* Owner = nullptr;  // null: no caret exists

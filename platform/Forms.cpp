@@ -417,6 +417,29 @@ void TApplication::ProcessMessages() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+namespace {
+
+// Holds a released component until Qt's deferred deletion reaches it.
+class TReleasedComponent : public QObject {
+public:
+  explicit TReleasedComponent(TComponent* Component) : FComponent(Component) {}
+  ~TReleasedComponent() override { delete FComponent; }
+
+private:
+  TComponent* FComponent;
+};
+
+}  // namespace
+
+void TApplication::ReleaseComponent(TComponent* AComponent) {
+  if (!AComponent) return;
+  if (!QCoreApplication::instance()) {
+    delete AComponent;
+    return;
+  }
+  (new TReleasedComponent(AComponent))->deleteLater();
+}
+
 void TApplication::Terminate() {
   FTerminated = true;
   if (QCoreApplication::instance()) QCoreApplication::exit(0);

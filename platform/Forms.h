@@ -111,6 +111,10 @@ public:
   int Run();              // the message loop, until the main form is closed
   void ProcessMessages(); // handles pending events now
   void Terminate();
+  // Frees AComponent once control is back in the event loop (as Qt's
+  // deleteLater does): for a component whose own code may still be running
+  // below the caller. At once when there is no event loop to come back to.
+  void ReleaseComponent(TComponent* AComponent);
 
   // Reports the exception being handled (call from a catch block): through
   // OnException when assigned, else in a message box. Never rethrows.

@@ -128,6 +128,24 @@ TWinControl* ControlOfWidget(const QWidget* W) {
   return Registry().value(W, nullptr);
 }
 
+namespace {
+
+std::vector<const TObject*>& HandlersRunning() {
+  static std::vector<const TObject*> Stack;
+  return Stack;
+}
+
+}  // namespace
+
+TDispatchDepth::TDispatchDepth(const TObject* Sender) { HandlersRunning().push_back(Sender); }
+
+TDispatchDepth::~TDispatchDepth() { HandlersRunning().pop_back(); }
+
+bool HandlingEventOf(const TObject* Control) {
+  const auto& Stack = HandlersRunning();
+  return Control && std::find(Stack.begin(), Stack.end(), Control) != Stack.end();
+}
+
 TEventScope::TEventScope(QWidget* W) { BusyWidgets().emplace_back(W); }
 
 TEventScope::~TEventScope() { BusyWidgets().pop_back(); }

@@ -17,10 +17,20 @@
 #include "Controls.h"
 #include "Forms.h"
 
+// Records whose handlers are running, for HandlingEventOf.
+class TDispatchDepth {
+public:
+  explicit TDispatchDepth(const TObject* Sender);
+  ~TDispatchDepth();
+  TDispatchDepth(const TDispatchDepth&) = delete;
+  TDispatchDepth& operator=(const TDispatchDepth&) = delete;
+};
+
 // The one door from Qt into a control: runs Handler and hands any exception to
 // the application's handler, so that nothing escapes into Qt's event loop.
 template <class F>
 void Dispatch(TObject* Sender, F&& Handler) {
+  TDispatchDepth Depth(Sender);
   try {
     std::forward<F>(Handler)();
   } catch (...) {
