@@ -1,16 +1,18 @@
 // The grid in a Qt widget: its window placed in this widget and sized with
 // it, the focus handed through, the keys the grid answers kept from the
-// window's shortcuts and the widgets above, and the grid's events relayed as
-// signals.
+// window's shortcuts and the widgets above, the widget's font followed, and
+// the grid's notices relayed as signals in Qt's (row, column) order.
 #include "SmartGridWidget.h"
 
-#include <QApplication>
-#include <QChildEvent>
+#include <QEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -20,57 +22,33 @@ constexpr int MaxHintWidth = 800;
 constexpr int MaxHintHeight = 600;
 constexpr int HintRows = 10;
 
-bool IsArrow(int Key) { return Key == Qt::Key_Left || Key == Qt::Key_Right || Key == Qt::Key_Up || Key == Qt::Key_Down; }
-
-// The keys of the grid's key tables, the free keys it answers while its
-// SpreadsheetKeys is on, and typing, while the grid acts on keys at all. Alt
-// plays no part in them.
-bool GridAnswers(const TvxSmartGrid* Grid, const QKeyEvent* E) {
-  if (!Grid || !Grid->Enabled() || Grid->ColCount() == 0 || Grid->RowCount() <= 0) return false;
-  const int Key = E->key();
-  const bool Free = Grid->SpreadsheetKeys();
-  if (E->modifiers() & Qt::ControlModifier)
-    return Key == Qt::Key_Home || Key == Qt::Key_End || Key == Qt::Key_Delete || Key == Qt::Key_C ||
-           Key == Qt::Key_V || Key == Qt::Key_X ||
-           (Free && (Key == Qt::Key_A || Key == Qt::Key_Z || Key == Qt::Key_Y || IsArrow(Key)));
-  if (Key == Qt::Key_F2) return Free && !(E->modifiers() & Qt::ShiftModifier);
+// The grid's key code of the Qt keys its tables name (letters are the same).
+Word VirtualKey(int Key) {
+  if (Key >= Qt::Key_A && Key <= Qt::Key_Z) return Word(Key);
   switch (Key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      return true;
-    default:
-      break;
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_F2: return VK_F2;
+    default: return 0;
   }
-  if (E->modifiers() & Qt::AltModifier) return false;  // menu keys
-  const QString Text = E->text();
-  return !Text.isEmpty() && Text.front().isPrint();
 }
 
-// Input that may reach the grid's events: the relay is brought up to date first.
-bool IsInput(QEvent::Type T) {
-  switch (T) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::InputMethod:
-    case QEvent::FocusIn:
-      return true;
-    default:
-      return false;
-  }
+TShiftState ShiftOf(Qt::KeyboardModifiers M) {
+  TShiftState S;
+  if (M & Qt::ShiftModifier) S.Include(ssShift);
+  if (M & Qt::ControlModifier) S.Include(ssCtrl);
+  if (M & Qt::AltModifier) S.Include(ssAlt);
+  return S;
 }
 
 Qt::MouseButton QtButton(TMouseButton B) {
@@ -91,71 +69,101 @@ Qt::KeyboardModifiers QtModifiers(TShiftState S) {
 
 QString FromUtf8(const std::string& S) { return QString::fromUtf8(S.data(), qsizetype(S.size())); }
 
-// What one of the grid's event slots holds while the widget relays it: the
-// program's own handler, if it assigned one, then the signal.
-template <class Event>
-struct TRelay {
-  Event Program;
-  Event Signal;
-  template <class... A>
-  void operator()(A&&... Args) const {
-    if (Program) Program(Args...);
-    Signal(Args...);
-  }
-};
+int Clamped(std::int64_t V, int Lo, int Hi) { return int(std::clamp<std::int64_t>(V, Lo, Hi)); }
 
-// Puts Slot under the relay, keeping what the program assigned there.
-template <class Event, class F>
-void Relay(Event& Slot, F Signal) {
-  if (Slot.template target<TRelay<Event>>()) return;
-  Slot = TRelay<Event>{std::move(Slot), Event(std::move(Signal))};
+const QMetaMethod& CellChangedSignal() {
+  static const QMetaMethod M = QMetaMethod::fromSignal(&SmartGridWidget::cellChanged);
+  return M;
 }
 
-int Clamped(std::int64_t V, int Lo, int Hi) { return int(std::clamp<std::int64_t>(V, Lo, Hi)); }
+// The widget's font as the grid's fonts hold one: the family Qt found, the
+// height in pixels (negative, as a font's Height counts them), the styles;
+// colour, pitch and the rest stay as they are.
+void TakeQtFont(TFont& F, const QFont& Q, int Dpi) {
+  F.SetName(QFontInfo(Q).family().toStdString());
+  const int Pixels = Q.pixelSize() > 0 ? Q.pixelSize() : int(std::lround(Q.pointSizeF() * Dpi / 72.0));
+  F.SetHeight(-std::max(1, Pixels));
+  TFontStyles Style;
+  if (Q.bold()) Style.Include(fsBold);
+  if (Q.italic()) Style.Include(fsItalic);
+  if (Q.underline()) Style.Include(fsUnderline);
+  if (Q.strikeOut()) Style.Include(fsStrikeOut);
+  F.SetStyle(Style);
+}
 
 }  // namespace
 
-// Lets the widget know when the program frees the grid: a component the grid
-// owns, freed with it.
-class SmartGridWidget::TGridWatch : public TComponent {
-public:
-  TGridWatch(TvxSmartGrid* Grid, SmartGridWidget* Widget) : TComponent(Grid), FWidget(Widget) {}
-  ~TGridWatch() override { FWidget->gridFreed(); }
-
-private:
-  SmartGridWidget* FWidget;
-};
-
 SmartGridWidget::SmartGridWidget(QWidget* parent) : QWidget(parent), FGrid(new TvxSmartGrid(nullptr)) {
-  new TGridWatch(FGrid, this);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  FShownColumn = FGrid->CurCol();
+  FShownRow = FGrid->CurRow();
+  FGivenFonts[0].Assign(&FGrid->Font());
+  FGivenFonts[1].Assign(&FGrid->HeaderFont());
+  FGivenFonts[2].Assign(&FGrid->GutterFont());
+  FGivenFonts[3].Assign(&FGrid->FooterFont());
+  FGrid->SetListener(this);
   FGrid->SetBounds(0, 0, width(), height());
   FGrid->SetParentWindow(this);
   followGridWindow();
-  relayEvents();
-  qApp->installEventFilter(this);
+  followFont();
+  FHint = sizeHint();
 }
 
-SmartGridWidget::~SmartGridWidget() { delete std::exchange(FGrid, nullptr); }
-
-TvxSmartGrid* SmartGridWidget::grid() const {
-  relayEvents();
-  return FGrid;
+// A grid still running below the caller (the widget deleted in one of its
+// slots) leaves this widget now and is freed once its code has returned.
+SmartGridWidget::~SmartGridWidget() {
+  if (TvxSmartGrid* Grid = std::exchange(FGrid, nullptr)) {
+    Grid->SetListener(nullptr);
+    delete Grid;
+  }
 }
 
-bool SmartGridWidget::hasCell(int col, int row) const {
-  return FGrid && col >= 0 && row >= 0 && col < FGrid->ColCount() && row < FGrid->RowCount();
+int SmartGridWidget::rowCount() const { return FGrid ? std::max(0, FGrid->RowCount()) : 0; }
+
+int SmartGridWidget::columnCount() const { return FGrid ? FGrid->ColCount() : 0; }
+
+bool SmartGridWidget::hasCell(int row, int column) const {
+  return FGrid && column >= 0 && row >= 0 && column < FGrid->ColCount() && row < FGrid->RowCount();
 }
 
-QString SmartGridWidget::text(int col, int row) const {
-  if (!hasCell(col, row)) return {};
-  return FromUtf8(FGrid->ReadCell(col, row));
+QString SmartGridWidget::text(int row, int column) const {
+  if (!hasCell(row, column)) return {};
+  return FromUtf8(FGrid->ReadCell(column, row));
 }
 
-void SmartGridWidget::setText(int col, int row, const QString& text) {
-  if (!hasCell(col, row)) return;
-  relayEvents();
-  FGrid->SetCells(col, row, text.toStdString());
+void SmartGridWidget::setText(int row, int column, const QString& text) {
+  if (!hasCell(row, column)) return;
+  FGrid->SetCells(column, row, text.toStdString());
+}
+
+int SmartGridWidget::currentRow() const { return FGrid ? FGrid->CurRow() : -1; }
+
+int SmartGridWidget::currentColumn() const { return FGrid ? FGrid->CurCol() : -1; }
+
+void SmartGridWidget::setCurrentCell(int row, int column) {
+  if (FGrid) FGrid->SetCurrentCell(column, row);
+}
+
+QList<QTableWidgetSelectionRange> SmartGridWidget::selectedRanges() const {
+  if (!FGrid || FGrid->CurCol() < 0) return {};
+  const TRect S = FGrid->Selection();
+  return {QTableWidgetSelectionRange(S.Top, S.Left, S.Bottom, S.Right)};
+}
+
+void SmartGridWidget::setRangeSelected(const QTableWidgetSelectionRange& range, bool select) {
+  const int Top = range.topRow(), Left = range.leftColumn(), Bottom = range.bottomRow(), Right = range.rightColumn();
+  if (!hasCell(Top, Left) || !hasCell(Bottom, Right) || Top > Bottom || Left > Right) return;
+  const int Col = FGrid->CurCol(), Row = FGrid->CurRow();
+  if (!select) {
+    const TRect S = FGrid->Selection();
+    if (Left <= S.Right && S.Left <= Right && Top <= S.Bottom && S.Top <= Bottom) FGrid->SetCurrentCell(Col, Row);
+    return;
+  }
+  const bool CornerCol = Col == Left || Col == Right, CornerRow = Row == Top || Row == Bottom;
+  if (CornerCol && CornerRow)
+    FGrid->SelectRange(Col, Row, Col == Left ? Right : Left, Row == Top ? Bottom : Top);
+  else
+    FGrid->SelectRange(Left, Top, Right, Bottom);
 }
 
 QSize SmartGridWidget::sizeHint() const {
@@ -185,30 +193,35 @@ bool SmartGridWidget::event(QEvent* e) {
     case QEvent::ShortcutOverride:
       // Sent up from the grid's focused window before the window's
       // shortcuts are looked at: the grid's own keys are not shortcuts here.
-      if (GridAnswers(FGrid, static_cast<QKeyEvent*>(e))) {
+      if (gridAnswers(static_cast<QKeyEvent*>(e))) {
         e->accept();
         return true;
       }
       break;
     case QEvent::ChildAdded:
-    case QEvent::ChildRemoved:
-      followGridWindow();
-      break;
-    default:
-      break;
+    case QEvent::ChildRemoved: followGridWindow(); break;
+    case QEvent::FontChange: followFont(); break;
+    case QEvent::StyleChange: hintMayHaveChanged(); break;
+    default: break;
   }
   return QWidget::event(e);
 }
 
-bool SmartGridWidget::eventFilter(QObject* watched, QEvent* e) {
-  if (FGrid && IsInput(e->type()) && watched->isWidgetType() && isAncestorOf(static_cast<QWidget*>(watched)))
-    relayEvents();
-  return QWidget::eventFilter(watched, e);
+// The keys of the grid's tables and typing, while the grid acts on keys.
+// Alt plays no part in the tables; with Alt a character is a menu's.
+bool SmartGridWidget::gridAnswers(const QKeyEvent* e) const {
+  if (!FGrid) return false;
+  if (const Word Key = VirtualKey(e->key())) return FGrid->AnswersKey(Key, ShiftOf(e->modifiers()));
+  if (!FGrid->Enabled() || FGrid->ColCount() == 0 || FGrid->RowCount() <= 0) return false;
+  if (e->key() == Qt::Key_Backspace) return true;
+  if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+  const QString Text = e->text();
+  return !Text.isEmpty() && Text.front().isPrint();
 }
 
 // What the grid did not take comes up from its window: keep the grid's keys.
 void SmartGridWidget::keyPressEvent(QKeyEvent* e) {
-  if (GridAnswers(FGrid, e))
+  if (gridAnswers(e))
     e->accept();
   else
     QWidget::keyPressEvent(e);
@@ -219,35 +232,70 @@ void SmartGridWidget::resizeEvent(QResizeEvent* e) {
   if (FGrid) FGrid->SetBounds(0, 0, width(), height());
 }
 
-void SmartGridWidget::relayEvents() const {
-  if (!FGrid) return;
-  QPointer<SmartGridWidget> Self(const_cast<SmartGridWidget*>(this));
-  Relay(FGrid->OnColRowChanged, [Self](TObject*, int Col, int Row) {
-    if (Self) Q_EMIT Self->currentCellChanged(Col, Row);
-  });
-  Relay(FGrid->OnCellChange, [Self](TObject*, int Col, int Row, std::string& Str) {
-    if (Self) Q_EMIT Self->cellChanged(Col, Row, FromUtf8(Str));
-  });
-  Relay(FGrid->OnCellAssignment, [Self](TObject*, int Col, int Row, std::string& Str) {
-    if (Self) Q_EMIT Self->cellAssigned(Col, Row, FromUtf8(Str));
-  });
-  Relay(FGrid->OnInsertRow, [Self](TObject*, int Row) {
-    if (Self) Q_EMIT Self->rowInserted(Row);
-  });
-  Relay(FGrid->OnDeleteRow, [Self](TObject*, int Row) {
-    if (Self) Q_EMIT Self->rowDeleted(Row);
-  });
-  Relay(FGrid->OnHeaderClick, [Self](TObject*, int Col, TMouseButton Button, TShiftState Shift) {
-    if (Self) Q_EMIT Self->headerClicked(Col, QtButton(Button), QtModifiers(Shift));
-  });
-  Relay(FGrid->OnGutterClick, [Self](TObject*, int Row, TMouseButton Button, TShiftState Shift) {
-    if (Self) Q_EMIT Self->gutterClicked(Row, QtButton(Button), QtModifiers(Shift));
-  });
+// A receiver deleted leaves the flag set; the next cell written finds the
+// signal unheard and clears it.
+void SmartGridWidget::connectNotify(const QMetaMethod& signal) {
+  if (signal == CellChangedSignal()) FCellChangedHeard = true;
 }
 
-void SmartGridWidget::gridFreed() {
+void SmartGridWidget::disconnectNotify(const QMetaMethod& signal) {
+  if (signal == CellChangedSignal() || !signal.isValid()) FCellChangedHeard = isSignalConnected(CellChangedSignal());
+}
+
+// ---------------------------------------------------------------------------
+// The grid's notices
+
+void SmartGridWidget::ColRowChanged() {
+  const int Row = FGrid->CurRow(), Column = FGrid->CurCol();
+  if (Row == FShownRow && Column == FShownColumn && !FShifted) return;
+  const int PreviousRow = std::exchange(FShownRow, Row), PreviousColumn = std::exchange(FShownColumn, Column);
+  FShifted = false;
+  Q_EMIT currentCellChanged(Row, Column, PreviousRow, PreviousColumn);
+}
+
+void SmartGridWidget::CurrentCellShifted() { FShifted = true; }
+
+void SmartGridWidget::CellEdited(int Col, int Row) {
+  if (!FCellChangedHeard) return;
+  if (!isSignalConnected(CellChangedSignal())) {
+    FCellChangedHeard = false;
+    return;
+  }
+  Q_EMIT cellChanged(Row, Col);
+}
+
+void SmartGridWidget::CellAssigned(int Col, int Row, const std::string& Text) {
+  static const QMetaMethod Signal = QMetaMethod::fromSignal(&SmartGridWidget::cellAssigned);
+  if (isSignalConnected(Signal)) Q_EMIT cellAssigned(Row, Col, FromUtf8(Text));
+}
+
+void SmartGridWidget::RowInserted(int Row) { Q_EMIT rowInserted(Row); }
+
+void SmartGridWidget::RowDeleted(int Row) { Q_EMIT rowDeleted(Row); }
+
+void SmartGridWidget::HeaderClicked(int Col, TMouseButton Button, TShiftState Shift) {
+  Q_EMIT headerClicked(Col, QtButton(Button), QtModifiers(Shift));
+}
+
+void SmartGridWidget::GutterClicked(int Row, TMouseButton Button, TShiftState Shift) {
+  Q_EMIT gutterClicked(Row, QtButton(Button), QtModifiers(Shift));
+}
+
+void SmartGridWidget::LayoutChanged() { hintMayHaveChanged(); }
+
+void SmartGridWidget::GridGoing() {
   FGrid = nullptr;
   followGridWindow();
+  hintMayHaveChanged();
+}
+
+// ---------------------------------------------------------------------------
+
+void SmartGridWidget::hintMayHaveChanged() {
+  const QSize Hint = sizeHint();
+  if (Hint == FHint) return;
+  FHint = Hint;
+  updateGeometry();
 }
 
 // The focus given to this widget (Tab, setFocus, a place in setTabOrder)
@@ -257,4 +305,20 @@ void SmartGridWidget::followGridWindow() {
   QWidget* Client = FGrid && FGrid->HandleAllocated() ? FGrid->ClientWidget() : nullptr;
   if (focusProxy() != Client) setFocusProxy(Client);
   setFocusPolicy(Client ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// Qt's rule for fonts: the widget's font, as Qt resolves it from the parents
+// and the application, is the grid's, unless the program gave the grid (or
+// its header, gutter or footer) a font of its own.
+void SmartGridWidget::followFont() {
+  if (!FGrid) return;
+  TFont* Fonts[] = {&FGrid->Font(), &FGrid->HeaderFont(), &FGrid->GutterFont(), &FGrid->FooterFont()};
+  for (std::size_t I = 0; I < FGivenFonts.size(); ++I) {
+    if (!Fonts[I]->IsEqual(FGivenFonts[I])) continue;  // the program's own
+    TFont Wanted;
+    Wanted.Assign(Fonts[I]);
+    TakeQtFont(Wanted, font(), logicalDpiY());
+    FGivenFonts[I].Assign(&Wanted);
+    Fonts[I]->Assign(&Wanted);
+  }
 }

@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 
+#include <climits>
 #include <functional>
 
 #include "CaseNames.h"
@@ -415,17 +416,17 @@ TEST_F(WidgetTest, SignalsFollowTheGridsEventsAndTheProgramsHandlersStillRun) {
   Grid->OnInsertRow = [&](TObject*, int Row) { Log.push_back("insert " + std::to_string(Row)); };
 
   Click(C, Cell);
-  ASSERT_GE(Current.count(), 1);
-  EXPECT_EQ(Current.last(), (QList<QVariant>{1, 2}));
+  ASSERT_EQ(Current.count(), 1);
+  EXPECT_EQ(Current.last(), (QList<QVariant>{2, 1, 0, 0}));
 
   Type(C, QString::fromUtf8("\xC3\xBC"));
   ASSERT_EQ(Changed.count(), 1);
-  EXPECT_EQ(Changed[0], (QList<QVariant>{1, 2, QString::fromUtf8("\xC3\xBC!")}));
+  EXPECT_EQ(Changed[0], (QList<QVariant>{2, 1}));
   EXPECT_EQ(Grid->Cells(1, 2), "\xC3\xBC!");
 
   KeyToFocus(Qt::Key_Return);
   ASSERT_EQ(Assigned.count(), 1);
-  EXPECT_EQ(Assigned[0], (QList<QVariant>{1, 2, QString::fromUtf8("\xC3\xBC!")}));
+  EXPECT_EQ(Assigned[0], (QList<QVariant>{2, 1, QString::fromUtf8("\xC3\xBC!")}));
 
   KeyToFocus(Qt::Key_Insert);
   ASSERT_EQ(Inserted.count(), 1);
@@ -463,14 +464,14 @@ TEST_F(WidgetTest, AFailingSlotIsReportedAndTheGridGoesOn) {
 TEST_F(WidgetTest, TextsAsQStringOverTheGridsUtf8) {
   SmartGridWidget Table;
   Table.grid()->SetColCount(2);
-  Table.setText(1, 4, QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"));
+  Table.setText(4, 1, QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"));  // row 4, column 1
   EXPECT_EQ(Table.grid()->Cells(1, 4), "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80");
-  EXPECT_EQ(Table.text(1, 4), QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"));
+  EXPECT_EQ(Table.text(4, 1), QString::fromUtf8("\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80"));
   Table.grid()->SetCells(0, 0, "a\xFF");
   EXPECT_EQ(Table.text(0, 0), QString::fromUtf8("a\xEF\xBF\xBD"));
-  for (auto [C, R] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 5}}) {
-    EXPECT_EQ(Table.text(C, R), QString());
-    Table.setText(C, R, "x");  // nothing happens
+  for (auto [R, C] : {std::pair{0, -1}, {-1, 0}, {0, 2}, {5, 0}, {INT_MIN, INT_MIN}, {INT_MAX, 0}}) {
+    EXPECT_EQ(Table.text(R, C), QString());
+    Table.setText(R, C, "x");  // nothing happens
   }
 }
 
