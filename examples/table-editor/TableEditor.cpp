@@ -74,10 +74,12 @@ TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
   Grid->SetGutterKind(gkNumber);
   Grid->SetDefColWidth(100);
   Grid->SetAutoAddRow(true);
-  connect(FTable, &SmartGridWidget::currentCellChanged, this, &TTableEditor::ShowCurrentCell);
-  connect(FTable, &SmartGridWidget::cellChanged, this, [this](int Col, int Row, const QString& Text) {
+  connect(FTable, &SmartGridWidget::currentCellChanged, this,
+          [this](int Row, int Column) { ShowCurrentCell(Column, Row); });
+  connect(FTable, &SmartGridWidget::cellChanged, this, [this](int Row, int Column) {
     MarkModified();
-    if (Col == FTable->grid()->CurCol() && Row == FTable->grid()->CurRow()) ShowCellText(Col, Row, Text);
+    if (Row == FTable->currentRow() && Column == FTable->currentColumn())
+      ShowCellText(Column, Row, FTable->text(Row, Column));
   });
   connect(FTable, &SmartGridWidget::rowInserted, this, [this](int Row) {
     FDocument->RowInserted(Row);
@@ -287,7 +289,7 @@ void TTableEditor::ShowCurrentCell(int Col, int Row) {
     return;
   }
   FPosition->setText(tr("Column %1, row %2").arg(Utf8(ColumnName(Col))).arg(Row + 1));
-  ShowCellText(Col, Row, FTable->text(Col, Row));
+  ShowCellText(Col, Row, FTable->text(Row, Col));
 }
 
 void TTableEditor::ShowCellText(int Col, int Row, const QString& Text) {
