@@ -21,12 +21,12 @@ int main(int argc, char** argv) {
   Grid->SetColCount(3);
   Grid->SetRowCount(100);
   Grid->Columns()[0]->SetTitle("Name");
-  Table->setText(0, 0, QString::fromUtf8("Zürich"));
-  QObject::connect(Table, &SmartGridWidget::currentCellChanged, &Window, [&Window](int Col, int Row) {
-    Window.statusBar()->showMessage(QString("Column %1, row %2").arg(Col + 1).arg(Row + 1));
+  Table->setText(0, 0, QString::fromUtf8("Zürich"));  // row, column, as in QTableWidget
+  QObject::connect(Table, &SmartGridWidget::currentCellChanged, &Window, [&Window](int Row, int Column) {
+    Window.statusBar()->showMessage(QString("Row %1, column %2").arg(Row + 1).arg(Column + 1));
   });
-  QObject::connect(Table, &SmartGridWidget::cellChanged, &Window, [&Window](int, int, const QString& Text) {
-    Window.setWindowTitle("Last edit: " + Text);
+  QObject::connect(Table, &SmartGridWidget::cellChanged, &Window, [&Window, Table](int Row, int Column) {
+    Window.setWindowTitle("Last edit: " + Table->text(Row, Column));
   });
 
   Window.resize(640, 400);

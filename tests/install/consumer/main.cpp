@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   Grid->SetColCount(3);
   Grid->SetRowCount(20);
   Grid->Columns()[0]->SetTitle("Name");
-  QObject::connect(Table, &SmartGridWidget::currentCellChanged, &Window, [&Window](int Col, int Row) {
-    Window.statusBar()->showMessage(QString("Column %1, row %2").arg(Col + 1).arg(Row + 1));
+  QObject::connect(Table, &SmartGridWidget::currentCellChanged, &Window, [&Window](int Row, int Column) {
+    Window.statusBar()->showMessage(QString("Column %1, row %2").arg(Column + 1).arg(Row + 1));
   });
   Window.resize(700, 400);
   Window.show();
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   Check(Grid->CurCol() == 1 && Grid->CurRow() == 2, "a click did not make the cell current");
 
   QTest::keyClicks(Client, "hi");
-  Check(Table->text(1, 2) == "hi", "typing did not reach the cell");
+  Check(Table->text(2, 1) == "hi", "typing did not reach the cell");
   QTest::keyClick(Client, Qt::Key_Down);
   QTest::keyClick(Client, Qt::Key_Right);
   Check(Grid->CurCol() == 2 && Grid->CurRow() == 3, "the arrow keys did not move the current cell");
