@@ -5,6 +5,7 @@
 #include <QClipboard>
 
 #include "BenchSupport.h"
+#include "SmartGridWidget.h"
 
 namespace {
 
@@ -44,6 +45,35 @@ void PasteGrid(benchmark::State& State, int UndoLimit) {
     FinishPainting();
   }
   if (B.Grid->ReadCell(PastedColumns - 1, PastedRows - 1).empty()) State.SkipWithError("nothing was pasted");
+}
+
+// The same paste into the grid of a SmartGridWidget of the same size, with no
+// slot connected or with one on cellChanged: what the widget adds to the grid.
+void PasteWidget(benchmark::State& State, bool Connected) {
+  SmartGridWidget Table;
+  Table.resize(ViewWidth, ViewHeight);
+  TvxSmartGrid* Grid = Table.grid();
+  Grid->SetBorderStyle(bsNone);
+  Grid->SetColCount(PastedColumns);
+  Grid->SetRowCount(PastedRows);
+  Table.show();
+  long long Changes = 0;
+  if (Connected) QObject::connect(&Table, &SmartGridWidget::cellChanged, [&Changes](int, int) { ++Changes; });
+  const std::string Texts[] = {PastedText('r'), PastedText('R')};
+  Clipboard()->SetAsText(PastedText('x'));
+  Grid->PasteFromClipboard();
+  FinishPainting();
+  int Turn = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Clipboard()->SetAsText(Texts[Turn]);
+    Turn = 1 - Turn;
+    State.ResumeTiming();
+    Grid->PasteFromClipboard();
+    FinishPainting();
+  }
+  if (Grid->ReadCell(PastedColumns - 1, PastedRows - 1).empty()) State.SkipWithError("nothing was pasted");
+  if (Connected && Changes == 0) State.SkipWithError("the slot heard nothing");
 }
 
 // The lines split at line breaks and tabs straight into the vectors, then
@@ -103,6 +133,11 @@ BENCHMARK_CAPTURE(PasteGrid, Undo, GridDefault::UndoLimit)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PasteGrid, NoUndo, 0)->Name("PasteNoUndo/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteWidget, NoSlot, false)->Name("Paste/Widget")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PasteWidget, Slot, true)
+    ->Name("Paste/WidgetWithSlot")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteLazyModel)->Name("Paste/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteWideLines)->Name("PasteWideLines/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyRows)->Name("CopyRows/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);

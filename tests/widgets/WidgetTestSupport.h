@@ -63,6 +63,8 @@ protected:
     return Table;
   }
 
+public:
+  // Real input, also for tables of cases outside the fixture.
   static QWidget* Client(SmartGridWidget* T) { return T->grid()->ClientWidget(); }
 
   // The centre of a cell in the grid's client coordinates.
@@ -90,5 +92,6 @@ protected:
     QTest::keyClick(Focus->window()->windowHandle(), K, M);
   }
 
+protected:
   QPointer<QWidget> Window;
 };

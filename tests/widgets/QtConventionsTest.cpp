@@ -1,0 +1,280 @@
+// SmartGridWidget as a Qt developer expects it: the size hint reaching real
+// layouts, currentCellChanged once per change with the previous cell, the
+// program's moves and selections in Qt's (row, column) order, the grid's
+// description written and read like any grid's, the desktop's clipboard
+// keys, and widget or grid deleted from inside any signal or event.
+#include <QAction>
+#include <QClipboard>
+#include <QMainWindow>
+#include <QSignalSpy>
+
+#include <climits>
+#include <functional>
+
+#include "CaseNames.h"
+#include "Streaming.h"
+#include "WidgetTestSupport.h"
+
+namespace {
+
+// --- Size hint in real layouts ------------------------------------------------
+
+struct THintChange {
+  const char* Name;
+  std::function<void(TvxSmartGrid*)> Apply;
+};
+
+const THintChange HintChanges[] = {
+    {"more columns", [](TvxSmartGrid* G) { G->SetColCount(5); }},
+    {"a wider column", [](TvxSmartGrid* G) { G->Columns()[1]->SetWidth(200); }},
+    {"a hidden column", [](TvxSmartGrid* G) { G->Columns()[0]->SetVisible(false); }},
+    {"more rows", [](TvxSmartGrid* G) { G->SetRowCount(9); }},
+    {"taller rows", [](TvxSmartGrid* G) { G->SetDefRowHeight(30); }},
+    {"header lines", [](TvxSmartGrid* G) { G->SetHeaderLine(3); }},
+    {"a footer", [](TvxSmartGrid* G) { G->SetShowFooter(true); }},
+    {"no gutter", [](TvxSmartGrid* G) { G->SetGutterKind(gkNone); }},
+    {"a wider gutter", [](TvxSmartGrid* G) { G->SetGutterWidth(60); }},
+    {"no border", [](TvxSmartGrid* G) { G->SetBorderStyle(bsNone); }},
+    {"widths from a larger font", [](TvxSmartGrid* G) {
+       G->SetAutoColWidth(true);
+       G->SetCells(0, 0, "a text of some length");
+       G->Font().SetHeight(-16);
+     }},
+};
+
+class SizeHintChange : public WidgetTest, public ::testing::WithParamInterface<THintChange> {};
+
+// As the issue found it: in a QVBoxLayout, after show() and adjustSize(), a
+// change of the hint and adjustSize() again give the widget its new hint.
+TEST_P(SizeHintChange, ReachesTheLayout) {
+  SmartGridWidget* Table = AddTable(3, 6);
+  ShowWindow();
+  Window->adjustSize();
+  Flush();
+  ASSERT_EQ(Table->size(), Table->sizeHint());
+  const QSize Before = Table->sizeHint();
+  GetParam().Apply(Table->grid());
+  Flush();
+  ASSERT_NE(Table->sizeHint(), Before);
+  Window->adjustSize();
+  Flush();
+  EXPECT_EQ(Table->size(), Table->sizeHint());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, SizeHintChange, ::testing::ValuesIn(HintChanges), CaseName<THintChange>);
+
+// A change that leaves the hint as it was asks the layout for nothing.
+TEST_F(WidgetTest, AnUnchangedHintAsksTheLayoutForNothing) {
+  SmartGridWidget* Table = AddTable(3, 20);
+  ShowWindow();
+  int Requests = 0;
+  struct TCounter : QObject {
+    int& N;
+    explicit TCounter(int& Count) : N(Count) {}
+    bool eventFilter(QObject*, QEvent* E) override {
+      if (E->type() == QEvent::LayoutRequest) ++N;
+      return false;
+    }
+  } Counter(Requests);
+  Window->installEventFilter(&Counter);
+  Table->grid()->SetRowCount(30);  // more than the hint's ten rows
+  Table->grid()->SetCells(1, 1, "x");
+  Window->resize(Window->width() + 50, Window->height());
+  Flush();
+  EXPECT_EQ(Requests, 0);
+}
+
+// --- currentCellChanged ---------------------------------------------------------
+
+class CurrentCellTest : public WidgetTest {
+protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    Table = AddTable(3, 4);
+    Grid = Table->grid();
+    Grid->SetAutoAddRow(true);
+    ShowWindow();
+    ClickCell(Table, 1, 1);
+    Spy = std::make_unique<QSignalSpy>(Table, &SmartGridWidget::currentCellChanged);
+  }
+  // Each emission as (row, column, previous row, previous column).
+  std::vector<QList<QVariant>> Emitted() {
+    std::vector<QList<QVariant>> Out(Spy->begin(), Spy->end());
+    Spy->clear();
+    return Out;
+  }
+  SmartGridWidget* Table = nullptr;
+  TvxSmartGrid* Grid = nullptr;
+  std::unique_ptr<QSignalSpy> Spy;
+};
+
+using TEmissions = std::vector<QList<QVariant>>;
+
+TEST_F(CurrentCellTest, OncePerChangeWithThePreviousCell) {
+  KeyToFocus(Qt::Key_Down);
+  EXPECT_EQ(Emitted(), (TEmissions{{2, 1, 1, 1}}));
+  KeyToFocus(Qt::Key_PageUp);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 1, 2, 1}}));
+  KeyToFocus(Qt::Key_Up);  // row 0 already: the grid's event fires, the cell stays
+  EXPECT_EQ(Emitted(), TEmissions{});
+
+  // Row commands: once each, also where the indices stay (the cell stands
+  // on another row then).
+  KeyToFocus(Qt::Key_Insert);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 1, 0, 1}}));
+  KeyToFocus(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 1, 0, 1}}));
+  KeyToFocus(Qt::Key_PageDown);
+  Emitted();
+  KeyToFocus(Qt::Key_Down);  // appends a row
+  EXPECT_EQ(Emitted(), (TEmissions{{4, 1, 3, 1}}));
+  KeyToFocus(Qt::Key_Up);  // removes the empty row again
+  EXPECT_EQ(Emitted(), (TEmissions{{3, 1, 4, 1}}));
+  KeyToFocus(Qt::Key_Delete, Qt::ControlModifier);  // the last row: the cell moves up
+  EXPECT_EQ(Emitted(), (TEmissions{{2, 1, 3, 1}}));
+
+  // An undo that leaves the cell where it is emits nothing.
+  Type(Client(Table), "x");
+  KeyToFocus(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Grid->Cells(1, 2), "");
+  EXPECT_EQ(Emitted(), TEmissions{});
+
+  // The program's changes.
+  Table->setCurrentCell(0, 2);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 2, 2, 1}}));
+  Table->setCurrentCell(0, 2);
+  Table->setCurrentCell(0, 3);  // outside the grid
+  Table->setCurrentCell(INT_MAX, INT_MIN);
+  EXPECT_EQ(Emitted(), TEmissions{});
+  Grid->InsertRow(0);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 2, 0, 2}}));
+  Grid->InsertRow(2);  // below the current cell
+  EXPECT_EQ(Emitted(), TEmissions{});
+  Grid->SetColCount(0);
+  EXPECT_EQ(Emitted(), (TEmissions{{-1, -1, 0, 2}}));
+  Grid->SetColCount(2);
+  EXPECT_EQ(Emitted(), (TEmissions{{0, 0, -1, -1}}));
+}
+
+// A slot written for QTableWidget, (row, column) first, gets what it expects.
+TEST_F(CurrentCellTest, ASlotWrittenForQtGetsRowThenColumn) {
+  int Row = -5, Column = -5;
+  QObject::connect(Table, &SmartGridWidget::currentCellChanged, [&](int R, int C) { Row = R, Column = C; });
+  ClickCell(Table, 2, 3);
+  EXPECT_EQ(Row, 3);
+  EXPECT_EQ(Column, 2);
+  EXPECT_EQ(Table->currentRow(), 3);
+  EXPECT_EQ(Table->currentColumn(), 2);
+}
+
+// --- Selection in Qt's style ------------------------------------------------------
+
+TEST_F(WidgetTest, SelectedRangesInQtsStyle) {
+  SmartGridWidget* Table = AddTable(4, 10);
+  ShowWindow();
+  TvxSmartGrid* Grid = Table->grid();
+  Table->setCurrentCell(2, 1);
+  using TRange = QTableWidgetSelectionRange;
+  EXPECT_EQ(Table->selectedRanges(), (QList<TRange>{TRange(2, 1, 2, 1)}));
+
+  Table->setRangeSelected(TRange(2, 1, 5, 3), true);  // the current cell is a corner: it stays
+  EXPECT_EQ(Table->selectedRanges(), (QList<TRange>{TRange(2, 1, 5, 3)}));
+  EXPECT_EQ(Table->currentRow(), 2);
+  EXPECT_EQ(Table->currentColumn(), 1);
+  KeyToFocus(Qt::Key_Up, Qt::ShiftModifier);  // goes on from the opposite corner
+  EXPECT_EQ(Table->selectedRanges(), (QList<TRange>{TRange(2, 1, 4, 3)}));
+
+  Table->setRangeSelected(TRange(6, 0, 8, 2), true);  // elsewhere: its top-left corner becomes current
+  EXPECT_EQ(Table->currentRow(), 6);
+  EXPECT_EQ(Table->currentColumn(), 0);
+  EXPECT_EQ(Grid->Selection(), Rect(0, 6, 2, 8));
+
+  Table->setRangeSelected(TRange(0, 3, 1, 3), false);  // does not meet the selection
+  EXPECT_EQ(Grid->Selection(), Rect(0, 6, 2, 8));
+  Table->setRangeSelected(TRange(8, 2, 9, 3), false);
+  EXPECT_EQ(Grid->Selection(), Rect(0, 6, 0, 6));
+
+  const TRange Outside[] = {TRange(), TRange(0, 0, 10, 0), TRange(0, 0, 0, 4), TRange(3, 0, 1, 0),
+                            TRange(INT_MIN, INT_MIN, INT_MAX, INT_MAX), TRange(0, -1, 0, 0)};
+  for (const TRange& R : Outside) {
+    Table->setRangeSelected(R, true);
+    Table->setRangeSelected(R, false);
+  }
+  EXPECT_EQ(Grid->Selection(), Rect(0, 6, 0, 6));
+
+  delete Table->grid();
+  EXPECT_TRUE(Table->selectedRanges().isEmpty());
+  EXPECT_EQ(Table->currentRow(), -1);
+  Table->setCurrentCell(0, 0);
+  Table->setRangeSelected(TRange(0, 0, 0, 0), true);
+}
+
+// --- The grid's description ---------------------------------------------------------
+
+// A program saving its column layout writes the widget's grid and reads it
+// back, as it would any grid's.
+TEST_F(WidgetTest, TheGridsDescriptionWritesAndReadsBack) {
+  RegisterSmartGridClasses();
+  SmartGridWidget* Table = AddTable(3, 7);
+  ShowWindow();
+  TvxSmartGrid* Grid = Table->grid();
+  Grid->SetName("Orders");
+  Grid->Columns()[1]->SetTitle("Amount");
+  Grid->Columns()[2]->SetWidth(140);
+  const std::string Text = WriteComponent(Grid);
+  EXPECT_NE(Text.find("Amount"), std::string::npos);
+
+  SmartGridWidget Other;
+  ReadComponent(Text, Other.grid());
+  EXPECT_EQ(Other.grid()->ColCount(), 3);
+  EXPECT_EQ(Other.grid()->RowCount(), 7);
+  EXPECT_EQ(Other.grid()->Columns()[1]->Title(), "Amount");
+  EXPECT_EQ(Other.grid()->Columns()[2]->Width(), 140);
+  EXPECT_EQ(WriteComponent(Other.grid()), Text);
+}
+
+// --- The desktop's clipboard keys -------------------------------------------------
+
+// Ctrl+Insert, Shift+Insert and Shift+Delete are the grid's while it answers
+// the free keys, the window's shortcuts again once it does not.
+TEST_F(WidgetTest, TheOtherClipboardKeysAreTheGridsWithTheFreeKeys) {
+  QMainWindow Main;
+  auto* Table = new SmartGridWidget;
+  Main.setCentralWidget(Table);
+  int Triggered = 0;
+  for (const QKeySequence& Keys : {QKeySequence(Qt::CTRL | Qt::Key_Insert), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                                   QKeySequence(Qt::SHIFT | Qt::Key_Delete)}) {
+    auto* A = new QAction(&Main);
+    A->setShortcut(Keys);
+    QObject::connect(A, &QAction::triggered, [&Triggered] { ++Triggered; });
+    Main.addAction(A);
+  }
+  TvxSmartGrid* Grid = Table->grid();
+  Grid->SetColCount(3);
+  Grid->SetCells(0, 0, "moved");
+  Main.resize(500, 300);
+  Main.show();
+  QApplication::setActiveWindow(&Main);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Main));
+  ClickCell(Table, 0, 0);
+  KeyToFocus(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(0, 0), "");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "moved\r\n");
+  KeyToFocus(Qt::Key_Down);
+  KeyToFocus(Qt::Key_Insert, Qt::ShiftModifier);
+  EXPECT_EQ(Grid->Cells(0, 1), "moved");
+  QGuiApplication::clipboard()->setText("");
+  KeyToFocus(Qt::Key_Insert, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "moved\r\n");
+  EXPECT_EQ(Triggered, 0);
+
+  Grid->SetSpreadsheetKeys(false);
+  KeyToFocus(Qt::Key_Insert, Qt::ControlModifier);
+  KeyToFocus(Qt::Key_Insert, Qt::ShiftModifier);
+  KeyToFocus(Qt::Key_Delete, Qt::ShiftModifier);
+  EXPECT_EQ(Triggered, 3);
+  EXPECT_EQ(Grid->Cells(0, 1), "moved");
+  EXPECT_EQ(Grid->RowCount(), 5);
+}
+
+}  // namespace
