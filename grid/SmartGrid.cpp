@@ -86,14 +86,14 @@ bool TvxSmartGrid::InUse() const {
 }
 
 // What the program sees of a delete at once: the listener told, no more
-// events, the window gone, and the grid no longer its owner's or parent's.
+// events, the window out of sight (destroyed with the grid: it may be
+// painting now), and the grid no longer its owner's or parent's.
 void TvxSmartGrid::Retire() {
   FRetired = true;
   if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
   SetMouseCapture(false);
   SetParentWindow(nullptr);
   SetParent(nullptr);
-  DestroyHandle();
   if (Owner()) Owner()->RemoveComponent(this);
 }
 
