@@ -96,7 +96,7 @@ TPoint TvxSmartGrid::AccessibleCurrentCell() const {
 
 bool TvxSmartGrid::AccessibleCellEditable(int, int Column) const {
   const int Col = GridColumnOf(Column);
-  return FEnabled && !FReadOnly && Col >= 0 && !FColumns->Items(Col)->ReadOnly();
+  return ActsEnabled() && !FReadOnly && Col >= 0 && !FColumns->Items(Col)->ReadOnly();
 }
 
 TWinControl* TvxSmartGrid::AccessibleEditor() const {

@@ -22,7 +22,7 @@ void TvxSmartGrid::TypeCharacter(TUTF8Char& Key) {
 // One typed character into TypedText by the typing rules: true when it was
 // taken and the current cell is to be written.
 bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
-  if (!FEnabled || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return false;
+  if (!ActsEnabled() || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return false;
   const int Col = FCurCol, Row = FCurRow;
   if (!IsCurrentCell(Col, Row)) return false;
   const std::uint32_t Code = CharCode(Key);

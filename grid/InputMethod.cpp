@@ -42,7 +42,7 @@ void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
 // Composing starts as a keystroke does (the editor closes); a cell that
 // cannot be typed into shows nothing.
 void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
-  const bool Typable = FEnabled && !FReadOnly && FRowCount > 0 && CellExists(FCurCol, FCurRow) &&
+  const bool Typable = ActsEnabled() && !FReadOnly && FRowCount > 0 && CellExists(FCurCol, FCurRow) &&
                        !FColumns->Items(FCurCol)->ReadOnly();
   const std::string Shown = Typable ? PreEdit : std::string();
   if (Shown.empty() && FPreEdit.empty()) return;

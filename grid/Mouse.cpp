@@ -12,7 +12,7 @@
 
 void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FRetired) return;
-  if (!FEnabled) {
+  if (!ActsEnabled()) {
     TCustomPanel::MouseDown(Button, Shift, X, Y);
     return;
   }
@@ -73,7 +73,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 
 void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
   if (FRetired) return;
-  if (!FEnabled) {
+  if (!ActsEnabled()) {
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
     // Hovering picks the mode; over a column's border it remembers the column.

@@ -61,7 +61,7 @@ void TvxSmartGrid::Paint() {
     // The frame covers its whole ring inside the cell area, over whatever
     // the cells and the fills drew there.
     C.SetClipRegion(V);
-    if (FEnabled) DrawSelectionFrame(G);
+    if (ActsEnabled()) DrawSelectionFrame(G);
   }
   // Unclipped and in this order: the header covers gutter blocks reaching
   // into it, the footer covers rows and gutter blocks, the corners cover
@@ -97,7 +97,7 @@ bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
 TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   TColor C = FColumns->Items(Col)->Color();
   if (Row % 2 != 0 && C == FColor) C = FAlternateColor;
-  if (FEnabled && InRange(FSelection, Col, Row) && !(Col == FCurCol && Row == FCurRow))
+  if (ActsEnabled() && InRange(FSelection, Col, Row) && !(Col == FCurCol && Row == FCurRow))
     C = ShownSelectionColor(FSelectionColor);
   return C;
 }
@@ -106,10 +106,11 @@ TColor TvxSmartGrid::CellColor(int Col, int Row) const {
 // the column's font (dimmed while the grid is disabled), the cell's colour.
 void TvxSmartGrid::PrepareCellCanvas(int Col, int Row) {
   TCanvas& C = Canvas();
+  const bool Dimmed = !ActsEnabled();
   C.Font().Assign(&FColumns->Items(Col)->Font());
-  if (!FEnabled) C.Font().SetColor(FGridColor);
+  if (Dimmed) C.Font().SetColor(FGridColor);
   C.Brush().SetColor(CellColor(Col, Row));
-  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), !FEnabled));
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), Dimmed));
 }
 
 // False when an owner-draw handler changed the columns.
@@ -185,8 +186,9 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   C.Pen().SetColor(FFlat ? FHeaderDarkColor : Black);
   C.Brush().SetColor(FHeaderColor);
   C.Font().Assign(&AFont);
-  if (!FEnabled) C.Font().SetColor(FHeaderDarkColor);
-  C.Font().SetColor(ReadableTextColor(C.Font().Color(), FHeaderColor, !FEnabled));
+  const bool Dimmed = !ActsEnabled();
+  if (Dimmed) C.Font().SetColor(FHeaderDarkColor);
+  C.Font().SetColor(ReadableTextColor(C.Font().Color(), FHeaderColor, Dimmed));
   if (Event) {
     bool Handled = false;
     Event(this, &C, R, S, Handled);

@@ -130,6 +130,9 @@ public:
   // --- Published properties ------------------------------------------------
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value);
+  // Enabled, and not kept from input by Qt (a disabled widget above the
+  // grid's window): what the handlers and the look go by.
+  bool ActsEnabled() const { return FEnabled && WindowEnabled(); }
   int ColCount() const { return FColumns->Count(); }
   void SetColCount(int Value);
   int RowCount() const { return FRowCount; }

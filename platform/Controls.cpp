@@ -574,6 +574,8 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::Focused() const { return FHost && FHost->FocusWidget()->hasFocus(); }
 
+bool TWinControl::WindowEnabled() const { return !FHost || FHost->Widget()->isEnabled(); }
+
 // ---------------------------------------------------------------------------
 // Client area and scroll bars
 

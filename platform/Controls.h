@@ -242,6 +242,9 @@ public:
   void SetTabStop(bool Value);
   void SetFocus();
   bool Focused() const;
+  // False while Qt keeps the window from input: a widget above it is
+  // disabled (a window not made yet counts as enabled).
+  bool WindowEnabled() const;
   bool CanFocus() const;
 
   // The client area, where children sit and where mouse and paint coordinates

@@ -201,6 +201,10 @@ bool SmartGridWidget::event(QEvent* e) {
     case QEvent::ChildAdded:
     case QEvent::ChildRemoved: followGridWindow(); break;
     case QEvent::FontChange: followFont(); break;
+    case QEvent::EnabledChange:
+      // A widget above turned the grid off or on: it shows it at once.
+      if (FGrid) FGrid->Invalidate();
+      break;
     case QEvent::StyleChange: hintMayHaveChanged(); break;
     default: break;
   }

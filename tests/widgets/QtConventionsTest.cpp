@@ -5,6 +5,8 @@
 // keys, and widget or grid deleted from inside any signal or event.
 #include <QAction>
 #include <QClipboard>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalSpy>
 
@@ -82,6 +84,53 @@ TEST_F(WidgetTest, AnUnchangedHintAsksTheLayoutForNothing) {
   Window->resize(Window->width() + 50, Window->height());
   Flush();
   EXPECT_EQ(Requests, 0);
+}
+
+// --- Enabled as Qt says ----------------------------------------------------------
+
+// A disabled widget above the grid makes it look as its own Enabled False
+// makes it look, and it takes no input; the grid's Enabled keeps its value.
+TEST_F(WidgetTest, ADisabledAncestorMakesTheGridLookAndActDisabled) {
+  auto* Layout = new QVBoxLayout(Window);
+  auto* Group = new QGroupBox("group");
+  auto* Inside = new QVBoxLayout(Group);
+  SmartGridWidget* Tables[2];
+  for (SmartGridWidget*& T : Tables) {
+    T = new SmartGridWidget;
+    T->setFixedSize(300, 150);
+    T->grid()->SetColCount(3);
+    T->grid()->SetGutterKind(gkNumber);
+    T->grid()->Columns()[0]->SetTitle("Name");
+    T->setText(1, 0, "text");
+  }
+  Inside->addWidget(Tables[0]);
+  Layout->addWidget(Group);
+  Layout->addWidget(Tables[1]);
+  auto* Other = new QLineEdit;
+  Layout->addWidget(Other);
+  ShowWindow();
+  Other->setFocus();
+  auto Shown = [](SmartGridWidget* T) {
+    WidgetTest::Flush();
+    return Client(T)->grab().toImage();
+  };
+  ASSERT_EQ(Shown(Tables[0]), Shown(Tables[1]));
+  Tables[1]->grid()->SetEnabled(false);
+  ASSERT_NE(Shown(Tables[0]), Shown(Tables[1]));
+
+  Group->setEnabled(false);
+  EXPECT_EQ(Shown(Tables[0]), Shown(Tables[1]));
+  EXPECT_TRUE(Tables[0]->grid()->Enabled());
+  EXPECT_FALSE(Tables[0]->grid()->ActsEnabled());
+  ClickCell(Tables[0], 2, 3);
+  EXPECT_EQ(Tables[0]->grid()->CurRow(), 0);
+
+  Group->setEnabled(true);
+  EXPECT_NE(Shown(Tables[0]), Shown(Tables[1]));
+  Tables[1]->grid()->SetEnabled(true);
+  EXPECT_EQ(Shown(Tables[0]), Shown(Tables[1]));
+  ClickCell(Tables[0], 2, 3);
+  EXPECT_EQ(Tables[0]->grid()->CurRow(), 3);
 }
 
 // --- currentCellChanged ---------------------------------------------------------
