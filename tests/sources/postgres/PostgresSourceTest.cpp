@@ -1,0 +1,248 @@
+// The table source against a real PostgreSQL server that this suite starts
+// for itself: paging through every kind of table, the server's types as
+// texts, writes and rows through Qt's PostgreSQL driver, and a backend
+// terminated or a server stopped in the middle of a scroll and of a
+// multi-row write.
+#include <QSignalSpy>
+
+#include "CaseNames.h"
+#include "PostgresServer.h"
+#include "SourceTestSupport.h"
+
+namespace {
+
+// One server for the whole run, made before the first test and removed
+// after the last.
+TPostgresServer* Server = nullptr;
+QString Why;
+bool Up = false;
+
+class TServerEnvironment : public testing::Environment {
+public:
+  void SetUp() override {
+    Server = new TPostgresServer;
+    Up = Server->Create(Why) && Server->Start(Why);
+  }
+  void TearDown() override {
+    delete Server;
+    Server = nullptr;
+  }
+};
+
+[[maybe_unused]] testing::Environment* const Environment = testing::AddGlobalTestEnvironment(new TServerEnvironment);
+
+class PostgresTest : public testing::Test {
+protected:
+  std::unique_ptr<TConnection> Connect() {
+    return std::make_unique<TConnection>(QStringLiteral("QPSQL"), [](QSqlDatabase& Db) { Server->Configure(Db); });
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(Up) << "the PostgreSQL server could not be started: " << Why.toStdString();
+    Main = Connect();
+    Admin = Connect();
+    ASSERT_TRUE(Main->Db().isOpen());
+    Exec(Admin->Db(), "DROP SCHEMA public CASCADE");
+    Exec(Admin->Db(), "CREATE SCHEMA public");
+    Source = std::make_unique<SqlTableSource>(Main->Db());
+  }
+  void TearDown() override { Source.reset(); }
+
+  // Ends this test's own connection on the server's side.
+  void TerminateMain() {
+    const std::string Pid = Scalar(Main->Db(), "SELECT pg_backend_pid()");
+    EXPECT_EQ(Scalar(Admin->Db(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(QString::fromStdString(Pid))),
+              "true");
+  }
+
+  // Table "people": ids 1 to 5, each with a name, a price and a day.
+  void MakePeople() {
+    Exec(Main->Db(),
+         "CREATE TABLE people (id serial PRIMARY KEY, name text NOT NULL DEFAULT '', "
+         "price numeric(10,2) CHECK (price >= 0), day date, data bytea)");
+    Exec(Main->Db(),
+         "INSERT INTO people (name, price, day, data) SELECT 'p' || x, x, DATE '2024-03-01' + x, "
+         "'\\x00ff'::bytea FROM generate_series(1, 5) AS x");
+    ASSERT_TRUE(Source->setTable("people"));
+  }
+
+  std::unique_ptr<TConnection> Main, Admin;
+  std::unique_ptr<SqlTableSource> Source;
+};
+
+class PostgresKindTest : public PostgresTest, public testing::WithParamInterface<TTableCase> {};
+
+TEST_P(PostgresKindTest, RandomJumpsReadTheRightRows) {
+  Source->setCacheLimits(8, 6, qint64(1) << 30);
+  const int Name = MakeNumberedTable(Main->Db(), GetParam().Kind, 3000, *Source);
+  EXPECT_EQ(Source->rowCount(), 3000);
+  CheckRandomJumps(*Source, Name, 1000, 15);
+  EXPECT_EQ(Source->text(Name + 1, 3), "0.75");
+  const bool Keyed = GetParam().Kind != TTableKind::NoKey && GetParam().Kind != TTableKind::Query;
+  EXPECT_EQ(Source->paging(), Keyed ? SqlTableSource::Paging::Keyset : SqlTableSource::Paging::Offset);
+  EXPECT_EQ(Source->isReadOnly(), !Keyed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, PostgresKindTest, testing::ValuesIn(TableCases), CaseName<TTableCase>);
+
+TEST_F(PostgresTest, TheLastRowIsReachedFromTheEnd) {
+  Source->setCacheLimits(10, 4, qint64(1) << 30);
+  const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 20000, *Source);
+  EXPECT_EQ(Source->text(Name, 19999), NameOfRow(19999));
+  EXPECT_LE(Source->statistics().rowsSkipped, 10);
+  EXPECT_EQ(Source->text(Name, 10000), NameOfRow(10000));
+  EXPECT_EQ(Source->text(Name, 10001 + 640), NameOfRow(10001 + 640));
+  EXPECT_LE(Source->statistics().rowsSkipped, 10000 + 10 + 640);
+}
+
+TEST_F(PostgresTest, TheServersTypesReadAsAUserWritesThem) {
+  Exec(Main->Db(),
+       "CREATE TABLE typed (id bigint PRIMARY KEY, price numeric(12,2), ratio double precision, day date, "
+       "at timestamp, flag boolean, data bytea, note text)");
+  Exec(Main->Db(),
+       "INSERT INTO typed VALUES (9007199254740993, 1.5, 0.1, '2024-03-01', '2024-03-01 13:05:00.25', true, "
+       "'\\x00ff10', 'Gr\u00fc\u00dfe'), (1, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+  ASSERT_TRUE(Source->setTable("typed"));
+  const std::vector<std::string> Filled = {"9007199254740993",
+                                           "1.50",
+                                           "0.1",
+                                           "2024-03-01",
+                                           "2024-03-01 13:05:00.250",
+                                           "true",
+                                           "\\x00ff10",
+                                           "Gr\xc3\xbc\xc3\x9f"
+                                           "e"};
+  ASSERT_EQ(Source->columnCount(), int(Filled.size()));
+  for (int Col = 0; Col < Source->columnCount(); ++Col) {
+    SCOPED_TRACE(Source->columnTitle(Col));
+    EXPECT_EQ(Source->text(Col, 0), Col == 0 ? "1" : "");
+    EXPECT_EQ(Source->text(Col, 1), Filled[std::size_t(Col)]);
+  }
+  EXPECT_FALSE(Source->columnEditable(0));
+  EXPECT_TRUE(Source->columnEditable(1));
+  EXPECT_FALSE(Source->columnEditable(6)) << "bytea";
+}
+
+TEST_F(PostgresTest, WritesAreBoundAndReadBackAsStored) {
+  MakePeople();
+  for (const std::string Text : {"O'Brien \\ \"quoted\"", "x'); DROP TABLE people; --", "$1 ? :name %s E'\\n'",
+                                 "\xf0\x9f\x98\x80 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d e\xcc\x81"}) {
+    SCOPED_TRACE(Text);
+    ASSERT_TRUE(Source->write(1, 0, Text));
+    EXPECT_EQ(Source->text(1, 0), Text);
+    EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 1"),
+              QString::fromUtf8(Text.data(), qsizetype(Text.size())).toStdString());
+  }
+  ASSERT_TRUE(Source->write(2, 1, "1.5"));
+  EXPECT_EQ(Source->text(2, 1), "1.50") << "as the column stores it";
+  ASSERT_TRUE(Source->write(2, 1, ""));
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT price IS NULL FROM people WHERE id = 2"), "true");
+  ASSERT_TRUE(Source->write(3, 1, "2025-12-31"));
+  EXPECT_EQ(Source->text(3, 1), "2025-12-31");
+
+  QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
+  for (auto [Col, Text] : {std::pair{2, "abc"}, {3, "2024-02-30"}, {2, "-1"}}) {
+    const SqlTableSource::Result R = Source->write(Col, 2, Text);
+    EXPECT_FALSE(R) << Text;
+    EXPECT_FALSE(R.message.empty());
+  }
+  EXPECT_EQ(Errors.count(), 3);
+  EXPECT_EQ(Source->text(2, 2), "3.00");
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT COUNT(*) FROM people"), "5");
+}
+
+TEST_F(PostgresTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
+  MakePeople();
+  const SqlTableSource::Result Added = Source->insertRow(5);
+  ASSERT_TRUE(Added) << Added.message;
+  EXPECT_EQ(Added.row, 5);
+  EXPECT_EQ(Source->text(0, 5), "6") << "from the sequence";
+  SqlTableSource::RemovedRow Removed;
+  ASSERT_TRUE(Source->removeRow(2, &Removed));
+  EXPECT_EQ(Source->text(1, 2), "p4");
+  const SqlTableSource::Result Back = Source->restoreRow(Removed);
+  ASSERT_TRUE(Back) << Back.message;
+  EXPECT_EQ(Back.row, 2);
+  EXPECT_EQ(Scalar(Admin->Db(),
+                   "SELECT name || ' ' || price || ' ' || day || ' ' || encode(data, 'hex') FROM people WHERE id = 3"),
+            "p3 3.00 2024-03-04 00ff");
+  EXPECT_EQ(Source->rowCount(), 6);
+}
+
+TEST_F(PostgresTest, AFailedWriteRollsTheTransactionBack) {
+  MakePeople();
+  ASSERT_TRUE(Source->beginTransaction());
+  ASSERT_TRUE(Source->write(1, 0, "first"));
+  ASSERT_TRUE(Source->write(1, 1, "second"));
+  EXPECT_FALSE(Source->write(2, 2, "-7"));
+  EXPECT_FALSE(Source->write(1, 3, "after"));
+  EXPECT_FALSE(Source->commit());
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT string_agg(name, ',' ORDER BY id) FROM people"), "p1,p2,p3,p4,p5");
+  EXPECT_EQ(Source->text(1, 0), "p1");
+  ASSERT_TRUE(Source->write(1, 0, "alone"));
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 1"), "alone");
+}
+
+TEST_F(PostgresTest, ATerminatedBackendInTheMiddleOfAScrollLeavesTheCacheAnswering) {
+  Source->setCacheLimits(10, 8, qint64(1) << 30);
+  const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 2000, *Source);
+  QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
+  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Name, Row), NameOfRow(Row));
+  TerminateMain();
+  EXPECT_EQ(Source->text(Name, 1500), "");
+  EXPECT_GE(Errors.count(), 1);
+  Source->prefetch(1490, 1540);
+  const int Reported = int(Errors.count());
+  for (int Paint = 0; Paint < 3; ++Paint) {
+    Source->prefetch(1490, 1540);
+    for (int Row = 1490; Row < 1540; ++Row) EXPECT_EQ(Source->text(Name, Row), "");
+  }
+  EXPECT_EQ(Errors.count(), Reported) << "a dead connection does not flood the program";
+  for (int Row = 0; Row < 30; ++Row) EXPECT_EQ(Source->text(Name, Row), NameOfRow(Row));
+
+  Main->Db().close();
+  ASSERT_TRUE(Main->Db().open());
+  Source->prefetch(1490, 1540);
+  EXPECT_EQ(Source->text(Name, 1500), NameOfRow(1500));
+}
+
+TEST_F(PostgresTest, ATerminatedBackendInTheMiddleOfAMultiRowWriteWritesNone) {
+  MakePeople();
+  ASSERT_TRUE(Source->beginTransaction());
+  for (int Row = 0; Row < 3; ++Row) ASSERT_TRUE(Source->write(1, Row, "pasted"));
+  TerminateMain();
+  EXPECT_FALSE(Source->write(1, 3, "pasted"));
+  EXPECT_FALSE(Source->write(1, 4, "pasted"));
+  EXPECT_FALSE(Source->commit());
+  EXPECT_FALSE(Source->inTransaction());
+  for (int Row = 0; Row < 5; ++Row) EXPECT_EQ(Source->text(1, Row), "p" + std::to_string(Row + 1));
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT COUNT(*) FROM people WHERE name = 'pasted'"), "0");
+
+  Main->Db().close();
+  ASSERT_TRUE(Main->Db().open());
+  ASSERT_TRUE(Source->write(1, 4, "after"));
+  EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 5"), "after");
+}
+
+TEST_F(PostgresTest, AServerStoppedInTheMiddleOfAScrollIsReadAgainOnceItIsBack) {
+  Source->setCacheLimits(10, 8, qint64(1) << 30);
+  const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 2000, *Source);
+  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Name, Row), NameOfRow(Row));
+  QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
+  Admin.reset();
+  Server->Stop();
+  Source->prefetch(990, 1030);
+  EXPECT_EQ(Source->text(Name, 1000), "");
+  EXPECT_GE(Errors.count(), 1);
+  EXPECT_EQ(Source->text(Name, 15), NameOfRow(15));
+
+  ASSERT_TRUE(Server->Start(Why)) << Why.toStdString();
+  QSqlDatabase Db = Main->Db();
+  Db.close();
+  Server->Configure(Db);
+  ASSERT_TRUE(Db.open()) << Db.lastError().text().toStdString();
+  Source->prefetch(990, 1030);
+  EXPECT_EQ(Source->text(Name, 1000), NameOfRow(1000)) << Source->lastError().toStdString();
+}
+
+}  // namespace
