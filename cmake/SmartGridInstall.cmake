@@ -1,4 +1,4 @@
-# cmake --install: the three libraries, the headers smartgrid_headers() named
+# cmake --install: the four libraries, the headers smartgrid_headers() named
 # under include/SmartGrid, and the CMake package that find_package(SmartGrid)
 # reads. A program's include path is include/, so it writes
 # #include <SmartGrid/SmartGridWidget.h>.
@@ -14,7 +14,7 @@ set(SMARTGRID_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/SmartGrid)
 get_property(SMARTGRID_RESOURCE_TARGETS GLOBAL PROPERTY SMARTGRID_RESOURCE_TARGETS)
 get_property(SMARTGRID_INSTALLED_HEADERS GLOBAL PROPERTY SMARTGRID_INSTALLED_HEADERS)
 
-install(TARGETS smartgrid_platform smartgrid smartgrid_widgets ${SMARTGRID_RESOURCE_TARGETS}
+install(TARGETS smartgrid_platform smartgrid smartgrid_widgets smartgrid_sources ${SMARTGRID_RESOURCE_TARGETS}
         EXPORT SmartGridTargets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT SmartGrid_Runtime
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT SmartGrid_Runtime

@@ -6,8 +6,8 @@
 # What a program includes as <SmartGrid/Name.h>.
 set(SMARTGRID_API_HEADERS
     Accessibility.h ApplicationIcon.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridTypes.h
-    Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h StdCtrls.h
-    Streaming.h Types.h)
+    Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h SqlTableSource.h
+    StdCtrls.h Streaming.h Types.h)
 # Not API: installed because SmartGrid.h, which holds the grid's fields,
 # includes them. Each must be included by another installed header.
 set(SMARTGRID_HEADERS_THE_API_NEEDS ColumnPositions.h Geometry.h Palette.h UndoHistory.h)
@@ -52,7 +52,8 @@ endfunction()
 # check_headers(Prefix): include/ holds exactly the intended headers, each
 # quoted include of an installed header is installed beside it, each header
 # installed for the API's sake is included by one, and none but the widget's
-# includes a Qt header (the grid and the platform link Qt privately).
+# and the table source's include a Qt header (the grid and the platform
+# link Qt privately).
 function(check_headers Prefix)
   set(Expected ${SMARTGRID_API_HEADERS} ${SMARTGRID_HEADERS_THE_API_NEEDS})
   list(TRANSFORM Expected PREPEND include/SmartGrid/)
@@ -71,7 +72,7 @@ function(check_headers Prefix)
       list(APPEND Included ${Name})
     endforeach()
     file(STRINGS ${Prefix}/include/SmartGrid/${Header} QtLines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
-    if(QtLines AND NOT Header STREQUAL "SmartGridWidget.h")
+    if(QtLines AND NOT Header MATCHES "^(SmartGridWidget|SqlTableSource)\\.h$")
       message(FATAL_ERROR "the installed ${Header} includes a Qt header: ${QtLines}")
     endif()
   endforeach()

@@ -1,0 +1,162 @@
+// The database table source alone, on an SQLite table of 10,000,000 rows of
+// 10 columns: opening it and reading the first screen of rows (next to
+// QSqlTableModel's select), a line and a page of scrolling, a jump to the end
+// and to the middle, and the memory it holds after reading bands all over
+// the table. A screen is 45 rows (800 pixels of 18-pixel rows), each cell's
+// text read as a paint reads it.
+#include <benchmark/benchmark.h>
+#include <QSqlTableModel>
+
+#include <fstream>
+#include <random>
+
+#include "BenchDatabase.h"
+#include "SqlTableSource.h"
+
+namespace {
+
+constexpr int ScreenRows = 45;
+
+// The screen whose top row is Top, as a paint reads it: prefetched, then
+// every cell's text.
+std::size_t ReadScreen(SqlTableSource& Source, int Top) {
+  Source.prefetch(Top, Top + ScreenRows - 1);
+  std::size_t Bytes = 0;
+  for (int Row = Top; Row < Top + ScreenRows; ++Row)
+    for (int Col = 0; Col < Source.columnCount(); ++Col) Bytes += Source.text(Col, Row).size();
+  return Bytes;
+}
+
+// What the process holds in memory, as the system counts it.
+qint64 ResidentBytes() {
+  std::ifstream Statm("/proc/self/statm");
+  qint64 Pages = 0, Resident = 0;
+  Statm >> Pages >> Resident;
+  return Resident * 4096;
+}
+
+// The table opened once for a benchmark's runs.
+struct TOpenTable {
+  explicit TOpenTable(benchmark::State& State) {
+    QString Why;
+    const QString File = BenchTableFile(Why);
+    if (File.isEmpty()) {
+      State.SkipWithError(Why.toStdString().c_str());
+      return;
+    }
+    Connection = std::make_unique<TBenchConnection>(File);
+    Source = std::make_unique<SqlTableSource>(Connection->Db());
+    if (!Source->setTable(QStringLiteral("orders")) || Source->rowCount() != BenchTableRows)
+      State.SkipWithError("the table could not be opened");
+  }
+  explicit operator bool() const { return Source && Source->rowCount() == BenchTableRows; }
+  // Forgets every row read and every key learnt, and shows the first screen.
+  void StartOver() {
+    Source->setCacheLimits(Source->rowsPerBand(), Source->cacheBands(), Source->cacheBytes());
+    ReadScreen(*Source, 0);
+  }
+
+  std::unique_ptr<TBenchConnection> Connection;
+  std::unique_ptr<SqlTableSource> Source;
+};
+
+void OpenSource(benchmark::State& State) {
+  QString Why;
+  const QString File = BenchTableFile(Why);
+  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  for (auto _ : State) {
+    TBenchConnection Connection(File);
+    SqlTableSource Source(Connection.Db());
+    Source.setTable(QStringLiteral("orders"));
+    benchmark::DoNotOptimize(ReadScreen(Source, 0));
+    if (Source.rowCount() != BenchTableRows) return State.SkipWithError("the row count is wrong");
+  }
+}
+
+// QSqlTableModel reads its first 256 rows; its row count, the reach of a
+// view's scroll bar, grows as the view fetches more.
+void OpenTableModel(benchmark::State& State) {
+  QString Why;
+  const QString File = BenchTableFile(Why);
+  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  int Reach = 0;
+  for (auto _ : State) {
+    TBenchConnection Connection(File);
+    {
+      QSqlTableModel Model(nullptr, Connection.Db());
+      Model.setTable(QStringLiteral("orders"));
+      Model.select();
+      std::size_t Bytes = 0;
+      for (int Row = 0; Row < ScreenRows; ++Row)
+        for (int Col = 0; Col < Model.columnCount(); ++Col) Bytes += Model.index(Row, Col).data().toString().size();
+      benchmark::DoNotOptimize(Bytes);
+      Reach = Model.rowCount();
+    }
+  }
+  State.counters["Rows"] = Reach;
+}
+
+// Each run scrolls on by Rows rows from where the last one stopped, so the
+// bands read on the way are part of the figure.
+void Scroll(benchmark::State& State) {
+  TOpenTable T(State);
+  if (!T) return;
+  const int Step = int(State.range(0));
+  T.StartOver();
+  int Top = 0;
+  for (auto _ : State) {
+    Top += Step;
+    if (Top > BenchTableRows - ScreenRows) Top = 0;
+    benchmark::DoNotOptimize(ReadScreen(*T.Source, Top));
+  }
+  State.counters["Rows"] = Step;
+}
+
+// From the first screen, with nothing else known, to a screen far away;
+// with Visited, after one jump to the middle has left its rungs.
+void Jump(benchmark::State& State, int Top, bool Visited) {
+  TOpenTable T(State);
+  if (!T) return;
+  for (auto _ : State) {
+    State.PauseTiming();
+    T.StartOver();
+    if (Visited) ReadScreen(*T.Source, BenchTableRows / 2);
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(ReadScreen(*T.Source, Top));
+  }
+  if (T.Source->text(0, Top) != std::to_string(Top + 1)) State.SkipWithError("the jump read the wrong row");
+}
+
+void JumpToEnd(benchmark::State& State) { Jump(State, BenchTableRows - ScreenRows, false); }
+void JumpToMiddle(benchmark::State& State) { Jump(State, BenchTableRows / 2, false); }
+void JumpNearVisited(benchmark::State& State) { Jump(State, BenchTableRows / 4 + 12345, true); }
+
+// A thousand screens at random rows all over the table, then what the
+// process holds more than before the table was opened.
+void ScatteredBands(benchmark::State& State) {
+  QString Why;
+  if (BenchTableFile(Why).isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  qint64 Growth = 0, Cached = 0;
+  for (auto _ : State) {
+    const qint64 Before = ResidentBytes();
+    TOpenTable T(State);
+    if (!T) return;
+    std::mt19937 Random(22);
+    for (int I = 0; I < 1000; ++I) ReadScreen(*T.Source, int(Random() % unsigned(BenchTableRows - ScreenRows)));
+    Growth = ResidentBytes() - Before;
+    Cached = T.Source->cachedBytes();
+  }
+  State.counters["Bytes"] = double(Growth);
+  State.counters["Cached"] = double(Cached);
+}
+
+BENCHMARK(OpenSource)->Name("SqlOpen/Source")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenTableModel)->Name("SqlOpen/QSqlTableModel")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Scroll)->Name("SqlScroll/Line")->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Scroll)->Name("SqlScroll/Page")->Arg(ScreenRows)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(JumpToEnd)->Name("SqlJump/End")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpToMiddle)->Name("SqlJump/Middle")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpNearVisited)->Name("SqlJump/NearVisited")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ScatteredBands)->Name("SqlMemory/ScatteredBands")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
