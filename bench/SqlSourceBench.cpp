@@ -154,9 +154,11 @@ BENCHMARK(OpenSource)->Name("SqlOpen/Source")->UseRealTime()->Unit(benchmark::kM
 BENCHMARK(OpenTableModel)->Name("SqlOpen/QSqlTableModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Scroll)->Name("SqlScroll/Line")->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(Scroll)->Name("SqlScroll/Page")->Arg(ScreenRows)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(JumpToEnd)->Name("SqlJump/End")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(JumpToMiddle)->Name("SqlJump/Middle")->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(JumpNearVisited)->Name("SqlJump/NearVisited")->UseRealTime()->Unit(benchmark::kMillisecond);
+// A jump's runs start over untimed, which for the last one costs a jump to
+// the middle: a fixed number of runs.
+BENCHMARK(JumpToEnd)->Name("SqlJump/End")->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpToMiddle)->Name("SqlJump/Middle")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpNearVisited)->Name("SqlJump/NearVisited")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ScatteredBands)->Name("SqlMemory/ScatteredBands")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
