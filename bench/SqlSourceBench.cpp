@@ -23,7 +23,7 @@ std::size_t ReadScreen(SqlTableSource& Source, int Top) {
   Source.prefetch(Top, Top + ScreenRows - 1);
   std::size_t Bytes = 0;
   for (int Row = Top; Row < Top + ScreenRows; ++Row)
-    for (int Col = 0; Col < Source.columnCount(); ++Col) Bytes += Source.text(Col, Row).size();
+    for (int Col = 0; Col < Source.columnCount(); ++Col) Bytes += Source.text(Row, Col).size();
   return Bytes;
 }
 
@@ -124,7 +124,7 @@ void Jump(benchmark::State& State, int Top, bool Visited) {
     State.ResumeTiming();
     benchmark::DoNotOptimize(ReadScreen(*T.Source, Top));
   }
-  if (T.Source->text(0, Top) != std::to_string(Top + 1)) State.SkipWithError("the jump read the wrong row");
+  if (T.Source->text(Top, 0) != std::to_string(Top + 1)) State.SkipWithError("the jump read the wrong row");
 }
 
 void JumpToEnd(benchmark::State& State) { Jump(State, BenchTableRows - ScreenRows, false); }

@@ -23,8 +23,8 @@ qint64 Distance(const TAnchor& A, qint64 Row) { return std::abs(A.Row - Row); }
 
 }  // namespace
 
-std::string SqlTableSource::text(int col, int row) {
-  if (col < 0 || col >= d->Columns() || row < 0 || row >= d->RowCount()) return {};
+std::string SqlTableSource::text(int row, int column) {
+  if (column < 0 || column >= d->Columns() || row < 0 || row >= d->RowCount()) return {};
   const int Index = row / d->BandRows;
   QSqlError Error;
   const TBand* B = d->Band(Index, Error);
@@ -34,7 +34,7 @@ std::string SqlTableSource::text(int col, int row) {
   }
   const int InBand = row - Index * d->BandRows;
   if (InBand >= B->Rows) return {};
-  return B->Cells[std::size_t(InBand) * std::size_t(d->Columns()) + std::size_t(col)];
+  return B->Cells[std::size_t(InBand) * std::size_t(d->Columns()) + std::size_t(column)];
 }
 
 void SqlTableSource::prefetch(int firstRow, int lastRow) {

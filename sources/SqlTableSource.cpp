@@ -166,25 +166,25 @@ bool SqlTableSource::isReadOnly() const { return !d->Editable(); }
 int SqlTableSource::rowCount() const { return d->RowCount(); }
 int SqlTableSource::columnCount() const { return d->Columns(); }
 
-std::string SqlTableSource::columnTitle(int col) const {
-  if (col < 0 || col >= d->Columns()) return {};
-  return d->Record.fieldName(col).toStdString();
+std::string SqlTableSource::columnTitle(int column) const {
+  if (column < 0 || column >= d->Columns()) return {};
+  return d->Record.fieldName(column).toStdString();
 }
 
-QMetaType SqlTableSource::columnType(int col) const {
-  if (col < 0 || col >= d->Columns()) return {};
-  return d->Record.field(col).metaType();
+QMetaType SqlTableSource::columnType(int column) const {
+  if (column < 0 || column >= d->Columns()) return {};
+  return d->Record.field(column).metaType();
 }
 
-bool SqlTableSource::isKeyColumn(int col) const {
-  return std::find(d->KeyColumns.begin(), d->KeyColumns.end(), col) != d->KeyColumns.end();
+bool SqlTableSource::isKeyColumn(int column) const {
+  return std::find(d->KeyColumns.begin(), d->KeyColumns.end(), column) != d->KeyColumns.end();
 }
 
 // A key column stays as it is (the row would move), and a binary one too
 // (its text shows only its start).
-bool SqlTableSource::columnEditable(int col) const {
-  if (!d->Editable() || col < 0 || col >= d->Columns() || isKeyColumn(col)) return false;
-  const QSqlField F = d->Record.field(col);
+bool SqlTableSource::columnEditable(int column) const {
+  if (!d->Editable() || column < 0 || column >= d->Columns() || isKeyColumn(column)) return false;
+  const QSqlField F = d->Record.field(column);
   return !F.isReadOnly() && F.metaType().id() != QMetaType::QByteArray;
 }
 

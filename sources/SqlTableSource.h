@@ -9,9 +9,11 @@
 //   SqlTableSource Orders(Db);
 //   if (!Orders.setTable("orders")) showError(Orders.lastError());
 //   Orders.prefetch(0, 40);             // the rows about to be painted
-//   std::string Name = Orders.text(1, 0);
-//   Orders.write(1, 0, "Smith & Sons");  // UPDATE ... SET name = ? WHERE id = ?
+//   std::string Name = Orders.text(0, 1);
+//   Orders.write(0, 1, "Smith & Sons");  // UPDATE ... SET name = ? WHERE id = ?
 //
+// Like SmartGridWidget it speaks Qt's order: the row first, then the column.
+// Its texts are the grid's: UTF-8 in std::string.
 // Rows. The row count is known from the moment a table is set (one COUNT),
 // so a scroll bar spans the whole table at once. Rows are in key order. Where
 // the table has a primary key, a band is read by the key (WHERE key >= ?
@@ -135,19 +137,19 @@ public:
   int rowCount() const;
   int columnCount() const;
   // The column's name as the database has it, and its type.
-  std::string columnTitle(int col) const;
-  QMetaType columnType(int col) const;
-  bool isKeyColumn(int col) const;
-  bool columnEditable(int col) const;
+  std::string columnTitle(int column) const;
+  QMetaType columnType(int column) const;
+  bool isKeyColumn(int column) const;
+  bool columnEditable(int column) const;
 
   // The text of a cell; empty outside the table. A row in the cache costs a
   // look-up; any other reads the band it is in first.
-  std::string text(int col, int row);
+  std::string text(int row, int column);
   // Reads every band of rows FirstRow to LastRow that is not cached (as many
   // as the cache holds), trying again bands whose reading failed.
   void prefetch(int firstRow, int lastRow);
 
-  Result write(int col, int row, const std::string& text);
+  Result write(int row, int column, const std::string& text);
 
   bool canInsertRow(int row) const;  // a table with a key, at its end
   Result insertRow(int row);
@@ -179,7 +181,7 @@ public:
   QString lastError() const;
 
 Q_SIGNALS:
-  void cellsChanged(int firstCol, int firstRow, int lastCol, int lastRow);
+  void cellsChanged(int firstRow, int firstColumn, int lastRow, int lastColumn);
   void tableReset();
   void errorOccurred(const QString& message);
 

@@ -17,8 +17,8 @@
 
 // A cell's text before the open transaction first wrote it.
 struct TJournalEntry {
-  int Col;
   int Row;
+  int Col;
   std::string Text;
 };
 

@@ -26,9 +26,9 @@ const char* const NoTransaction = "No transaction is open.";
 
 // --- Cells -------------------------------------------------------------------
 
-SqlTableSource::Result SqlTableSource::write(int col, int row, const std::string& text) {
+SqlTableSource::Result SqlTableSource::write(int row, int column, const std::string& text) {
   if (!d->Editable()) return Refused(ReadOnlyTable);
-  if (!columnEditable(col)) return Refused(ReadOnlyColumn);
+  if (!columnEditable(column)) return Refused(ReadOnlyColumn);
   if (row < 0 || row >= d->RowCount()) return Refused(OutsideTable);
   if (text.find('\0') != std::string::npos) return Refused(HoldsNul);
   if (d->Doomed) return {false, "The transaction was rolled back: " + *d->Doomed};
@@ -40,10 +40,10 @@ SqlTableSource::Result SqlTableSource::write(int col, int row, const std::string
   const int InBand = row - Index * d->BandRows;
   if (!B || InBand >= B->Rows) return writeFailed(B ? QString::fromLatin1(RowGone) : ErrorMessage(Error));
   const QVariantList Key = B->Keys[std::size_t(InBand)];
-  const std::size_t Cell = std::size_t(InBand) * std::size_t(d->Columns()) + std::size_t(col);
+  const std::size_t Cell = std::size_t(InBand) * std::size_t(d->Columns()) + std::size_t(column);
   const std::string Before = B->Cells[Cell];
 
-  QSqlQuery* Q = d->Run(d->Sql.Update(col), QVariantList{SqlBoundValue(text, d->Record.field(col))} + Key, Error);
+  QSqlQuery* Q = d->Run(d->Sql.Update(column), QVariantList{SqlBoundValue(text, d->Record.field(column))} + Key, Error);
   if (!Q) return writeFailed(ErrorMessage(Error));
   const bool Found = Q->numRowsAffected() != 0;
   Q->finish();
@@ -51,11 +51,11 @@ SqlTableSource::Result SqlTableSource::write(int col, int row, const std::string
   // The database may store the text otherwise (1.5 as 1.50): the cell shows
   // what it stored.
   std::string Stored = text;
-  if ((Q = d->Run(d->Sql.ReadCell(col), Key, Error))) {
+  if ((Q = d->Run(d->Sql.ReadCell(column), Key, Error))) {
     if (Q->next()) Stored = SqlValueText(Q->value(0));
     Q->finish();
   }
-  if (d->Depth > 0) d->Journal.push_back({col, row, Before});
+  if (d->Depth > 0) d->Journal.push_back({row, column, Before});
   d->Cache.SetCell(Index, Cell, std::move(Stored));
   return {};
 }
@@ -242,5 +242,5 @@ void SqlTableSource::restoreJournal() {
     LastRow = std::max(LastRow, It->Row);
   }
   d->Journal.clear();
-  emit cellsChanged(FirstCol, FirstRow, LastCol, LastRow);
+  emit cellsChanged(FirstRow, FirstCol, LastRow, LastCol);
 }

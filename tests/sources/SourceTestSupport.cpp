@@ -64,6 +64,6 @@ void CheckRandomJumps(SqlTableSource& Source, int NameColumn, int Reads, unsigne
       default: Row = int(Random() % 3); break;                                        // Ctrl+Home
     }
     if (Row < 0) Row = 0;
-    ASSERT_EQ(Source.text(NameColumn, Row), NameOfRow(Row)) << "read " << I << ", row " << Row;
+    ASSERT_EQ(Source.text(Row, NameColumn), NameOfRow(Row)) << "read " << I << ", row " << Row;
   }
 }

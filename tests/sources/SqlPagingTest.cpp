@@ -47,25 +47,25 @@ TEST_F(SqlPagingTest, KnowsCountColumnsAndKeyBeforeReadingAnyRow) {
 
 TEST_F(SqlPagingTest, AMissReadsItsBandOnceAndTheBandUsedLongestAgoGoesFirst) {
   Open(1000);
-  EXPECT_EQ(Source.text(Name, 25), NameOfRow(25));
+  EXPECT_EQ(Source.text(25, Name), NameOfRow(25));
   EXPECT_EQ(Source.cachedBands(), std::vector<int>{2});
-  EXPECT_EQ(Source.text(2, 29), "7.25");  // the same band: no read
-  EXPECT_EQ(Source.text(0, 20), std::to_string(20 * 3 + 7));
+  EXPECT_EQ(Source.text(29, 2), "7.25");  // the same band: no read
+  EXPECT_EQ(Source.text(20, 0), std::to_string(20 * 3 + 7));
   EXPECT_EQ(Source.statistics().bandReads, 1);
 
-  for (int Row : {0, 10, 30}) Source.text(Name, Row);
+  for (int Row : {0, 10, 30}) Source.text(Row, Name);
   EXPECT_EQ(Source.cachedBands(), (std::vector<int>{3, 1, 0, 2}));
-  Source.text(Name, 21);  // band 2 used again: band 0 is now the oldest
-  Source.text(Name, 45);
+  Source.text(21, Name);  // band 2 used again: band 0 is now the oldest
+  Source.text(45, Name);
   EXPECT_EQ(Source.cachedBands(), (std::vector<int>{4, 2, 3, 1}));
   EXPECT_EQ(Source.statistics().bandReads, 5);
-  EXPECT_EQ(Source.text(Name, 5), NameOfRow(5));  // read again
+  EXPECT_EQ(Source.text(5, Name), NameOfRow(5));  // read again
   EXPECT_EQ(Source.statistics().bandReads, 6);
 }
 
 TEST_F(SqlPagingTest, ScrollingDownReadsEachBandByKeyWithoutSeeking) {
   Open(1000);
-  for (int Row = 0; Row < 1000; ++Row) ASSERT_EQ(Source.text(Name, Row), NameOfRow(Row));
+  for (int Row = 0; Row < 1000; ++Row) ASSERT_EQ(Source.text(Row, Name), NameOfRow(Row));
   EXPECT_EQ(Source.statistics().bandReads, 100);
   EXPECT_EQ(Source.statistics().seeks, 0) << "each band starts at the key after the one before";
   EXPECT_EQ(Source.statistics().rowsSkipped, 0);
@@ -73,7 +73,7 @@ TEST_F(SqlPagingTest, ScrollingDownReadsEachBandByKeyWithoutSeeking) {
 
 TEST_F(SqlPagingTest, ScrollingUpSeeksEachBandFromTheOneBelowIt) {
   Open(1000);
-  for (int Row = 999; Row >= 0; --Row) ASSERT_EQ(Source.text(Name, Row), NameOfRow(Row));
+  for (int Row = 999; Row >= 0; --Row) ASSERT_EQ(Source.text(Row, Name), NameOfRow(Row));
   EXPECT_EQ(Source.statistics().bandReads, 100);
   EXPECT_LE(Source.statistics().rowsSkipped, 100 * 10) << "never more than a band back";
 }
@@ -81,10 +81,10 @@ TEST_F(SqlPagingTest, ScrollingUpSeeksEachBandFromTheOneBelowIt) {
 TEST_F(SqlPagingTest, TheLastRowIsReachedFromTheEndAndTheMiddleLeavesRungsBehind) {
   // 20,000 rows in bands of 10: the ladder's stride is 640 rows.
   Open(20000);
-  EXPECT_EQ(Source.text(Name, 19999), NameOfRow(19999));
+  EXPECT_EQ(Source.text(19999, Name), NameOfRow(19999));
   EXPECT_LE(Source.statistics().rowsSkipped, 10) << "Ctrl+End counts back from the end, not from the start";
 
-  EXPECT_EQ(Source.text(Name, 9000), NameOfRow(9000));
+  EXPECT_EQ(Source.text(9000, Name), NameOfRow(9000));
   const qint64 FirstJump = Source.statistics().rowsSkipped;
   EXPECT_GE(FirstJump, 9000) << "nothing was known near the middle";
   EXPECT_LE(FirstJump, 9000 + 10);
@@ -92,14 +92,14 @@ TEST_F(SqlPagingTest, TheLastRowIsReachedFromTheEndAndTheMiddleLeavesRungsBehind
   // Anywhere between the start and the middle now seeks less than a stride.
   for (int Row : {700, 4321, 2500, 6999, 8650}) {
     const qint64 Before = Source.statistics().rowsSkipped;
-    EXPECT_EQ(Source.text(Name, Row), NameOfRow(Row));
+    EXPECT_EQ(Source.text(Row, Name), NameOfRow(Row));
     EXPECT_LE(Source.statistics().rowsSkipped - Before, 640) << "row " << Row;
   }
 }
 
 TEST_F(SqlPagingTest, PrefetchReadsTheMissingBandsOfARangeUpToWhatTheCacheHolds) {
   Open(1000);
-  Source.text(Name, 35);
+  Source.text(35, Name);
   Source.prefetch(18, 42);
   EXPECT_EQ(Source.statistics().bandReads, 4) << "bands 1, 2 and 4 are read; 3 was there";
   EXPECT_EQ(Source.cachedBands(), (std::vector<int>{4, 3, 2, 1}));
@@ -117,7 +117,7 @@ TEST_F(SqlPagingTest, TheByteLimitEvictsBandsOfLongTexts) {
        "SELECT substr(replace(hex(zeroblob(600)), '00', 'ab'), 1, 1000) || x FROM c");
   Source.setCacheLimits(10, 1000, 50000);
   ASSERT_TRUE(Source.setTable("t"));
-  for (int Row = 0; Row < 100; ++Row) ASSERT_EQ(Source.text(1, Row).size(), 1000 + std::to_string(Row).size());
+  for (int Row = 0; Row < 100; ++Row) ASSERT_EQ(Source.text(Row, 1).size(), 1000 + std::to_string(Row).size());
   EXPECT_LE(Source.cachedBytes(), 50000);
   EXPECT_GE(Source.cachedBands().size(), 2u);
   EXPECT_LE(Source.cachedBands().size(), 5u) << "about 10 KB a band";
@@ -128,27 +128,27 @@ TEST_F(SqlPagingTest, ReadsOutsideTheTableAndExtremeLimitsAnswerEmptyAndClamped)
   Open(100);
   for (auto [Col, Row] :
        {std::pair{-1, 0}, {3, 0}, {INT_MIN, 0}, {INT_MAX, 5}, {0, -1}, {0, 100}, {1, INT_MAX}, {1, INT_MIN}})
-    EXPECT_EQ(Source.text(Col, Row), "") << Col << ", " << Row;
+    EXPECT_EQ(Source.text(Row, Col), "") << Col << ", " << Row;
   EXPECT_EQ(Source.statistics().bandReads, 0);
 
   Source.setCacheLimits(INT_MIN, INT_MIN, LLONG_MIN);
   EXPECT_EQ(Source.rowsPerBand(), 1);
   EXPECT_EQ(Source.cacheBands(), 1);
   EXPECT_EQ(Source.cacheBytes(), 1);
-  for (int Row : {99, 0, 50}) EXPECT_EQ(Source.text(Name, Row), NameOfRow(Row));
+  for (int Row : {99, 0, 50}) EXPECT_EQ(Source.text(Row, Name), NameOfRow(Row));
   EXPECT_EQ(Source.cachedBands(), std::vector<int>{50}) << "the band just read stays whatever the limits";
 
   Source.setCacheLimits(INT_MAX, INT_MAX, LLONG_MAX);
   EXPECT_EQ(Source.rowsPerBand(), 65536);
   EXPECT_EQ(Source.cacheBands(), 65536);
-  EXPECT_EQ(Source.text(Name, 99), NameOfRow(99));
+  EXPECT_EQ(Source.text(99, Name), NameOfRow(99));
   EXPECT_EQ(Source.cachedBands(), std::vector<int>{0});
 }
 
 TEST_F(SqlPagingTest, AnEmptyTableHasNoRowsAndAMissingOneNoColumns) {
   Open(0);
   EXPECT_EQ(Source.rowCount(), 0);
-  EXPECT_EQ(Source.text(Name, 0), "");
+  EXPECT_EQ(Source.text(0, Name), "");
   Source.prefetch(0, 100);
   EXPECT_EQ(Source.statistics().bandReads, 0);
   EXPECT_TRUE(Source.canInsertRow(0));
@@ -169,18 +169,18 @@ TEST_F(SqlPagingTest, AnEmptyTableHasNoRowsAndAMissingOneNoColumns) {
 
 TEST_F(SqlPagingTest, RefreshSeesChangesMadeFromElsewhere) {
   Open(100);
-  EXPECT_EQ(Source.text(Name, 0), NameOfRow(0));
-  EXPECT_EQ(Source.text(Name, 99), NameOfRow(99));
+  EXPECT_EQ(Source.text(0, Name), NameOfRow(0));
+  EXPECT_EQ(Source.text(99, Name), NameOfRow(99));
   auto Other = File.NewConnection();
   Exec(Other->Db(), "DELETE FROM t WHERE id = 7");
   Exec(Other->Db(), "INSERT INTO t (id, name) VALUES (100000, 'last')");
-  EXPECT_EQ(Source.text(Name, 0), NameOfRow(0)) << "the cache answers until told";
+  EXPECT_EQ(Source.text(0, Name), NameOfRow(0)) << "the cache answers until told";
   QSignalSpy Resets(&Source, &SqlTableSource::tableReset);
   EXPECT_TRUE(Source.refresh());
   EXPECT_EQ(Resets.count(), 1);
   EXPECT_EQ(Source.rowCount(), 100);
-  EXPECT_EQ(Source.text(Name, 0), NameOfRow(1));
-  EXPECT_EQ(Source.text(Name, 99), "last");
+  EXPECT_EQ(Source.text(0, Name), NameOfRow(1));
+  EXPECT_EQ(Source.text(99, Name), "last");
 }
 
 // --- Each kind of table -------------------------------------------------------
@@ -196,7 +196,7 @@ TEST_P(SqlTableKindTest, RandomJumpsReadTheRightRows) {
   const int Name = MakeNumberedTable(File.Db(), GetParam().Kind, 3000, Source);
   EXPECT_EQ(Source.rowCount(), 3000);
   CheckRandomJumps(Source, Name, 1500, 22);
-  EXPECT_EQ(Source.text(Name + 1, 3), "0.75");
+  EXPECT_EQ(Source.text(3, Name + 1), "0.75");
   const bool Keyed = GetParam().Kind != TTableKind::NoKey && GetParam().Kind != TTableKind::Query;
   EXPECT_EQ(Source.isReadOnly(), !Keyed);
   EXPECT_EQ(Source.columnEditable(Name), Keyed);

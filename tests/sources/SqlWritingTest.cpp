@@ -49,8 +49,8 @@ TEST_F(SqlWritingTest, EveryTextIsBoundAsItIs) {
   };
   for (const std::string& Text : Texts) {
     SCOPED_TRACE(Text.substr(0, 40));
-    ASSERT_TRUE(Source.write(1, 2, Text));
-    EXPECT_EQ(Source.text(1, 2), Text);
+    ASSERT_TRUE(Source.write(2, 1, Text));
+    EXPECT_EQ(Source.text(2, 1), Text);
     EXPECT_EQ(Stored("name", 30), QString::fromUtf8(Text.data(), qsizetype(Text.size())).toStdString());
   }
   EXPECT_EQ(Scalar(Other->Db(), "SELECT COUNT(*) FROM people"), "5");
@@ -59,14 +59,14 @@ TEST_F(SqlWritingTest, EveryTextIsBoundAsItIs) {
 }
 
 TEST_F(SqlWritingTest, TheCellReadsWhatTheDatabaseStored) {
-  ASSERT_TRUE(Source.write(2, 0, "1.50"));
-  EXPECT_EQ(Source.text(2, 0), "1.5") << "NUMERIC affinity keeps the number";
-  ASSERT_TRUE(Source.write(2, 0, "12"));
-  EXPECT_EQ(Source.text(2, 0), "12");
-  ASSERT_TRUE(Source.write(2, 0, ""));
+  ASSERT_TRUE(Source.write(0, 2, "1.50"));
+  EXPECT_EQ(Source.text(0, 2), "1.5") << "NUMERIC affinity keeps the number";
+  ASSERT_TRUE(Source.write(0, 2, "12"));
+  EXPECT_EQ(Source.text(0, 2), "12");
+  ASSERT_TRUE(Source.write(0, 2, ""));
   EXPECT_EQ(Stored("score IS NULL", 10), "1") << "an empty text is NULL where NULL is allowed";
-  EXPECT_EQ(Source.text(2, 0), "");
-  ASSERT_TRUE(Source.write(1, 0, ""));
+  EXPECT_EQ(Source.text(0, 2), "");
+  ASSERT_TRUE(Source.write(0, 1, ""));
   EXPECT_EQ(Stored("name IS NULL", 10), "0") << "and the empty text where it is not";
   EXPECT_EQ(Stored("name", 10), "");
 }
@@ -90,7 +90,7 @@ TEST_F(SqlWritingTest, TheSourceRefusesQuietlyWhatItCannotWrite) {
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Why);
-    const SqlTableSource::Result R = Source.write(C.Col, C.Row, C.Text);
+    const SqlTableSource::Result R = Source.write(C.Row, C.Col, C.Text);
     EXPECT_FALSE(R);
     EXPECT_EQ(R.message, C.Message);
   }
@@ -126,17 +126,17 @@ TEST_F(SqlWritingTest, ATableWithoutKeyAndAQueryAreReadOnly) {
 }
 
 TEST_F(SqlWritingTest, TheDatabaseRefusesWithItsOwnMessageAndNothingChanges) {
-  const SqlTableSource::Result R = Source.write(2, 1, "-5");
+  const SqlTableSource::Result R = Source.write(1, 2, "-5");
   EXPECT_FALSE(R);
   EXPECT_NE(R.message.find("CHECK constraint failed"), std::string::npos) << R.message;
   ASSERT_EQ(Errors.count(), 1);
   EXPECT_EQ(Errors.front().front().toString().toStdString(), R.message);
-  EXPECT_EQ(Source.text(2, 1), "2");
+  EXPECT_EQ(Source.text(1, 2), "2");
   EXPECT_EQ(Stored("score", 20), "2");
 
   Exec(Other->Db(), "DELETE FROM people WHERE id = 30");
-  EXPECT_EQ(Source.text(1, 2), "p3");  // cached: the source does not know yet
-  const SqlTableSource::Result Gone = Source.write(1, 2, "x");
+  EXPECT_EQ(Source.text(2, 1), "p3");  // cached: the source does not know yet
+  const SqlTableSource::Result Gone = Source.write(2, 1, "x");
   EXPECT_FALSE(Gone);
   EXPECT_EQ(Gone.message, "The row is no longer in the table.");
   EXPECT_EQ(Scalar(Other->Db(), "SELECT COUNT(*) FROM people WHERE name = 'x'"), "0");
@@ -147,9 +147,9 @@ TEST_F(SqlWritingTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
   ASSERT_TRUE(Added) << Added.message;
   EXPECT_EQ(Added.row, 5);
   EXPECT_EQ(Source.rowCount(), 6);
-  EXPECT_EQ(Source.text(0, 5), "51") << "the database chose the key";
-  EXPECT_EQ(Source.text(1, 5), "");
-  EXPECT_TRUE(Source.write(3, 5, "new"));
+  EXPECT_EQ(Source.text(5, 0), "51") << "the database chose the key";
+  EXPECT_EQ(Source.text(5, 1), "");
+  EXPECT_TRUE(Source.write(5, 3, "new"));
   EXPECT_EQ(Stored("note", 51), "new");
 
   SqlTableSource::RemovedRow Removed;
@@ -164,7 +164,7 @@ TEST_F(SqlWritingTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
   EXPECT_EQ(Back.row, 1) << "where its key sorts";
   EXPECT_EQ(Source.rowCount(), 6);
   EXPECT_EQ(Source.text(1, 1), "p2");
-  EXPECT_EQ(Source.text(1, 2), "p3");
+  EXPECT_EQ(Source.text(2, 1), "p3");
   EXPECT_EQ(Stored("hex(photo)", 20), "00FF") << "every value as it was stored";
   EXPECT_EQ(Stored("note IS NULL", 20), "1");
   EXPECT_EQ(Stored("typeof(score)", 20), "integer");
@@ -191,7 +191,7 @@ TEST_F(SqlWritingTest, ACommittedTransactionWritesEveryCellAndARolledBackOneNone
   ASSERT_TRUE(Source.hasTransactions());
   ASSERT_TRUE(Source.beginTransaction());
   EXPECT_TRUE(Source.inTransaction());
-  for (int Row = 0; Row < 5; ++Row) ASSERT_TRUE(Source.write(1, Row, "c" + std::to_string(Row)));
+  for (int Row = 0; Row < 5; ++Row) ASSERT_TRUE(Source.write(Row, 1, "c" + std::to_string(Row)));
   ASSERT_TRUE(Source.commit());
   EXPECT_FALSE(Source.inTransaction());
   EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(name) FROM people"), "c0,c1,c2,c3,c4");
@@ -214,15 +214,15 @@ TEST_F(SqlWritingTest, ACommittedTransactionWritesEveryCellAndARolledBackOneNone
 
 TEST_F(SqlWritingTest, AWriteThatFailsInsideATransactionTakesItAllBack) {
   ASSERT_TRUE(Source.beginTransaction());
-  ASSERT_TRUE(Source.write(1, 0, "first"));
-  ASSERT_TRUE(Source.write(2, 0, "7"));
-  const SqlTableSource::Result Failed = Source.write(2, 1, "-1");
+  ASSERT_TRUE(Source.write(0, 1, "first"));
+  ASSERT_TRUE(Source.write(0, 2, "7"));
+  const SqlTableSource::Result Failed = Source.write(1, 2, "-1");
   EXPECT_FALSE(Failed);
-  EXPECT_EQ(Source.text(1, 0), "p1") << "rolled back at once";
-  EXPECT_EQ(Source.text(2, 0), "1");
+  EXPECT_EQ(Source.text(0, 1), "p1") << "rolled back at once";
+  EXPECT_EQ(Source.text(0, 2), "1");
   ASSERT_EQ(Changes.count(), 1);
-  EXPECT_EQ(Changes.front(), (QVariantList{1, 0, 2, 0}));
-  const SqlTableSource::Result Later = Source.write(1, 4, "later");
+  EXPECT_EQ(Changes.front(), (QVariantList{0, 1, 0, 2}));
+  const SqlTableSource::Result Later = Source.write(4, 1, "later");
   EXPECT_FALSE(Later) << "a later write would stand alone";
   EXPECT_EQ(Later.message, "The transaction was rolled back: " + Failed.message);
   EXPECT_FALSE(Source.insertRow(5));
@@ -234,22 +234,22 @@ TEST_F(SqlWritingTest, AWriteThatFailsInsideATransactionTakesItAllBack) {
             "p1,p2,p3,p4,p5 1,2,3,4,5");
   EXPECT_EQ(Errors.count(), 1);
 
-  ASSERT_TRUE(Source.write(1, 4, "after")) << "the next write stands on its own again";
+  ASSERT_TRUE(Source.write(4, 1, "after")) << "the next write stands on its own again";
   EXPECT_EQ(Stored("name", 50), "after");
 }
 
 TEST_F(SqlWritingTest, AnInnerRollbackTakesTheOuterTransactionBack) {
   ASSERT_TRUE(Source.beginTransaction());
-  ASSERT_TRUE(Source.write(1, 0, "outer"));
+  ASSERT_TRUE(Source.write(0, 1, "outer"));
   ASSERT_TRUE(Source.beginTransaction());
   ASSERT_TRUE(Source.write(1, 1, "inner"));
   ASSERT_TRUE(Source.rollback());
   EXPECT_TRUE(Source.inTransaction());
-  EXPECT_FALSE(Source.write(1, 2, "x"));
+  EXPECT_FALSE(Source.write(2, 1, "x"));
   EXPECT_FALSE(Source.commit());
   EXPECT_FALSE(Source.inTransaction());
   EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(name) FROM people"), "p1,p2,p3,p4,p5");
-  EXPECT_EQ(Source.text(1, 0), "p1");
+  EXPECT_EQ(Source.text(0, 1), "p1");
 }
 
 TEST_F(SqlWritingTest, RowsChangedInARolledBackTransactionAreReadAfresh) {
@@ -258,19 +258,19 @@ TEST_F(SqlWritingTest, RowsChangedInARolledBackTransactionAreReadAfresh) {
   ASSERT_TRUE(Source.removeRow(0));
   ASSERT_TRUE(Source.insertRow(4));
   EXPECT_EQ(Source.rowCount(), 5);
-  EXPECT_EQ(Source.text(1, 0), "p2");
+  EXPECT_EQ(Source.text(0, 1), "p2");
   ASSERT_TRUE(Source.rollback());
   EXPECT_EQ(Resets.count(), 1);
   EXPECT_EQ(Source.rowCount(), 5);
-  EXPECT_EQ(Source.text(1, 0), "p1");
-  EXPECT_EQ(Source.text(0, 4), "50");
+  EXPECT_EQ(Source.text(0, 1), "p1");
+  EXPECT_EQ(Source.text(4, 0), "50");
   EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(id) FROM people"), "10,20,30,40,50");
 }
 
 TEST_F(SqlWritingTest, ACommitThatALockRefusesWritesNothing) {
   ASSERT_TRUE(Source.beginTransaction());
-  ASSERT_TRUE(Source.write(1, 0, "locked out"));
-  ASSERT_TRUE(Source.write(1, 3, "locked out too"));
+  ASSERT_TRUE(Source.write(0, 1, "locked out"));
+  ASSERT_TRUE(Source.write(3, 1, "locked out too"));
   // Another program reads, in a transaction of its own: the commit cannot
   // take the file.
   Exec(Other->Db(), "BEGIN");
@@ -279,24 +279,24 @@ TEST_F(SqlWritingTest, ACommitThatALockRefusesWritesNothing) {
   EXPECT_FALSE(R);
   EXPECT_NE(R.message.find("locked"), std::string::npos) << R.message;
   EXPECT_FALSE(Source.inTransaction());
-  EXPECT_EQ(Source.text(1, 0), "p1");
-  EXPECT_EQ(Source.text(1, 3), "p4");
+  EXPECT_EQ(Source.text(0, 1), "p1");
+  EXPECT_EQ(Source.text(3, 1), "p4");
   EXPECT_EQ(Changes.count(), 1);
   Exec(Other->Db(), "COMMIT");
   EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(name) FROM people"), "p1,p2,p3,p4,p5");
-  ASSERT_TRUE(Source.write(1, 0, "free again"));
+  ASSERT_TRUE(Source.write(0, 1, "free again"));
   EXPECT_EQ(Stored("name", 10), "free again");
 }
 
 TEST_F(SqlWritingTest, ASlotThatCallsBackFindsTheSourceWhole) {
   std::vector<std::string> Seen;
-  QObject::connect(&Source, &SqlTableSource::cellsChanged, [&](int Col, int Row, int, int) {
-    Seen.push_back(Source.text(Col, Row));
-    EXPECT_FALSE(Source.write(Col, Row, "from the slot")) << "the transaction is still doomed";
+  QObject::connect(&Source, &SqlTableSource::cellsChanged, [&](int Row, int Col, int, int) {
+    Seen.push_back(Source.text(Row, Col));
+    EXPECT_FALSE(Source.write(Row, Col, "from the slot")) << "the transaction is still doomed";
   });
   ASSERT_TRUE(Source.beginTransaction());
-  ASSERT_TRUE(Source.write(1, 0, "a"));
-  EXPECT_FALSE(Source.write(2, 0, "-3"));
+  ASSERT_TRUE(Source.write(0, 1, "a"));
+  EXPECT_FALSE(Source.write(0, 2, "-3"));
   EXPECT_EQ(Seen, std::vector<std::string>{"p1"});
   EXPECT_FALSE(Source.commit());
   EXPECT_EQ(Stored("name", 10), "p1");

@@ -77,7 +77,7 @@ TEST_P(PostgresKindTest, RandomJumpsReadTheRightRows) {
   const int Name = MakeNumberedTable(Main->Db(), GetParam().Kind, 3000, *Source);
   EXPECT_EQ(Source->rowCount(), 3000);
   CheckRandomJumps(*Source, Name, 1000, 15);
-  EXPECT_EQ(Source->text(Name + 1, 3), "0.75");
+  EXPECT_EQ(Source->text(3, Name + 1), "0.75");
   const bool Keyed = GetParam().Kind != TTableKind::NoKey && GetParam().Kind != TTableKind::Query;
   EXPECT_EQ(Source->paging(), Keyed ? SqlTableSource::Paging::Keyset : SqlTableSource::Paging::Offset);
   EXPECT_EQ(Source->isReadOnly(), !Keyed);
@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Tables, PostgresKindTest, testing::ValuesIn(TableCases)
 TEST_F(PostgresTest, TheLastRowIsReachedFromTheEnd) {
   Source->setCacheLimits(10, 4, qint64(1) << 30);
   const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 20000, *Source);
-  EXPECT_EQ(Source->text(Name, 19999), NameOfRow(19999));
+  EXPECT_EQ(Source->text(19999, Name), NameOfRow(19999));
   EXPECT_LE(Source->statistics().rowsSkipped, 10);
-  EXPECT_EQ(Source->text(Name, 10000), NameOfRow(10000));
-  EXPECT_EQ(Source->text(Name, 10001 + 640), NameOfRow(10001 + 640));
+  EXPECT_EQ(Source->text(10000, Name), NameOfRow(10000));
+  EXPECT_EQ(Source->text(10001 + 640, Name), NameOfRow(10001 + 640));
   EXPECT_LE(Source->statistics().rowsSkipped, 10000 + 10 + 640);
 }
 
@@ -115,8 +115,8 @@ TEST_F(PostgresTest, TheServersTypesReadAsAUserWritesThem) {
   ASSERT_EQ(Source->columnCount(), int(Filled.size()));
   for (int Col = 0; Col < Source->columnCount(); ++Col) {
     SCOPED_TRACE(Source->columnTitle(Col));
-    EXPECT_EQ(Source->text(Col, 0), Col == 0 ? "1" : "");
-    EXPECT_EQ(Source->text(Col, 1), Filled[std::size_t(Col)]);
+    EXPECT_EQ(Source->text(0, Col), Col == 0 ? "1" : "");
+    EXPECT_EQ(Source->text(1, Col), Filled[std::size_t(Col)]);
   }
   EXPECT_FALSE(Source->columnEditable(0));
   EXPECT_TRUE(Source->columnEditable(1));
@@ -128,21 +128,21 @@ TEST_F(PostgresTest, WritesAreBoundAndReadBackAsStored) {
   for (const std::string Text : {"O'Brien \\ \"quoted\"", "x'); DROP TABLE people; --", "$1 ? :name %s E'\\n'",
                                  "\xf0\x9f\x98\x80 \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d e\xcc\x81"}) {
     SCOPED_TRACE(Text);
-    ASSERT_TRUE(Source->write(1, 0, Text));
-    EXPECT_EQ(Source->text(1, 0), Text);
+    ASSERT_TRUE(Source->write(0, 1, Text));
+    EXPECT_EQ(Source->text(0, 1), Text);
     EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 1"),
               QString::fromUtf8(Text.data(), qsizetype(Text.size())).toStdString());
   }
-  ASSERT_TRUE(Source->write(2, 1, "1.5"));
-  EXPECT_EQ(Source->text(2, 1), "1.50") << "as the column stores it";
-  ASSERT_TRUE(Source->write(2, 1, ""));
+  ASSERT_TRUE(Source->write(1, 2, "1.5"));
+  EXPECT_EQ(Source->text(1, 2), "1.50") << "as the column stores it";
+  ASSERT_TRUE(Source->write(1, 2, ""));
   EXPECT_EQ(Scalar(Admin->Db(), "SELECT price IS NULL FROM people WHERE id = 2"), "true");
-  ASSERT_TRUE(Source->write(3, 1, "2025-12-31"));
-  EXPECT_EQ(Source->text(3, 1), "2025-12-31");
+  ASSERT_TRUE(Source->write(1, 3, "2025-12-31"));
+  EXPECT_EQ(Source->text(1, 3), "2025-12-31");
 
   QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
   for (auto [Col, Text] : {std::pair{2, "abc"}, {3, "2024-02-30"}, {2, "-1"}}) {
-    const SqlTableSource::Result R = Source->write(Col, 2, Text);
+    const SqlTableSource::Result R = Source->write(2, Col, Text);
     EXPECT_FALSE(R) << Text;
     EXPECT_FALSE(R.message.empty());
   }
@@ -156,10 +156,10 @@ TEST_F(PostgresTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
   const SqlTableSource::Result Added = Source->insertRow(5);
   ASSERT_TRUE(Added) << Added.message;
   EXPECT_EQ(Added.row, 5);
-  EXPECT_EQ(Source->text(0, 5), "6") << "from the sequence";
+  EXPECT_EQ(Source->text(5, 0), "6") << "from the sequence";
   SqlTableSource::RemovedRow Removed;
   ASSERT_TRUE(Source->removeRow(2, &Removed));
-  EXPECT_EQ(Source->text(1, 2), "p4");
+  EXPECT_EQ(Source->text(2, 1), "p4");
   const SqlTableSource::Result Back = Source->restoreRow(Removed);
   ASSERT_TRUE(Back) << Back.message;
   EXPECT_EQ(Back.row, 2);
@@ -172,14 +172,14 @@ TEST_F(PostgresTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
 TEST_F(PostgresTest, AFailedWriteRollsTheTransactionBack) {
   MakePeople();
   ASSERT_TRUE(Source->beginTransaction());
-  ASSERT_TRUE(Source->write(1, 0, "first"));
+  ASSERT_TRUE(Source->write(0, 1, "first"));
   ASSERT_TRUE(Source->write(1, 1, "second"));
   EXPECT_FALSE(Source->write(2, 2, "-7"));
-  EXPECT_FALSE(Source->write(1, 3, "after"));
+  EXPECT_FALSE(Source->write(3, 1, "after"));
   EXPECT_FALSE(Source->commit());
   EXPECT_EQ(Scalar(Admin->Db(), "SELECT string_agg(name, ',' ORDER BY id) FROM people"), "p1,p2,p3,p4,p5");
-  EXPECT_EQ(Source->text(1, 0), "p1");
-  ASSERT_TRUE(Source->write(1, 0, "alone"));
+  EXPECT_EQ(Source->text(0, 1), "p1");
+  ASSERT_TRUE(Source->write(0, 1, "alone"));
   EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 1"), "alone");
 }
 
@@ -187,54 +187,54 @@ TEST_F(PostgresTest, ATerminatedBackendInTheMiddleOfAScrollLeavesTheCacheAnsweri
   Source->setCacheLimits(10, 8, qint64(1) << 30);
   const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 2000, *Source);
   QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
-  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Name, Row), NameOfRow(Row));
+  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Row, Name), NameOfRow(Row));
   TerminateMain();
-  EXPECT_EQ(Source->text(Name, 1500), "");
+  EXPECT_EQ(Source->text(1500, Name), "");
   EXPECT_GE(Errors.count(), 1);
   Source->prefetch(1490, 1540);
   const int Reported = int(Errors.count());
   for (int Paint = 0; Paint < 3; ++Paint) {
     Source->prefetch(1490, 1540);
-    for (int Row = 1490; Row < 1540; ++Row) EXPECT_EQ(Source->text(Name, Row), "");
+    for (int Row = 1490; Row < 1540; ++Row) EXPECT_EQ(Source->text(Row, Name), "");
   }
   EXPECT_EQ(Errors.count(), Reported) << "a dead connection does not flood the program";
-  for (int Row = 0; Row < 30; ++Row) EXPECT_EQ(Source->text(Name, Row), NameOfRow(Row));
+  for (int Row = 0; Row < 30; ++Row) EXPECT_EQ(Source->text(Row, Name), NameOfRow(Row));
 
   Main->Db().close();
   ASSERT_TRUE(Main->Db().open());
   Source->prefetch(1490, 1540);
-  EXPECT_EQ(Source->text(Name, 1500), NameOfRow(1500));
+  EXPECT_EQ(Source->text(1500, Name), NameOfRow(1500));
 }
 
 TEST_F(PostgresTest, ATerminatedBackendInTheMiddleOfAMultiRowWriteWritesNone) {
   MakePeople();
   ASSERT_TRUE(Source->beginTransaction());
-  for (int Row = 0; Row < 3; ++Row) ASSERT_TRUE(Source->write(1, Row, "pasted"));
+  for (int Row = 0; Row < 3; ++Row) ASSERT_TRUE(Source->write(Row, 1, "pasted"));
   TerminateMain();
-  EXPECT_FALSE(Source->write(1, 3, "pasted"));
-  EXPECT_FALSE(Source->write(1, 4, "pasted"));
+  EXPECT_FALSE(Source->write(3, 1, "pasted"));
+  EXPECT_FALSE(Source->write(4, 1, "pasted"));
   EXPECT_FALSE(Source->commit());
   EXPECT_FALSE(Source->inTransaction());
-  for (int Row = 0; Row < 5; ++Row) EXPECT_EQ(Source->text(1, Row), "p" + std::to_string(Row + 1));
+  for (int Row = 0; Row < 5; ++Row) EXPECT_EQ(Source->text(Row, 1), "p" + std::to_string(Row + 1));
   EXPECT_EQ(Scalar(Admin->Db(), "SELECT COUNT(*) FROM people WHERE name = 'pasted'"), "0");
 
   Main->Db().close();
   ASSERT_TRUE(Main->Db().open());
-  ASSERT_TRUE(Source->write(1, 4, "after"));
+  ASSERT_TRUE(Source->write(4, 1, "after"));
   EXPECT_EQ(Scalar(Admin->Db(), "SELECT name FROM people WHERE id = 5"), "after");
 }
 
 TEST_F(PostgresTest, AServerStoppedInTheMiddleOfAScrollIsReadAgainOnceItIsBack) {
   Source->setCacheLimits(10, 8, qint64(1) << 30);
   const int Name = MakeNumberedTable(Main->Db(), TTableKind::IntegerKey, 2000, *Source);
-  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Name, Row), NameOfRow(Row));
+  for (int Row = 0; Row < 30; ++Row) ASSERT_EQ(Source->text(Row, Name), NameOfRow(Row));
   QSignalSpy Errors(Source.get(), &SqlTableSource::errorOccurred);
   Admin.reset();
   Server->Stop();
   Source->prefetch(990, 1030);
-  EXPECT_EQ(Source->text(Name, 1000), "");
+  EXPECT_EQ(Source->text(1000, Name), "");
   EXPECT_GE(Errors.count(), 1);
-  EXPECT_EQ(Source->text(Name, 15), NameOfRow(15));
+  EXPECT_EQ(Source->text(15, Name), NameOfRow(15));
 
   ASSERT_TRUE(Server->Start(Why)) << Why.toStdString();
   QSqlDatabase Db = Main->Db();
@@ -242,7 +242,7 @@ TEST_F(PostgresTest, AServerStoppedInTheMiddleOfAScrollIsReadAgainOnceItIsBack) 
   Server->Configure(Db);
   ASSERT_TRUE(Db.open()) << Db.lastError().text().toStdString();
   Source->prefetch(990, 1030);
-  EXPECT_EQ(Source->text(Name, 1000), NameOfRow(1000)) << Source->lastError().toStdString();
+  EXPECT_EQ(Source->text(1000, Name), NameOfRow(1000)) << Source->lastError().toStdString();
 }
 
 }  // namespace
