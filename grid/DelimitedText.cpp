@@ -13,6 +13,8 @@ namespace {
 
 constexpr char Quote = '"';
 constexpr std::size_t None = std::string_view::npos;
+// In a text that goes on: where a field ends depends on what follows.
+constexpr std::size_t Unknown = None - 1;
 
 bool IsLineBreak(char C) { return C == '\r' || C == '\n'; }
 
@@ -23,18 +25,20 @@ void CheckSeparator(char Separator) {
 
 // Where the quoted field that opens at Pos ends (just past its closing
 // quote), or None when the text there is not one: no closing quote, or one
-// followed by something else than the separator or a line end.
-std::size_t QuotedFieldEnd(std::string_view Text, std::size_t Pos, char Separator) {
+// followed by something else than the separator or a line end. A text that
+// goes on may close it later, or follow its last quote with anything.
+std::size_t QuotedFieldEnd(std::string_view Text, std::size_t Pos, char Separator, bool GoesOn) {
   std::size_t I = Pos + 1;
   for (;;) {
     const std::size_t Q = Text.find(Quote, I);
-    if (Q == None) return None;
+    if (Q == None) return GoesOn ? Unknown : None;
     const std::size_t After = Q + 1;
-    if (After < Text.size() && Text[After] == Quote) {
+    if (After == Text.size()) return GoesOn ? Unknown : After;
+    if (Text[After] == Quote) {
       I = After + 1;  // a doubled quote inside
       continue;
     }
-    if (After < Text.size() && Text[After] != Separator && !IsLineBreak(Text[After])) return None;
+    if (Text[After] != Separator && !IsLineBreak(Text[After])) return None;
     return After;
   }
 }
@@ -45,16 +49,17 @@ inline std::size_t PlainFieldEnd(std::string_view Text, std::size_t Pos, char Se
 }
 
 struct TFieldEnd {
-  std::size_t End;  // just past the field: at a separator, a line end or the end of the text
+  std::size_t End;  // just past the field: at a separator, a line end or the end of the text; or Unknown
   bool Quoted;
 };
 
-inline TFieldEnd FieldEnd(std::string_view Text, std::size_t Pos, char Separator) {
+inline TFieldEnd FieldEnd(std::string_view Text, std::size_t Pos, char Separator, bool GoesOn) {
   if (Pos < Text.size() && Text[Pos] == Quote) {
-    const std::size_t End = QuotedFieldEnd(Text, Pos, Separator);
+    const std::size_t End = QuotedFieldEnd(Text, Pos, Separator, GoesOn);
     if (End != None) return {End, true};
   }
-  return {PlainFieldEnd(Text, Pos, Separator), false};
+  const std::size_t End = PlainFieldEnd(Text, Pos, Separator);
+  return {GoesOn && End == Text.size() ? Unknown : End, false};
 }
 
 // The text of the field from Pos to F.End: a quoted one without its quotes,
@@ -131,26 +136,43 @@ std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Sepa
 // ---------------------------------------------------------------------------
 // TDelimitedReader
 
-TDelimitedReader::TDelimitedReader(std::string_view Text, char Separator) : FText(Text), FSeparator(Separator) {
+TDelimitedReader::TDelimitedReader(std::string_view Text, char Separator, TTextEnd End)
+    : FText(Text), FSeparator(Separator), FGoesOn(End == TTextEnd::Later) {
   CheckSeparator(Separator);
 }
 
-bool TDelimitedReader::ReadRow(TDelimitedRow& Fields) {
-  Fields.clear();
+// The fields go into the strings Fields already holds: a file's rows, read
+// one after another into the same row, allocate nothing for their fields
+// once the first long ones have been read.
+bool TDelimitedReader::ReadRow(TDelimitedRow& Fields, std::vector<bool>* Quoted) {
   FLineEnd = {};
-  if (FPos >= FText.size()) return false;
+  if (Quoted) Quoted->clear();
+  if (FPos >= FText.size()) {
+    Fields.clear();
+    return false;
+  }
+  std::size_t Pos = FPos, Count = 0;
   for (;;) {
-    const TFieldEnd F = FieldEnd(FText, FPos, FSeparator);
-    TakeField(FText, FPos, F, Fields.emplace_back());
-    FPos = F.End;
+    const TFieldEnd F = FieldEnd(FText, Pos, FSeparator, FGoesOn);
+    if (F.End == Unknown) break;
+    if (Count == Fields.size()) Fields.emplace_back();
+    TakeField(FText, Pos, F, Fields[Count++]);
+    if (Quoted) Quoted->push_back(F.Quoted);
+    Pos = F.End;
     // Either kind of field stops at a separator, a line end or the end.
-    if (FPos < FText.size() && FText[FPos] == FSeparator) {
-      ++FPos;
+    if (Pos < FText.size() && FText[Pos] == FSeparator) {
+      ++Pos;
       continue;
     }
+    if (!LineEndKnown(Pos)) break;
+    Fields.resize(Count);
+    FPos = Pos;
     ReadLineEnd();
     return true;
   }
+  Fields.clear();
+  if (Quoted) Quoted->clear();
+  return RowGoesOn();
 }
 
 // A stretch of the row without a quote holds plain fields only: its
@@ -172,11 +194,13 @@ bool TDelimitedReader::SkipRow(std::string_view& RowText, std::size_t& Fields) {
     }
     Count += std::size_t(std::count(Text.begin() + Pos, Text.begin() + Q, FSeparator));
     const bool FieldStart = Q == Pos || Text[Q - 1] == FSeparator;
-    Pos = FieldStart ? FieldEnd(Text, Q, FSeparator).End : PlainFieldEnd(Text, Q, FSeparator);
+    Pos = FieldStart ? FieldEnd(Text, Q, FSeparator, FGoesOn).End : PlainFieldEnd(Text, Q, FSeparator);
+    if (Pos == Unknown) return RowGoesOn();
     if (Pos == Text.size() || Text[Pos] != FSeparator) break;
     ++Pos;
     ++Count;
   }
+  if (!LineEndKnown(Pos)) return RowGoesOn();
   RowText = Text.substr(FPos, Pos - FPos);
   Fields = Count;
   FPos = Pos;
@@ -193,6 +217,22 @@ std::size_t TDelimitedReader::NextOf(char C, std::size_t& Cached, std::size_t Po
     if (Cached == None) Cached = FText.size();
   }
   return Cached;
+}
+
+// Whether the row that stops at Pos (at a line break or the end of the text)
+// surely ends there: in a text that goes on, the end of the text and a CR
+// as its last byte (the first half of a CR LF, maybe) say nothing yet.
+bool TDelimitedReader::LineEndKnown(std::size_t Pos) const {
+  if (!FGoesOn) return true;
+  return Pos + 1 < FText.size() || (Pos + 1 == FText.size() && FText[Pos] != '\r');
+}
+
+// The row goes on past the text: nothing of it is read, and the searches
+// SkipRow remembers start again from its start.
+bool TDelimitedReader::RowGoesOn() {
+  FLineEnd = {};
+  FNextCR = FNextLF = FNextQuote = None;
+  return false;
 }
 
 void TDelimitedReader::ReadLineEnd() {
@@ -218,7 +258,7 @@ void TDelimitedFields::Next(std::string& Field) {
     return;
   }
   TFieldEnd F{0, false};
-  if (FPos < FText.size() && FText[FPos] == Quote) F = FieldEnd(FText, FPos, FSeparator);
+  if (FPos < FText.size() && FText[FPos] == Quote) F = FieldEnd(FText, FPos, FSeparator, false);
   if (!F.Quoted) F.End = std::min(FText.find(FSeparator, FPos), FText.size());  // no line end outside quotes
   TakeField(FText, FPos, F, Field);
   FPos = F.End;

@@ -35,16 +35,28 @@ void AppendDelimitedRow(std::string& Out, const TDelimitedRow& Row, char Separat
 std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Separator,
                                std::string_view LineEnd = "\r\n");
 
+// Whether the text a reader is given ends where it does, or goes on later
+// (a block of a file read block by block).
+enum class TTextEnd { Here, Later };
+
 // Reads a text row by row, for texts large enough to want a progress report.
 // The text must outlive the reader. A separator that is a double quote, a CR
 // or an LF cannot separate anything: the constructor raises
 // std::invalid_argument for it (the writing functions too).
+//
+// A text that ends Later gives only the rows whose end it holds: at a row
+// that may go on past the text (its last field, a quoted field not closed
+// yet, or a CR that a LF may follow), ReadRow and SkipRow give false and
+// Position() stays at that row's start. The caller reads on from there in a
+// text that holds more; the rows come out as from the whole text.
 class TDelimitedReader {
 public:
-  TDelimitedReader(std::string_view Text, char Separator);
+  TDelimitedReader(std::string_view Text, char Separator, TTextEnd End = TTextEnd::Here);
 
-  // The next row into Fields; false, and Fields empty, at the end of the text.
-  bool ReadRow(TDelimitedRow& Fields);
+  // The next row into Fields (whose strings it reuses); false, and Fields
+  // empty, at the end of the text. Quoted, when given, gets for each field
+  // whether it stood in quotes.
+  bool ReadRow(TDelimitedRow& Fields, std::vector<bool>* Quoted = nullptr);
   // The next row passed over without taking a field of it: the row's text
   // (its line end left out) and how many fields it holds; false at the end
   // of the text. TDelimitedFields reads such a row's fields later, one by one.
@@ -57,11 +69,14 @@ public:
   std::string_view LineEnd() const { return FLineEnd; }
 
 private:
+  bool LineEndKnown(std::size_t Pos) const;
+  bool RowGoesOn();
   void ReadLineEnd();
   std::size_t NextOf(char C, std::size_t& Cached, std::size_t Pos);
 
   std::string_view FText;
   char FSeparator;
+  bool FGoesOn;
   std::size_t FPos = 0;
   std::string_view FLineEnd;
   // Where SkipRow last found the next CR, LF and quote.

@@ -88,7 +88,73 @@ TEST_P(DelimitedTextRead, SkippedRowsGiveTheSameFieldsOneByOne) {
   EXPECT_EQ(Reader.Position(), C.Text.size());
 }
 
+// The text handed over in blocks of every size, each read as a text that
+// goes on until the last: the rows and line ends of the whole text, by
+// ReadRow and by SkipRow alike.
+TEST_P(DelimitedTextRead, BlocksOfAnySizeGiveTheRowsOfTheWholeText) {
+  const TReadCase& C = GetParam();
+  struct TRead {
+    TRows Rows;
+    std::vector<std::string> LineEnds;
+    bool operator==(const TRead&) const = default;
+  };
+  auto ReadInBlocks = [&](std::size_t BlockSize, bool Skip) {
+    TRead Read;
+    std::string Buffer;
+    std::size_t Next = 0;
+    for (;;) {
+      const bool Last = Next >= C.Text.size();
+      TDelimitedReader Reader(Buffer, C.Separator, Last ? TTextEnd::Here : TTextEnd::Later);
+      TDelimitedRow Row;
+      std::string_view RowText;
+      std::size_t Count = 0;
+      while (Skip ? Reader.SkipRow(RowText, Count) : Reader.ReadRow(Row)) {
+        if (Skip) {
+          TDelimitedFields Fields(RowText, C.Separator);
+          Row.assign(Count, std::string());
+          for (std::string& F : Row) Fields.Next(F);
+        }
+        Read.Rows.push_back(Row);
+        Read.LineEnds.emplace_back(Reader.LineEnd());
+      }
+      if (Last) {
+        EXPECT_EQ(Reader.Position(), Buffer.size());
+        return Read;
+      }
+      EXPECT_TRUE(Skip || Row.empty());
+      Buffer.erase(0, Reader.Position());
+      Buffer.append(C.Text, Next, BlockSize);
+      Next += BlockSize;
+    }
+  };
+  const TRead Whole = ReadInBlocks(C.Text.size() + 1, false);
+  EXPECT_EQ(Whole.Rows, C.Rows);
+  for (std::size_t Size = 1; Size <= C.Text.size(); ++Size)
+    for (bool Skip : {false, true}) EXPECT_EQ(ReadInBlocks(Size, Skip), Whole) << "blocks of " << Size;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, DelimitedTextRead, ::testing::ValuesIn(ReadCases), CaseName<TReadCase>);
+
+// Which fields stood in quotes; the strings of a longer row before are reused
+// and a shorter row leaves none of them behind.
+TEST(DelimitedText, ReaderTellsQuotedFields) {
+  const std::string Text = "\"a\",b,\"\",\"c\"\"\"\r\n\"open,x\"y\n\"l1\nl2\"";
+  TDelimitedReader Reader(Text, ',');
+  TDelimitedRow Row;
+  std::vector<bool> Quoted;
+  ASSERT_TRUE(Reader.ReadRow(Row, &Quoted));
+  EXPECT_EQ(Row, (TDelimitedRow{"a", "b", "", "c\""}));
+  EXPECT_EQ(Quoted, (std::vector<bool>{true, false, true, true}));
+  ASSERT_TRUE(Reader.ReadRow(Row, &Quoted));
+  EXPECT_EQ(Row, (TDelimitedRow{"\"open", "x\"y"}));
+  EXPECT_EQ(Quoted, (std::vector<bool>{false, false}));
+  ASSERT_TRUE(Reader.ReadRow(Row, &Quoted));
+  EXPECT_EQ(Row, (TDelimitedRow{"l1\nl2"}));
+  EXPECT_EQ(Quoted, (std::vector<bool>{true}));
+  EXPECT_FALSE(Reader.ReadRow(Row, &Quoted));
+  EXPECT_TRUE(Row.empty());
+  EXPECT_TRUE(Quoted.empty());
+}
 
 TEST(DelimitedText, WritesQuotesOnlyWhereAFieldNeedsThem) {
   struct TCase {
