@@ -123,6 +123,10 @@ void AppendDelimitedRow(std::string& Out, const TDelimitedRow& Row, char Separat
   }
 }
 
+bool DelimitedFieldIsQuoted(std::string_view Text, std::size_t Pos, char Separator) {
+  return Pos < Text.size() && Text[Pos] == Quote && QuotedFieldEnd(Text, Pos, Separator, false) != None;
+}
+
 std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Separator, std::string_view LineEnd) {
   CheckSeparator(Separator);
   std::string Out;

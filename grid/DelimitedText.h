@@ -31,6 +31,10 @@ bool DelimitedFieldNeedsQuotes(std::string_view Field, char Separator);
 void AppendDelimitedField(std::string& Out, std::string_view Field, char Separator);
 // Appends the fields of Row with a separator between each two; no line end.
 void AppendDelimitedRow(std::string& Out, const TDelimitedRow& Row, char Separator);
+// Whether the field that begins at Pos of Text reads as a quoted field. A
+// plain field that begins with a quote (one that never closes) keeps its
+// meaning only while no later quote in the text closes it.
+bool DelimitedFieldIsQuoted(std::string_view Text, std::size_t Pos, char Separator);
 // Every row, each followed by LineEnd.
 std::string WriteDelimitedText(const std::vector<TDelimitedRow>& Rows, char Separator,
                                std::string_view LineEnd = "\r\n");

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -41,6 +42,15 @@ QString Utf8(const std::string& S) { return QString::fromUtf8(S.data(), qsizetyp
 
 const char* SeparatorName(char Separator) { return Separator == '\t' ? "tab-separated" : "comma-separated"; }
 
+QString ShapeText(int Rows, int Cols, char Separator) {
+  return TTableEditor::tr("%1 %2, %3 %4, %5")
+      .arg(Rows)
+      .arg(Rows == 1 ? TTableEditor::tr("row") : TTableEditor::tr("rows"))
+      .arg(Cols)
+      .arg(Cols == 1 ? TTableEditor::tr("column") : TTableEditor::tr("columns"))
+      .arg(QLatin1String(SeparatorName(Separator)));
+}
+
 }  // namespace
 
 TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
@@ -66,7 +76,9 @@ TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
   setCentralWidget(Splitter);
 
   FPosition = new QLabel;
+  FPosition->setObjectName("position");
   FShape = new QLabel;
+  FShape->setObjectName("shape");
   statusBar()->addWidget(FPosition);
   statusBar()->addPermanentWidget(FShape);
 
@@ -143,14 +155,16 @@ bool TTableEditor::OpenFile(const QString& Path) {
     Report(tr("%1 is %2 MB; the editor opens files of up to 1024 MB.").arg(Name).arg(File.size() >> 20));
     return false;
   }
-  const QByteArray Bytes = File.readAll();
-  if (File.error() != QFileDevice::NoError) {
-    Report(tr("Cannot read %1:\n%2").arg(Path, File.errorString()));
+  // Read block by block as the rows are taken: the file's bytes are never all in memory.
+  auto Document = std::make_unique<TTableDocument>(
+      [&File](char* Into, std::int64_t Max) { return std::int64_t(File.read(Into, Max)); }, File.size(),
+      SeparatorForFileName(Path.toStdString()));
+  if (!LoadRows(*Document, Name)) {
+    NewTable();
     return false;
   }
-  auto Document = std::make_unique<TTableDocument>(std::string(Bytes.constData(), std::size_t(Bytes.size())),
-                                                   SeparatorForFileName(Path.toStdString()));
-  if (!LoadRows(*Document, Name)) {
+  if (Document->ReadFailed()) {
+    Report(tr("Cannot read %1:\n%2").arg(Path, File.errorString()));
     NewTable();
     return false;
   }
@@ -165,7 +179,8 @@ bool TTableEditor::OpenFile(const QString& Path) {
 
 // Reads every row into the grid's columns, widening the table as wider rows
 // come; a progress dialog shows for large files, with events handled between
-// steps. False when the user cancelled or the table became too wide.
+// steps, and the status bar counts the rows read. False when the user
+// cancelled or the table became too wide.
 bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
   TvxSmartGrid* Grid = FTable->grid();
   Grid->SetRowCount(0);
@@ -174,6 +189,9 @@ bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
   QProgressDialog Progress(tr("Opening %1...").arg(Name), tr("Cancel"), 0, ProgressSteps, this);
   Progress.setWindowModality(Qt::WindowModal);
   Progress.setMinimumDuration(ProgressDelayMs);
+  QElapsedTimer SinceStatus;
+  SinceStatus.start();
+  FShape->setText(ShapeText(0, Grid->ColCount(), Document.Separator()));
   bool TooWide = false;
   auto Take = [&](int Row, TDelimitedRow& Fields) {
     if (TooWide || (int(Fields.size()) > Grid->ColCount() && !Widen(int(Fields.size())))) {
@@ -188,6 +206,10 @@ bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
     }
   };
   while (Document.ReadRows(RowsPerStep, Take) && !TooWide) {
+    if (SinceStatus.elapsed() >= StatusIntervalMs) {
+      FShape->setText(ShapeText(Document.RowCount(), Grid->ColCount(), Document.Separator()));
+      SinceStatus.restart();
+    }
     Progress.setValue(int(Document.Progress() * ProgressSteps));
     if (Progress.wasCanceled()) return false;
   }
@@ -217,10 +239,7 @@ void TTableEditor::ShowTable(std::unique_ptr<TTableDocument> Document, const QSt
   const int Digits = int(std::to_string(std::max(Grid->RowCount(), 1)).size());
   Grid->SetGutterWidth(12 + Digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
   Grid->Invalidate();
-  FShape->setText(tr("%1 rows, %2 columns, %3")
-                      .arg(Grid->RowCount())
-                      .arg(Grid->ColCount())
-                      .arg(QLatin1String(SeparatorName(FDocument->Separator()))));
+  FShape->setText(ShapeText(Grid->RowCount(), Grid->ColCount(), FDocument->Separator()));
   setWindowModified(false);
   UpdateTitle();
   ShowCurrentCell(Grid->CurCol(), Grid->CurRow());

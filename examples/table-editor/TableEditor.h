@@ -1,7 +1,8 @@
 // The table editor's main window: the grid in a splitter beside a panel that
 // shows the current cell's whole text, a menu, and a status bar with the
-// current cell. It opens CSV and TSV files (large ones behind a progress
-// dialog that keeps the window alive), edits them in the grid and saves them
+// current cell and the table's size. It opens CSV and TSV files (large ones
+// behind a progress dialog that keeps the window alive, the status bar
+// counting the rows as they come), edits them in the grid and saves them
 // back; a file is only ever replaced by a complete new one.
 #pragma once
 
@@ -39,8 +40,10 @@ public:
   // puts its own in.
   std::function<void(const QString& Text)> Report;
   std::function<QMessageBox::StandardButton(const QString& Text)> AskToSave;
-  // How long a load runs before its progress dialog shows.
+  // How long a load runs before its progress dialog shows, and between the
+  // status bar's counts of the rows read so far.
   int ProgressDelayMs = 400;
+  int StatusIntervalMs = 100;
 
 protected:
   void closeEvent(QCloseEvent* E) override;

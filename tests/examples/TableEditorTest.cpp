@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,13 @@ protected:
     EXPECT_TRUE(F.open(QIODevice::WriteOnly));
     F.write(Bytes.data(), qint64(Bytes.size()));
     return F.fileName();
+  }
+
+  // Rows rows of a number and a quoted text: "7,\"item, 7\"".
+  QString WriteLargeFile(int Rows) const {
+    std::string Bytes;
+    for (int I = 0; I < Rows; ++I) Bytes += std::to_string(I) + ",\"item, " + std::to_string(I) + "\"\n";
+    return WriteFile("large.csv", Bytes);
   }
 
   static std::string ReadFile(const QString& Name) {
@@ -168,10 +176,8 @@ TEST_F(TableEditorTest, RowsInsertedAppendedAndRemovedFromTheKeyboardAreSaved) {
 }
 
 TEST_F(TableEditorTest, ALargeFileLoadsBehindAProgressDialogThatKeepsTheLoopGoing) {
-  std::string Bytes;
   const int Rows = 300000;
-  for (int I = 0; I < Rows; ++I) Bytes += std::to_string(I) + ",\"item, " + std::to_string(I) + "\"\n";
-  const QString File = WriteFile("large.csv", Bytes);
+  const QString File = WriteLargeFile(Rows);
   Editor->ProgressDelayMs = 0;
 
   int Ticks = 0;
@@ -192,6 +198,84 @@ TEST_F(TableEditorTest, ALargeFileLoadsBehindAProgressDialogThatKeepsTheLoopGoin
   EXPECT_TRUE(Editor->FileName().isEmpty());
   EXPECT_EQ(Grid()->RowCount(), 1);
   EXPECT_EQ(Grid()->Cells(0, 0), "");
+}
+
+// The status bar counts the rows as they come, never showing the table
+// before, and ends on the table's size.
+TEST_F(TableEditorTest, TheStatusBarFollowsALoad) {
+  const int Rows = 300000;
+  const QString File = WriteLargeFile(Rows);
+  Editor->ProgressDelayMs = 0;
+  Editor->StatusIntervalMs = 0;
+  const QLabel* Shape = Editor->statusBar()->findChild<QLabel*>("shape");
+  ASSERT_TRUE(Shape);
+  EXPECT_EQ(Shape->text(), "1 row, 3 columns, comma-separated");
+
+  std::vector<QString> Seen;
+  QTimer Sampler;
+  QObject::connect(&Sampler, &QTimer::timeout, [&] {
+    if (Seen.empty() || Seen.back() != Shape->text()) Seen.push_back(Shape->text());
+  });
+  Sampler.start(1);
+  ASSERT_TRUE(Editor->OpenFile(File));
+  EXPECT_EQ(Shape->text(), "300000 rows, 2 columns, comma-separated");
+
+  const QRegularExpression Counted("^(\\d+) rows?, [12] columns?, comma-separated$");
+  int Last = 0, Between = 0;
+  for (const QString& Text : Seen) {
+    const QRegularExpressionMatch M = Counted.match(Text);
+    ASSERT_TRUE(M.hasMatch()) << Text.toStdString();
+    const int Count = M.captured(1).toInt();
+    EXPECT_GE(Count, Last);
+    Last = Count;
+    if (Count > 0 && Count < Rows) ++Between;
+  }
+  EXPECT_GT(Between, 0);
+}
+
+// Rows that Ctrl+Z brings back are saved as they were: their quotes and line
+// ends, after a redo, after an edit in them undone, after a save without
+// them. A row the user inserts where one was removed is a new one.
+TEST_F(TableEditorTest, RowsBroughtBackByUndoAreSavedAsTheyWere) {
+  const std::string Original = "\"a\",\"b\"\r\n\"c\",d\ne,f\r\"g\",\"h\"\n";
+  const QString File = WriteFile("undo.csv", Original);
+  ASSERT_TRUE(Editor->OpenFile(File));
+  ClickCell(0, 1);
+  auto Save = [&] {
+    Key(Qt::Key_S, Qt::ControlModifier);
+    return ReadFile(File);
+  };
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Save(), Original);
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Delete, Qt::ControlModifier);  // "e,f" in turn
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Save(), Original);
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Save(), "\"a\",\"b\"\r\ne,f\r\"g\",\"h\"\n");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Grid()->Cells(0, 1), "c");
+  EXPECT_EQ(Save(), Original);
+
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClicks(Client(), "x");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Grid()->Cells(0, 2), "e");
+  EXPECT_EQ(Save(), Original);
+
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(Save(), "\"a\",\"b\"\r\n\"c\",d\n,\r\n\"g\",\"h\"\n");
+  EXPECT_TRUE(Reports.empty());
 }
 
 TEST_F(TableEditorTest, MalformedFilesGetAMessageOrTheirDocumentedReading) {

@@ -212,6 +212,29 @@ TEST(DelimitedText, ReaderReportsEachLineEndAndItsPosition) {
   EXPECT_FALSE(Reader.ReadRow(Row));
 }
 
+// Whether a field that begins with a quote reads as quoted: the first quote
+// after it that is not doubled decides, wherever it stands.
+TEST(DelimitedText, TellsWhetherAFieldReadsAsQuoted) {
+  struct TCase {
+    std::string Text;
+    std::size_t Pos;
+    bool Quoted;
+  };
+  const TCase Cases[] = {
+      {"\"a\",b", 0, true},
+      {"\"a\"b,c", 0, false},
+      {"\"open\nb,c\"\n", 0, true},
+      {"\"open\nb,c\"d\n", 0, false},
+      {"\"a\"\"b", 0, false},
+      {"\"a\"\"\"", 0, true},
+      {"a\"", 0, false},
+      {"x,\"y\"", 2, true},
+      {"\"", 0, false},
+      {"", 0, false},
+  };
+  for (const TCase& C : Cases) EXPECT_EQ(DelimitedFieldIsQuoted(C.Text, C.Pos, ','), C.Quoted) << C.Text;
+}
+
 TEST(DelimitedText, RefusesSeparatorsThatCannotSeparate) {
   for (char Bad : {'"', '\r', '\n'}) {
     EXPECT_THROW(TDelimitedReader("a", Bad), std::invalid_argument);
