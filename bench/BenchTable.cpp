@@ -170,6 +170,14 @@ std::vector<TRow> Rows() {
        {Memory("std::vector<std::string>", "MemoryPerCell/Vectors"),
         Memory("QStandardItemModel", "MemoryPerCell/QStandardItemModel")},
        {AtMost(33)}},
+      {"the table editor opening a CSV of 1,000,000 rows, 3 quoted fields each, CRLF (44,000,000 bytes)",
+       Time("table editor", "CsvOpen/Editor"),
+       {Time("Python's csv module reading it", "CsvOpen/PythonCsv")},
+       {TimesOf(1.0, 0)}},
+      {"the same open: peak resident memory, over the window's before it",
+       Memory("table editor", "CsvOpen/Editor", "PeakBytes"),
+       {Memory("the file", "CsvOpen/Editor", "FileBytes")},
+       {TimesOf(3.0, 0)}},
       // How costs grow.
       {"full repaint, 10,000,000 rows", Time("grid", "FullRepaint/Grid10M"), {}, {}},
       {"full repaint, 20,000 columns, scrolled to the middle", Time("grid", "FullRepaint/Grid20000Columns"), {}, {}},
@@ -182,6 +190,10 @@ std::vector<TRow> Rows() {
        {}},
       {"paste of 1,000 lines of 10,000 parts into 3 columns", Time("grid", "PasteWideLines/Grid"), {}, {}},
       {"copy of 100,000 rows x 4", Time("grid", "CopyRows/Grid"), {}, {}},
+      {"the table editor's open of the CSV: the whole program's peak resident memory",
+       Memory("table editor", "CsvOpen/Editor", "ProgramPeakBytes"),
+       {Memory("the file", "CsvOpen/Editor", "FileBytes")},
+       {}},
   };
 }
 
