@@ -101,7 +101,7 @@ void TTableDocument::ReadBlock() {
   const std::size_t Want = std::max(BlockBytes, FBuffer.size());
   const std::size_t Had = FBuffer.size();
   FBuffer.resize(Had + Want);
-  std::int64_t Got = FRead(FBuffer.data() + Had, std::int64_t(Want));
+  std::int64_t Got = FRead ? FRead(FBuffer.data() + Had, std::int64_t(Want)) : 0;
   if (Got < 0) FReadFailed = true;
   Got = std::clamp<std::int64_t>(Got, 0, std::int64_t(Want));
   FBuffer.resize(Had + std::size_t(Got));
