@@ -65,6 +65,7 @@ void TBandCache::DropFrom(int Band) {
     if (It->first >= Band) Erase(It);
     It = Next;
   }
+  if (auto Before = FBands.find(Band - 1); Before != FBands.end()) Before->second.Rows.NextKey.clear();
 }
 
 void TBandCache::Clear() {

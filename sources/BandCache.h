@@ -32,7 +32,9 @@ public:
   TBand& Insert(int Band, TBand&& Rows);
   // Replaces one cached text, keeping the byte count.
   void SetCell(int Band, std::size_t Index, std::string Text);
-  void DropFrom(int Band);  // this band and every later one
+  // Rows moved from band Band on: that band and every later one go, and the
+  // band before forgets the key of the row after it.
+  void DropFrom(int Band);
   void Clear();
 
   std::vector<int> Recency() const;  // the band used last first

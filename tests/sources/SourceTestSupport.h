@@ -58,12 +58,15 @@ public:
   TSqliteFile() : FMain(NewConnection()) {}
   QSqlDatabase Db() const { return FMain->Db(); }
   QString Path() const { return FDir.filePath(QStringLiteral("test.sqlite")); }
-  // Another connection to the same file: another program's.
+  // Another connection to the same file: another program's. Nothing waits
+  // for the disk: what the tests check does not hang on it.
   std::unique_ptr<TConnection> NewConnection() const {
-    return std::make_unique<TConnection>(QStringLiteral("QSQLITE"), [this](QSqlDatabase& Db) {
+    auto C = std::make_unique<TConnection>(QStringLiteral("QSQLITE"), [this](QSqlDatabase& Db) {
       Db.setDatabaseName(Path());
       Db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     });
+    Exec(C->Db(), "PRAGMA synchronous = OFF");
+    return C;
   }
 
 private:

@@ -177,6 +177,19 @@ TEST_F(SqlWritingTest, RowsAreAppendedRemovedAndBroughtBackWhole) {
   EXPECT_EQ(Errors.count(), 1);
 }
 
+TEST_F(SqlWritingTest, RowsMovedAtABandsStartAreNotSoughtByTheKeyThatWasThere) {
+  Source.setCacheLimits(2, 8, qint64(1) << 20);  // bands {p1, p2}, {p3, p4}, {p5}
+  EXPECT_EQ(Source.text(0, 1), "p1");            // band 0 knows the key of row 2
+  SqlTableSource::RemovedRow Third, Fourth;
+  ASSERT_TRUE(Source.removeRow(2, &Third));
+  ASSERT_TRUE(Source.removeRow(2, &Fourth)) << "row 2 is p4 now";
+  EXPECT_EQ(Source.text(2, 1), "p5");
+  ASSERT_TRUE(Source.restoreRow(Fourth));
+  ASSERT_TRUE(Source.restoreRow(Third));
+  for (int Row = 0; Row < 5; ++Row) EXPECT_EQ(Source.text(Row, 1), "p" + std::to_string(Row + 1));
+  EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(id) FROM people"), "10,20,30,40,50");
+}
+
 TEST_F(SqlWritingTest, AnAppendTheDatabaseRefusesAddsNoRow) {
   Exec(File.Db(), "CREATE TABLE strict_rows (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
   ASSERT_TRUE(Source.setTable("strict_rows"));
