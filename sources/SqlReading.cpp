@@ -26,11 +26,14 @@ qint64 Distance(const TAnchor& A, qint64 Row) { return std::abs(A.Row - Row); }
 std::string SqlTableSource::text(int row, int column) {
   if (column < 0 || column >= d->Columns() || row < 0 || row >= d->RowCount()) return {};
   const int Index = row / d->BandRows;
-  QSqlError Error;
-  const TBand* B = d->Band(Index, Error);
+  const TBand* B = d->Cache.Find(Index);  // the common case, without an error object to make
   if (!B) {
-    if (Error.isValid()) readFailed(ErrorMessage(Error));
-    return {};
+    QSqlError Error;
+    B = d->Band(Index, Error);
+    if (!B) {
+      if (Error.isValid()) readFailed(ErrorMessage(Error));
+      return {};
+    }
   }
   const int InBand = row - Index * d->BandRows;
   if (InBand >= B->Rows) return {};

@@ -79,10 +79,16 @@ SqlTableSource::Result SqlTableSource::open(const QString& table, const QString&
     d->Record = d->Db.record(table);
     if (d->Record.isEmpty()) return Fail(QStringLiteral("There is no table %1.").arg(table));
     for (int C = 0; C < d->Record.count(); ++C) d->Sql.Columns << Field(d->Record.fieldName(C));
+    // A key whose columns the record does not name (a driver's mismatch of
+    // letter case) is no key the source can write by.
     const QSqlIndex Key = d->Db.primaryIndex(table);
     for (int K = 0; K < Key.count(); ++K) {
       d->KeyColumns.push_back(d->Record.indexOf(Key.fieldName(K)));
       d->Sql.Keys << Field(Key.fieldName(K));
+    }
+    if (std::count(d->KeyColumns.begin(), d->KeyColumns.end(), -1) > 0) {
+      d->KeyColumns.clear();
+      d->Sql.Keys.clear();
     }
     if (!d->KeyColumns.empty()) {
       d->RowPaging = Paging::Keyset;
