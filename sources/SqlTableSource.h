@@ -13,7 +13,9 @@
 //   Orders.write(0, 1, "Smith & Sons");  // UPDATE ... SET name = ? WHERE id = ?
 //
 // Like SmartGridWidget it speaks Qt's order: the row first, then the column.
-// Its texts are the grid's: UTF-8 in std::string.
+// Its texts are the grid's: UTF-8 in std::string. The source keeps a handle
+// to its connection: free it before removing the connection.
+//
 // Rows. The row count is known from the moment a table is set (one COUNT),
 // so a scroll bar spans the whole table at once. Rows are in key order. Where
 // the table has a primary key, a band is read by the key (WHERE key >= ?
@@ -71,8 +73,8 @@
 // call it is in: cells restored by a rollback, and everything reset
 // (refresh, or a transaction rolled back after rows were inserted or
 // removed). A change made to the table from elsewhere is seen after refresh().
-// Slots may call back into the source; an exception from a slot passes to the
-// caller of the call that emitted, with the source whole.
+// Each is emitted once the source is whole again, so slots may call back
+// into it (as Qt has it, a slot throws nothing).
 #pragma once
 
 #include <QMetaType>
