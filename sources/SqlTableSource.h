@@ -57,9 +57,10 @@
 // that belong together (a paste, a fill, a Delete of a range); they nest, and
 // only the outermost pair reaches the database. When one write inside fails,
 // the whole transaction is rolled back at once, the cells read what they held
-// before it (cellsChanged tells which), every further write is refused until
-// its end, and commit answers false: nothing is ever half-written. A driver
-// without transactions writes each cell on its own (hasTransactions).
+// before it (cellsChanged tells which; after more writes than the cache holds
+// cells they are read afresh), every further write is refused until its end,
+// and commit answers false: nothing is ever half-written. A driver without
+// transactions writes each cell on its own (hasTransactions).
 //
 // Errors. Every failure of the database is also reported by errorOccurred
 // with its message; a read that fails again with the same message is not

@@ -14,13 +14,7 @@
 #include "SqlStatements.h"
 #include "SqlTableSource.h"
 #include "StatementCache.h"
-
-// A cell's text before the open transaction first wrote it.
-struct TJournalEntry {
-  int Row;
-  int Col;
-  std::string Text;
-};
+#include "WriteJournal.h"
 
 struct SqlTableSource::Private {
   explicit Private(QSqlDatabase Db) : Db(Db), Prepared(Db) {}
@@ -50,7 +44,7 @@ struct SqlTableSource::Private {
   int Depth = 0;
   bool RealTransaction = false;
   bool RowsChanged = false;
-  std::vector<TJournalEntry> Journal;
+  TWriteJournal Journal;
   std::optional<std::string> Doomed;
 
   QString LastError;

@@ -55,7 +55,7 @@ SqlTableSource::Result SqlTableSource::write(int row, int column, const std::str
     if (Q->next()) Stored = SqlValueText(Q->value(0));
     Q->finish();
   }
-  if (d->Depth > 0) d->Journal.push_back({row, column, Before});
+  if (d->Depth > 0) d->Journal.Record(row, column, Before);
   d->Cache.SetCell(Index, Cell, std::move(Stored));
   return {};
 }
@@ -165,7 +165,7 @@ bool SqlTableSource::inTransaction() const { return d->Depth > 0; }
 
 SqlTableSource::Result SqlTableSource::beginTransaction() {
   if (d->Depth++ > 0) return {};
-  d->Journal.clear();
+  d->Journal.Start(std::size_t(d->MaxBands) * std::size_t(d->BandRows) * std::size_t(std::max(d->Columns(), 1)));
   d->RowsChanged = false;
   d->Doomed.reset();
   d->RealTransaction = hasTransactions();
@@ -211,17 +211,18 @@ SqlTableSource::Result SqlTableSource::rollback() {
 
 void SqlTableSource::endTransaction() {
   d->Depth = 0;
-  d->Journal.clear();
+  d->Journal.Clear();
   d->RowsChanged = false;
   d->Doomed.reset();
   d->RealTransaction = false;
 }
 
-// The cells the transaction wrote read again what they held before it; rows
-// it inserted or removed have every row read afresh.
+// The cells the transaction wrote read again what they held before it (or,
+// when it wrote more than the cache holds, are read afresh); rows it
+// inserted or removed have every row read afresh.
 void SqlTableSource::restoreJournal() {
   if (d->RowsChanged) {
-    d->Journal.clear();
+    d->Journal.Clear();
     d->RowsChanged = false;
     QSqlError Error;
     if (auto Count = d->CountRows(d->Sql.Count(), {}, Error)) d->Rows = *Count;
@@ -229,18 +230,20 @@ void SqlTableSource::restoreJournal() {
     emit tableReset();
     return;
   }
-  if (d->Journal.empty()) return;
-  int FirstCol = INT_MAX, FirstRow = INT_MAX, LastCol = -1, LastRow = -1;
-  for (auto It = d->Journal.rbegin(); It != d->Journal.rend(); ++It) {
+  if (d->Journal.Empty()) return;
+  if (d->Journal.Overflowed()) {
+    d->Cache.Clear();
+    d->FailedBands.clear();
+  }
+  const std::vector<TJournalEntry>& Entries = d->Journal.Entries();
+  for (auto It = Entries.rbegin(); It != Entries.rend(); ++It) {
     const int Index = It->Row / d->BandRows;
     const std::size_t Cell =
         std::size_t(It->Row - Index * d->BandRows) * std::size_t(d->Columns()) + std::size_t(It->Col);
     d->Cache.SetCell(Index, Cell, It->Text);
-    FirstCol = std::min(FirstCol, It->Col);
-    LastCol = std::max(LastCol, It->Col);
-    FirstRow = std::min(FirstRow, It->Row);
-    LastRow = std::max(LastRow, It->Row);
   }
-  d->Journal.clear();
+  const TWriteJournal& J = d->Journal;
+  const int FirstRow = J.FirstRow(), FirstCol = J.FirstCol(), LastRow = J.LastRow(), LastCol = J.LastCol();
+  d->Journal.Clear();
   emit cellsChanged(FirstRow, FirstCol, LastRow, LastCol);
 }

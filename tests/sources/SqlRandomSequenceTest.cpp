@@ -110,7 +110,8 @@ TEST_P(SqlRandomSequenceTest, TheSourceAndTheDatabaseHoldWhatTheCallsLeft) {
           break;
         }
         ASSERT_TRUE(R) << R.message;
-        const auto At = std::lower_bound(Rows.begin(), Rows.end(), Id, [](const TRow& X, qlonglong K) { return X.Id < K; });
+        const auto At =
+            std::lower_bound(Rows.begin(), Rows.end(), Id, [](const TRow& X, qlonglong K) { return X.Id < K; });
         ASSERT_EQ(R.row, int(At - Rows.begin()));
         Rows.insert(At, {Id, Back.values[1].toString().toStdString()});
         break;

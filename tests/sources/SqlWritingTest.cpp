@@ -251,6 +251,24 @@ TEST_F(SqlWritingTest, AWriteThatFailsInsideATransactionTakesItAllBack) {
   EXPECT_EQ(Stored("name", 50), "after");
 }
 
+TEST_F(SqlWritingTest, ATransactionLargerThanTheCacheIsReadAfreshWhenRolledBack) {
+  Source.setCacheLimits(2, 2, qint64(1) << 20);  // 20 cells: the journal keeps no more texts than that
+  ASSERT_TRUE(Source.beginTransaction());
+  for (int Pass = 0; Pass < 3; ++Pass)
+    for (int Row = 0; Row < 5; ++Row)
+      for (int Col : {1, 3}) ASSERT_TRUE(Source.write(Row, Col, "w" + std::to_string(Pass)));
+  EXPECT_EQ(Source.text(4, 1), "w2");
+  ASSERT_TRUE(Source.rollback());
+  EXPECT_TRUE(Source.cachedBands().empty());
+  ASSERT_EQ(Changes.count(), 1);
+  EXPECT_EQ(Changes.front(), (QVariantList{0, 1, 4, 3}));
+  for (int Row = 0; Row < 5; ++Row) {
+    EXPECT_EQ(Source.text(Row, 1), "p" + std::to_string(Row + 1));
+    EXPECT_EQ(Source.text(Row, 3), "");
+  }
+  EXPECT_EQ(Scalar(Other->Db(), "SELECT COUNT(*) FROM people WHERE name LIKE 'w%' OR note IS NOT NULL"), "0");
+}
+
 TEST_F(SqlWritingTest, AnInnerRollbackTakesTheOuterTransactionBack) {
   ASSERT_TRUE(Source.beginTransaction());
   ASSERT_TRUE(Source.write(0, 1, "outer"));
