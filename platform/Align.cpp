@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "Bounded.h"
 #include "Controls.h"
 
 namespace {
 
 constexpr TAlign AlignOrder[] = {alTop, alBottom, alLeft, alRight, alClient};
-
-// A bound changed by a resize may be any value the program gave; sums are
-// computed wide and kept in the int range.
-int Bounded(std::int64_t V) { return int(std::clamp<std::int64_t>(V, INT_MIN, INT_MAX)); }
 
 // The ordering key within one kind of alignment: the control nearest the
 // edge it aligns to comes first, so that moving one past another reorders

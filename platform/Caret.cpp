@@ -11,7 +11,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+
+#include "Bounded.h"
 #include "Controls.h"
+#include "GraphicsQt.h"
 #include "WindowHost.h"
 
 namespace {
@@ -20,7 +24,11 @@ TCaretState Caret;
 bool BlinkOn = true;
 QPointer<QTimer> BlinkTimer;
 
-QRect CaretRect() { return QRect(Caret.X, Caret.Y, Caret.Width, Caret.Height); }
+// A caret of any place and size, clamped as every coordinate Qt sees.
+QRect CaretRect() {
+  return ToQRect(Rect(Caret.X, Caret.Y, Bounded(std::int64_t(Caret.X) + Caret.Width),
+                      Bounded(std::int64_t(Caret.Y) + Caret.Height)));
+}
 
 // The caret's pixels are drawn over the image on the next paint; they are
 // not part of what the control invalidated.

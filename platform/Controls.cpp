@@ -11,6 +11,7 @@
 #include <climits>
 #include <utility>
 
+#include "Bounded.h"
 #include "Forms.h"
 #include "GraphicsQt.h"
 #include "StdCtrls.h"
@@ -594,8 +595,9 @@ TRect TWinControl::ClientAreaWith(bool HorzBar, bool VertBar) const {
 int TWinControl::ClientWidth() const { return ClientArea().Width(); }
 int TWinControl::ClientHeight() const { return ClientArea().Height(); }
 
-void TWinControl::SetClientWidth(int Value) { SetWidth(Width() - ClientWidth() + Value); }
-void TWinControl::SetClientHeight(int Value) { SetHeight(Height() - ClientHeight() + Value); }
+// The bounds that give the client size asked for, as far as the int range reaches.
+void TWinControl::SetClientWidth(int Value) { SetWidth(Bounded(std::int64_t(Width()) - ClientWidth() + Value)); }
+void TWinControl::SetClientHeight(int Value) { SetHeight(Bounded(std::int64_t(Height()) - ClientHeight() + Value)); }
 
 QWidget* TWinControl::ClientWidget() const { return FHost ? FHost->ClientWidget() : nullptr; }
 
@@ -731,12 +733,14 @@ void TWinControl::WMImeComposition(const TImeComposition& Composition) {
 TRect TWinControl::ImeCursorRect() const {
   const TCaretState& Caret = CaretState();
   if (Caret.Owner != this) return TRect{};
-  return Rect(Caret.X, Caret.Y, Caret.X + Caret.Width, Caret.Y + Caret.Height);
+  return Rect(Caret.X, Caret.Y, Bounded(std::int64_t(Caret.X) + Caret.Width),
+              Bounded(std::int64_t(Caret.Y) + Caret.Height));
 }
 
 TPoint TWinControl::PositionInParent(TPoint ClientPos) const {
   const TRect Area = ClientArea();
-  return Point(ClientPos.X + Left() + Area.Left, ClientPos.Y + Top() + Area.Top);
+  return Point(Bounded(std::int64_t(ClientPos.X) + Left() + Area.Left),
+               Bounded(std::int64_t(ClientPos.Y) + Top() + Area.Top));
 }
 
 // ---------------------------------------------------------------------------

@@ -13,12 +13,15 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "Bounded.h"
 #include "GraphicsQt.h"
 #include "Streaming.h"
 #include "WindowHost.h"
@@ -36,7 +39,10 @@ std::string UpperCase(std::string S) {
   return S;
 }
 
-int Scaled(int Value, double Factor) { return int(std::lround(Value * Factor)); }
+// Kept in the int range: a stored bound may be any int.
+int Scaled(int Value, double Factor) {
+  return Bounded(std::llround(std::clamp(Value * Factor, double(INT_MIN), double(INT_MAX))));
+}
 
 // Holds the alignment of a form's windows while its stored bounds are
 // scaled, so that anchors do not move what the scaling places itself.
@@ -152,9 +158,13 @@ public:
   }
   bool IsTopLevel() const override { return true; }
   void ApplyGeometry() override {
+    // Placed as any widget is, so that Qt's sums of position and size stay in
+    // the int range; no larger than the image a window is drawn into can be.
     if (TWinControl* C = Control()) {
-      FForm->move(C->Left(), C->Top());
-      FForm->resize(std::max(0, C->Width()), std::max(0, C->Height()));
+      const QRect G = WidgetGeometry(C->Left(), C->Top(), std::min(C->Width(), MaxImageSide),
+                                     std::min(C->Height(), MaxImageSide));
+      FForm->move(G.topLeft());
+      FForm->resize(G.size());
     }
   }
   void ApplyColor(TColor Color) override {

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "GraphicsQt.h"
 #include "KeyMap.h"
@@ -313,6 +314,13 @@ public:
   }
   void ApplyFocusPolicy(bool TabStop) override { FButton->setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus); }
   void ApplyCaption(const std::string& Caption) override { FButton->setText(ToQString(Caption)); }
+  // The style paints a button through an image of the button's size: a
+  // button larger than any screen keeps a widget of its top-left part.
+  void ApplyGeometry() override {
+    if (TWinControl* C = Control())
+      FButton->setGeometry(WidgetGeometry(C->Left(), C->Top(), std::min(C->Width(), MaxImageSide),
+                                          std::min(C->Height(), MaxImageSide)));
+  }
 
 private:
   TRoutedWidget<QPushButton>* FButton;
@@ -370,8 +378,11 @@ private:
 
 TGroupBox::TGroupBox(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 185, 105); }
 
+// Computed wide: the bounds may be any int.
 TRect TGroupBox::ClientArea() const {
-  return Rect(GroupSide, GroupTop, std::max(GroupSide, Width() - GroupSide), std::max(GroupTop, Height() - GroupSide));
+  const std::int64_t Right = std::int64_t(Width()) - GroupSide, Bottom = std::int64_t(Height()) - GroupSide;
+  return Rect(GroupSide, GroupTop, int(std::max<std::int64_t>(GroupSide, Right)),
+              int(std::max<std::int64_t>(GroupTop, Bottom)));
 }
 
 int TGroupBox::ClientWidth() const { return ClientArea().Width(); }

@@ -329,7 +329,8 @@ QVariant InputMethodAnswer(const TWinControl* Control, Qt::InputMethodQuery Quer
       TRect R;
       auto* C = const_cast<TWinControl*>(Control);
       Dispatch(C, [&] { R = C->ImeCursorRect(); });
-      return QRect(R.Left, R.Top, std::max(1, R.Width()), std::max(1, R.Height()));
+      const int L = ClampCoord(R.Left), T = ClampCoord(R.Top);
+      return QRect(L, T, std::max(1, ClampCoord(R.Right) - L), std::max(1, ClampCoord(R.Bottom) - T));
     }
     case Qt::ImFont: return ToQFont(Control->Font());
     case Qt::ImSurroundingText:
@@ -602,12 +603,10 @@ int TPaintHost::BorderWidth() const {
 
 namespace {
 
-// The backing image covers the client up to this many pixels each way: a
+// The backing image covers the client up to MaxImageSide pixels each way: a
 // control far larger than any screen (a stored Width of 2,000,000,000) still
 // gets an image it can allocate, and shows its top-left part, which is the
 // part a window can show, as any control does; beyond it, the control's colour.
-constexpr int MaxImageSide = 8192;
-
 QSize ImageSizeFor(QSize Client) {
   return QSize(std::min(Client.width(), MaxImageSide), std::min(Client.height(), MaxImageSide));
 }

@@ -12,8 +12,10 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <cstdint>
 #include <utility>
 
+#include "Bounded.h"
 #include "Controls.h"
 #include "Forms.h"
 
@@ -40,6 +42,11 @@ void Dispatch(TObject* Sender, F&& Handler) {
 
 // The width of a standard scroll bar (and the height of a horizontal one).
 int ScrollBarExtent();
+
+// The most pixels each way that a control's drawing takes an image of: the
+// backing image of a custom-drawn control, and the image the style draws a
+// button through. A larger control shows its top-left part.
+constexpr int MaxImageSide = 8192;
 
 // Makes the client widgets of controls that show a TAccessibleTable
 // accessible tables (once; every window host asks).
@@ -145,6 +152,10 @@ protected:
     return FClient->mapFrom(this, P.toPoint());
   }
   bool Native() const { return FKind == TInputKind::Native; }
+  // A point of a control without a window of its own, in its parent's client.
+  QPoint PositionInParent(QPoint P) const {
+    return QPoint(Bounded(std::int64_t(P.x()) + FControl->Left()), Bounded(std::int64_t(P.y()) + FControl->Top()));
+  }
 
   void mousePressEvent(QMouseEvent* E) override {
     TEventScope Scope(this);
@@ -179,7 +190,7 @@ protected:
     if (TWinControl* W = WinControl())
       RouteWheel(W, E, ClientPos(E->position()));
     else if (FControl && FControl->Parent())
-      RouteWheel(FControl->Parent(), E, ClientPos(E->position()) + QPoint(FControl->Left(), FControl->Top()));
+      RouteWheel(FControl->Parent(), E, PositionInParent(ClientPos(E->position())));
     E->accept();
   }
   void focusInEvent(QFocusEvent* E) override {
