@@ -600,7 +600,9 @@ TEST_F(InplaceTest, OpenEditorFollowsItsCellThroughProgramChanges) {
     Flush();
     ASSERT_TRUE(Grid->Editing());
     const TRect B = Editor().BoundsRect();
-    if (C.Exact) EXPECT_EQ(B, ExpectedShown(TH));
+    if (C.Exact) {
+      EXPECT_EQ(B, ExpectedShown(TH));
+    }
     const TRect Area = Grid->CellArea();
     EXPECT_TRUE(B.IsEmpty() || (B.Left >= Area.Left && B.Top >= Area.Top && B.Right <= Area.Right &&
                                 B.Bottom <= Area.Bottom))
