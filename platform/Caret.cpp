@@ -122,6 +122,8 @@ void TWinControl::DestroyCaret() {
   RestartBlink();
 }
 
+QRect CaretRectOf(const TWinControl* Owner) { return Caret.Owner == Owner ? CaretRect() : QRect(); }
+
 void ReleaseCaretOf(TWinControl* Owner) {
   if (!Owner || Caret.Owner != Owner) return;
   Caret = TCaretState{};

@@ -1,6 +1,6 @@
 // Scrolling a custom-drawn window's pixels: the backing image moves within
-// a rectangle, the pending invalid area moves with it, and only what comes
-// into view is painted.
+// a rectangle, the pending invalid area moves with it, Qt moves the pixels
+// it shows alike, and only what comes into view is painted.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -47,5 +47,30 @@ void TPaintHost::ScrollRect(const QRect& Given, int DX, int DY) {
   MovePixels(FImage, QRect(Source.topLeft() * Scale, Source.size() * Scale), DX * Scale, DY * Scale);
   const QRegion Pending = FInvalid & Area;
   FInvalid = (FInvalid - Area) + (Pending.translated(DX, DY) & Area) + (QRegion(Area) - Kept);
-  FPaint->update(Area);
+  ScrollShownPixels(Area, DX, DY);
+}
+
+namespace {
+
+// A child window's pixels lie over the area but do not move with it.
+bool ChildShownIn(const QWidget* Client, const QRect& Area) {
+  for (const QObject* O : Client->children())
+    if (auto* Child = qobject_cast<const QWidget*>(O); Child && Child->isVisible() && Child->geometry().intersects(Area))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+// Qt moves the pixels it shows the same way, in its backing store, and asks
+// for a paint of what comes into view (all of the area when it holds pixels
+// still to be drawn, such as those under a child just hidden). What is
+// invalid here is painted as well, and the caret's place before and after:
+// its inverted pixels are Qt's, not the image's.
+void TPaintHost::ScrollShownPixels(const QRect& Area, int DX, int DY) {
+  if (ChildShownIn(FPaint, Area)) return FPaint->update(Area);
+  FPaint->scroll(DX, DY, Area);
+  const QRect Caret = CaretRectOf(FCustom);
+  const QRect CaretMoved = (Caret & Area.translated(-DX, -DY)).translated(DX, DY);  // moved only within the area
+  FPaint->update((FInvalid & Area) + (Caret & Area) + (CaretMoved & Area));
 }

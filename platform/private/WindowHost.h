@@ -369,6 +369,7 @@ private:
   void AttachCanvas();
   void DetachCanvas();
   void RunPaint();
+  void ScrollShownPixels(const QRect& Area, int DX, int DY);
   int BorderWidth() const;
 
   TCustomControl* FCustom;
@@ -387,5 +388,7 @@ private:
 
 // The caret as drawn by the window that owns it (inverted over the image).
 void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image);
+// Where the caret of Owner lies, shown or not; empty when it has none.
+QRect CaretRectOf(const TWinControl* Owner);
 // Forgets the caret of a window that is going away.
 void ReleaseCaretOf(TWinControl* Owner);
