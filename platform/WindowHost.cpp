@@ -18,6 +18,7 @@
 #include "GraphicsQt.h"
 #include "KeyMap.h"
 #include "ScopedChange.h"
+#include "ThumbRepaint.h"
 
 namespace {
 
@@ -495,7 +496,8 @@ private:
 };
 
 // A standard scroll bar of the window: reports presses and releases for the
-// scroll codes that Qt has no action for, and gives wheel turns to the window.
+// scroll codes that Qt has no action for, gives wheel turns to the window,
+// and repaints only its thumb when a scroll moves it.
 class TWindowScrollBar : public QScrollBar {
 public:
   TWindowScrollBar(Qt::Orientation O, TPaintHost* Host, int Bar, QWidget* Parent)
@@ -505,8 +507,20 @@ public:
   void Detach() { FHost = nullptr; }
 
 protected:
+  void sliderChange(SliderChange Change) override {
+    QRegion Changed;
+    if (Change == SliderValueChange && !FPressed && FThumb.Changed(Option(), this, Changed))
+      update(Changed);
+    else
+      QScrollBar::sliderChange(Change);
+  }
+  void paintEvent(QPaintEvent* E) override {
+    QScrollBar::paintEvent(E);
+    FThumb.Painted(Option(), this);
+  }
   void mousePressEvent(QMouseEvent* E) override {
     TEventScope Scope(this);
+    FPressed = true;
     if (FHost) FHost->ScrollPressed(FBar);
     QScrollBar::mousePressEvent(E);
   }
@@ -515,7 +529,9 @@ protected:
     QPointer<QScrollBar> Self(this);
     const bool ThumbWasDown = isSliderDown();
     QScrollBar::mouseReleaseEvent(E);
-    if (Self && FHost) FHost->ScrollReleased(FBar, ThumbWasDown);
+    if (!Self) return;
+    FPressed = E->buttons() != Qt::NoButton;
+    if (FHost) FHost->ScrollReleased(FBar, ThumbWasDown);
   }
   void mouseMoveEvent(QMouseEvent* E) override {
     TEventScope Scope(this);
@@ -528,8 +544,16 @@ protected:
   }
 
 private:
+  QStyleOptionSlider Option() const {
+    QStyleOptionSlider O;
+    initStyleOption(&O);
+    return O;
+  }
+
   TPaintHost* FHost;
   int FBar;
+  bool FPressed = false;  // a button went down on the bar: its parts may look pressed
+  TThumbRepaint FThumb;
 };
 
 int ScrollCode(int Action) {

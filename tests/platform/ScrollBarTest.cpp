@@ -1,11 +1,17 @@
 // The standard scroll bars of a window: user actions on the real QScrollBar
 // arrive as scroll messages, the bar shows only what the control sets, and
 // showing or hiding a bar changes the client size at once.
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
+#include <memory>
+#include <string>
+
 #include "ScrollBarSupport.h"
+#include "ShownPixels.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -185,6 +191,46 @@ TEST_F(ScrollBarTest, ChangingTheSizeDeliversTheSizeMessageAtOnce) {
   EXPECT_EQ(Probe->Sizes, std::vector<QSize>{QSize(250 - E, 150 - E)});
   Probe->SetBounds(20, 30, 250, 150);  // a move alone is no size change
   EXPECT_EQ(Probe->Sizes.size(), 1u);
+}
+
+// A thumb the program moves shows on screen what a full repaint of the bar
+// shows, in both of Qt's own styles and at any ratio (the ends and jumps
+// longer than the thumb included); a move between the ends repaints the
+// thumbs only where the style draws the rest of the bar the same.
+TEST_F(ScrollBarTest, AMovedThumbShowsWhatAFullRepaintOfTheBarShows) {
+  Probe->SetBounds(10, 10, 240, 280);
+  struct TPaintRegions : QObject {
+    QRegion Asked;
+    bool eventFilter(QObject*, QEvent* E) override {
+      if (E->type() == QEvent::Paint) Asked += static_cast<QPaintEvent*>(E)->region();
+      return false;
+    }
+  } Painted;
+  for (const char* Name : {"Fusion", "Windows"}) {
+    std::unique_ptr<QStyle> Style(QStyleFactory::create(Name));
+    ASSERT_TRUE(Style) << Name;
+    for (int Which : {SB_VERT, SB_HORZ}) {
+      SCOPED_TRACE(std::string(Name) + (Which == SB_VERT ? ", vertical" : ", horizontal"));
+      QScrollBar* B = ScrollBarOf(Probe, Which);
+      B->setStyle(Style.get());
+      B->installEventFilter(&Painted);
+      Probe->SetBar(Which, 1000, 0);
+      ShownPixels(B);
+      for (int Pos : {1, 2, 40, 41, 500, 900, 999, 1000, 999, 998, 500, 499, 1, 0, 300, 301}) {
+        Painted.Asked = QRegion();
+        Probe->SetBarPos(Which, Pos);
+        const QImage Moved = ShownPixels(B);
+        const QRegion Asked = Painted.Asked;
+        B->repaint();
+        EXPECT_TRUE(SamePixels(Moved, ShownPixels(B))) << "at " << Pos;
+        if (Pos == 301 && std::string(Name) == "Fusion") {
+          EXPECT_FALSE((QRegion(B->rect()) - Asked).isEmpty()) << "the whole bar was repainted";
+        }
+      }
+      B->removeEventFilter(&Painted);
+      B->setStyle(nullptr);
+    }
+  }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // comes into view (and what was waiting to be painted, moved along) gives
 // exactly the pixels of a full repaint; what becomes invalid; the paint's
 // clip bounds.
+#include <QPaintEvent>
 #include <QRegion>
+#include <QStyleHints>
 
 #include <cmath>
 #include <utility>
 
+#include "ShownPixels.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -171,6 +174,107 @@ TEST_F(ScrollWindowTest, TheClipRectIsTheWholeImageOutsideAPaint) {
   EXPECT_EQ(S->Canvas().ClipRect(), Rect(0, 70, 30, 80));
   S->Canvas().RemoveClip();
   EXPECT_EQ(TCanvas().ClipRect(), TRect{});  // no target: nothing can be drawn
+}
+
+// What Qt shows after a scroll, where it moves the pixels it shows itself, is
+// what it shows after a full repaint: with pixels waiting to be painted, the
+// caret, drawing done outside a paint, and a child window over the area,
+// shown or hidden just before.
+class ScrollWindowShownTest : public ScrollWindowTest {
+protected:
+  void SetUp() override {
+    ScrollWindowTest::SetUp();
+    SavedFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QGuiApplication::styleHints()->setCursorFlashTime(0);  // a caret that stays shown
+    S->ClientWidget()->installEventFilter(&Painted);
+  }
+  void TearDown() override {
+    QGuiApplication::styleHints()->setCursorFlashTime(SavedFlashTime);
+    ScrollWindowTest::TearDown();
+  }
+
+  // The region of each paint event of the client.
+  struct TPaintRegions : QObject {
+    QRegion Asked;
+    bool eventFilter(QObject*, QEvent* E) override {
+      if (E->type() == QEvent::Paint) Asked += static_cast<QPaintEvent*>(E)->region();
+      return false;
+    }
+  } Painted;
+  int SavedFlashTime = 0;
+};
+
+TEST_F(ScrollWindowShownTest, TheScreenShowsWhatAFullRepaintShows) {
+  auto* Child = Add<TProbe>(30, 30, 24, 16, S);
+  Child->PaintColor = clBlue;
+  const TRect Part = Rect(10, 20, 110, 70);
+  struct TCase {
+    const char* Name;
+    TRect Area;
+    int DX, DY;
+    std::function<void()> Before;  // just before the scroll
+  };
+  const std::vector<TCase> Cases = {
+      {"a row up", Rect(0, 0, 120, 80), 0, -13, {}},
+      {"a row down within a part", Part, 0, 13, {}},
+      {"a column left", Rect(0, 0, 120, 80), -23, 0, {}},
+      {"diagonally", Part, 5, -7, {}},
+      {"a changed cell waiting to be painted", Part, 0, -13,
+       [this] {
+         S->Changed = S->CellAt(40, 40);
+         S->InvalidateRect(S->CellRect(S->Changed), false);
+       }},
+      {"drawn outside a paint", Part, 0, 13,
+       [this] {
+         S->Canvas().Brush().SetColor(clYellow);
+         S->Canvas().FillRect(Rect(30, 30, 60, 45));
+       }},
+      {"the caret in the area", Part, 0, -13,
+       [this] {
+         S->CreateCaret(2, 12);
+         S->SetCaretPos(50, 40);
+         S->ShowCaret();
+       }},
+      {"the caret across the area's edge", Part, 0, 13,
+       [this] {
+         S->CreateCaret(2, 12);
+         S->SetCaretPos(50, 14);
+         S->ShowCaret();
+       }},
+      {"a child shown over the area", Part, 0, -13, [Child] { Child->Show(); }},
+      {"a child hidden just before", Part, 0, -13, [Child] { Child->Hide(); }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    S->Area = C.Area;
+    S->OffsetX = 40;
+    S->OffsetY = 50;
+    S->Changed = Point(-1, -1);
+    S->DestroyCaret();
+    Child->SetVisible(std::string(C.Name).find("child") != std::string::npos);
+    S->Invalidate();
+    ShownPixels(S->ClientWidget());
+    // Pixels drawn outside a paint move with the rest; a full repaint would
+    // paint the cells over them.
+    const bool KeepsDrawing = std::string(C.Name) == "drawn outside a paint";
+    if (C.Before) C.Before();
+    Painted.Asked = QRegion();
+    S->OffsetX -= C.DX;
+    S->OffsetY -= C.DY;
+    S->ScrollWindow(C.DX, C.DY, C.Area);
+    const QImage Scrolled = ShownPixels(S->ClientWidget());
+    const QRegion Asked = Painted.Asked;
+    EXPECT_TRUE(SamePixels(Scrolled, Shot(S))) << "Qt shows what the backing image holds";
+    if (!KeepsDrawing) {
+      S->Invalidate();
+      EXPECT_TRUE(SamePixels(Scrolled, ShownPixels(S->ClientWidget()))) << "and what a full repaint shows";
+    }
+    // Where whole device pixels move, Qt moved them and painted only what came into view.
+    const qreal Ratio = S->ClientWidget()->devicePixelRatioF();
+    if (Ratio == std::round(Ratio) && !C.Before) {
+      EXPECT_FALSE((QRegion(C.Area.Left, C.Area.Top, C.Area.Width(), C.Area.Height()) - Asked).isEmpty());
+    }
+  }
 }
 
 }  // namespace
