@@ -7,13 +7,20 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QStyleHints>
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "Forms.h"
 #include "InputTestSupport.h"
 #include "PixelTestSupport.h"
+#include "ScrollBarSupport.h"
+#include "ShownPixels.h"
 
 namespace {
 
@@ -207,6 +214,67 @@ TEST_F(HighDensityTest, TheGridsCursorsAreDrawnForTheScreensDensity) {
       const bool Pure = qAlpha(Px) == 0 || Px == qRgb(0, 0, 0) || Px == qRgb(255, 255, 255);
       ASSERT_TRUE(Pure) << "cursor pixel " << PointName(X, Y) << " is " << std::hex << Px;
     }
+}
+
+// What the screen shows after a scroll, where Qt moves the pixels it shows,
+// is what it shows after a full repaint: by the bars, the wheel with the
+// typing caret shown, the wheel over the open editor, and a bar's step that
+// closes the editor.
+TEST_F(HighDensityTest, AScrolledGridShowsWhatAFullRepaintShows) {
+  const int FlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+  QGuiApplication::styleHints()->setCursorFlashTime(0);  // a caret that stays shown
+  Grid->SetRowCount(60);
+  Col(0)->SetWidth(150);
+  for (int R = 0; R < 60; ++R) Grid->SetCells(1, R, std::to_string(R));
+  QScrollBar* Vert = ScrollBarOf(Grid, SB_VERT);
+  QScrollBar* Horz = ScrollBarOf(Grid, SB_HORZ);
+  ASSERT_TRUE(Vert && Horz);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Scroll;
+  };
+  const std::vector<TCase> Cases = {
+      {"a line down by the bar", [&] { Vert->triggerAction(QAbstractSlider::SliderSingleStepAdd); }},
+      {"a page down by the bar", [&] { Vert->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+      {"a line up by the bar", [&] { Vert->triggerAction(QAbstractSlider::SliderSingleStepSub); }},
+      {"right by the bar", [&] { Horz->triggerAction(QAbstractSlider::SliderPageStepAdd); }},
+      {"the wheel while typing",
+       [&] {
+         ClickCell(1, 7);
+         Type("W");
+         ASSERT_TRUE(CaretState().Shown());
+         ShownPixels(Client());
+         Wheel(CellPoint(1, 7), -120);
+       }},
+      {"the wheel over the open editor",
+       [&] {
+         ClickCell(1, 8);
+         Click(CellPoint(1, 8));
+         ASSERT_TRUE(Grid->Inplace().Visible());
+         ShownPixels(Client());
+         Wheel(CellPoint(1, 7), -60);
+       }},
+      {"a line that closes the editor",
+       [&] {
+         ClickCell(1, 8);
+         Click(CellPoint(1, 8));
+         ASSERT_TRUE(Grid->Inplace().Visible());
+         ShownPixels(Client());
+         Vert->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+       }},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetScrollY(Grid->DefRowHeight() * 5);
+    Grid->SetScrollX(0);
+    ShownPixels(Client());
+    C.Scroll();
+    const QImage Scrolled = ShownPixels(Client());
+    Grid->Invalidate();
+    EXPECT_TRUE(SamePixels(Scrolled, ShownPixels(Client())));
+    Key(Qt::Key_Escape);
+  }
+  QGuiApplication::styleHints()->setCursorFlashTime(FlashTime);
 }
 
 }  // namespace
