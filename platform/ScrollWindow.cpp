@@ -54,9 +54,10 @@ namespace {
 
 // A child window's pixels lie over the area but do not move with it.
 bool ChildShownIn(const QWidget* Client, const QRect& Area) {
-  for (const QObject* O : Client->children())
-    if (auto* Child = qobject_cast<const QWidget*>(O); Child && Child->isVisible() && Child->geometry().intersects(Area))
-      return true;
+  for (const QObject* O : Client->children()) {
+    auto* Child = qobject_cast<const QWidget*>(O);
+    if (Child && Child->isVisible() && Child->geometry().intersects(Area)) return true;
+  }
   return false;
 }
 
