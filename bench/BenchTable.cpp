@@ -29,11 +29,14 @@ struct TFigure {
 };
 
 // At most Factor times the figure of contestant Of, or at most Limit (in the
-// row's unit) when Of is negative.
+// row's unit) when Of is negative. EveryRun holds the grid to the factor in
+// each repetition against the contestant's figure of the same repetition,
+// rather than median against median.
 struct TTarget {
   double Factor = 0;
   int Of = -1;
   double Limit = 0;
+  bool EveryRun = false;
 };
 
 struct TRow {
@@ -52,6 +55,7 @@ TFigure Memory(std::string Label, std::string Benchmark, std::string Counter = "
 }
 
 TTarget TimesOf(double Factor, int Of) { return TTarget{Factor, Of, 0}; }
+TTarget TimesOfInEveryRun(double Factor, int Of) { return TTarget{Factor, Of, 0, true}; }
 TTarget AtMost(double Limit) { return TTarget{0, -1, Limit}; }
 
 constexpr double Ms = 1e-3;
@@ -64,12 +68,12 @@ std::vector<TRow> Rows() {
       {"one line of vertical scrolling (scroll bar, then the repaint)",
        Time("grid", "LineScroll/Grid"),
        {Time("QTableView", "LineScroll/QTableView"), Time("ScrollWindow control", "LineScroll/ScrollWindow")},
-       {TimesOf(1.0, 0)}},
+       {TimesOfInEveryRun(0.6, 0)}},
       {"one page of scrolling, per row scrolled",
        Time("grid", "PageScroll/Grid", "Rows"),
        {Time("QTableView", "PageScroll/QTableView", "Rows"),
         Time("ScrollWindow control", "PageScroll/ScrollWindow", "Rows")},
-       {TimesOf(1.0, 0)}},
+       {TimesOfInEveryRun(0.7, 0)}},
       {"full repaint, 1,000,000 rows",
        Time("grid", "FullRepaint/Grid"),
        {Time("QTableView", "FullRepaint/QTableView"), Time("bare QPainter loop", "FullRepaint/BarePainter")},
@@ -291,10 +295,11 @@ void TTableReporter::ReportRuns(const std::vector<Run>& Runs) {
 }
 
 void TTableReporter::Finalize() {
-  auto Value = [&](const TFigure& F) -> std::optional<double> {
-    auto It = FSamples.find(F.Benchmark);
-    if (It == FSamples.end()) return std::nullopt;
+  // The figure of each repetition, in the order they ran.
+  auto Runs = [&](const TFigure& F) {
     std::vector<double> Values;
+    auto It = FSamples.find(F.Benchmark);
+    if (It == FSamples.end()) return Values;
     for (const TSample& S : It->second) {
       if (F.Unit == TUnit::Bytes) {
         auto C = S.Counters.find(F.Counter);
@@ -306,8 +311,20 @@ void TTableReporter::Finalize() {
         if (C != S.Counters.end() && C->second > 0) Values.push_back(S.Seconds / C->second);
       }
     }
+    return Values;
+  };
+  auto Value = [&](const TFigure& F) -> std::optional<double> {
+    const std::vector<double> Values = Runs(F);
     if (Values.empty()) return std::nullopt;
     return Median(Values);
+  };
+  // The largest ratio of the grid to a contestant over the repetitions both ran.
+  auto WorstRatio = [&](const TFigure& Grid, const TFigure& Other) -> std::optional<double> {
+    const std::vector<double> G = Runs(Grid), O = Runs(Other);
+    std::optional<double> Worst;
+    for (std::size_t I = 0; I < std::min(G.size(), O.size()); ++I)
+      if (O[I] > 0) Worst = std::max(Worst.value_or(0.0), G[I] / O[I]);
+    return Worst;
   };
   auto Shown = [&](const TFigure& F, std::optional<double> V) {
     if (V) return Format(*V, F.Unit);
@@ -335,9 +352,18 @@ void TTableReporter::Finalize() {
       if (!Targets.empty()) Targets += ", ";
       double Limit = T.Limit;
       if (T.Of >= 0) {
+        const TFigure& Other = Row.Contestants[std::size_t(T.Of)];
         char Buffer[64];
-        std::snprintf(Buffer, sizeof Buffer, "\u2264 %gx %s", T.Factor, Row.Contestants[std::size_t(T.Of)].Label.c_str());
+        std::snprintf(Buffer, sizeof Buffer, "\u2264 %gx %s", T.Factor, Other.Label.c_str());
         Targets += Buffer;
+        if (T.EveryRun) {
+          const std::optional<double> Worst = Grid ? WorstRatio(Row.Grid, Other) : std::nullopt;
+          std::snprintf(Buffer, sizeof Buffer, " in every run (worst %.2fx)", Worst.value_or(0.0));
+          Targets += Worst ? Buffer : " in every run";
+          if (!Worst) Known = false;
+          if (Worst && *Worst > T.Factor) Met = false;
+          continue;
+        }
         if (!Others[std::size_t(T.Of)]) {
           Known = false;
           continue;
