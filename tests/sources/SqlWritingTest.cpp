@@ -190,6 +190,23 @@ TEST_F(SqlWritingTest, RowsMovedAtABandsStartAreNotSoughtByTheKeyThatWasThere) {
   EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(id) FROM people"), "10,20,30,40,50");
 }
 
+TEST_F(SqlWritingTest, AKeyOfTwoColumnsFindsItsRowByBoth) {
+  Exec(File.Db(), "CREATE TABLE pairs (a INTEGER, b TEXT, v TEXT, PRIMARY KEY (a, b))");
+  Exec(File.Db(), "INSERT INTO pairs VALUES (1, 'x', 'v1'), (1, 'y', 'v2'), (2, 'x', 'v3')");
+  ASSERT_TRUE(Source.setTable("pairs"));
+  EXPECT_FALSE(Source.columnEditable(0));
+  EXPECT_FALSE(Source.columnEditable(1));
+  ASSERT_TRUE(Source.write(1, 2, "changed"));
+  EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(v) FROM pairs"), "v1,changed,v3");
+  SqlTableSource::RemovedRow Removed;
+  ASSERT_TRUE(Source.removeRow(1, &Removed));
+  EXPECT_EQ(Source.text(1, 2), "v3");
+  const SqlTableSource::Result Back = Source.restoreRow(Removed);
+  ASSERT_TRUE(Back) << Back.message;
+  EXPECT_EQ(Back.row, 1);
+  EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(a || b || v) FROM (SELECT * FROM pairs ORDER BY a, b)"), "1xv1,1ychanged,2xv3");
+}
+
 TEST_F(SqlWritingTest, AnAppendTheDatabaseRefusesAddsNoRow) {
   Exec(File.Db(), "CREATE TABLE strict_rows (id INTEGER PRIMARY KEY, name TEXT NOT NULL)");
   ASSERT_TRUE(Source.setTable("strict_rows"));
