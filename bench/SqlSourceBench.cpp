@@ -8,6 +8,7 @@
 #include <QSqlTableModel>
 
 #include <fstream>
+#include <limits>
 #include <random>
 
 #include "BenchDatabase.h"
@@ -127,6 +128,32 @@ void Jump(benchmark::State& State, int Top, bool Visited) {
   if (T.Source->text(Top, 0) != std::to_string(Top + 1)) State.SkipWithError("the jump read the wrong row");
 }
 
+// Every key learnt in idle time, then a jump to the middle.
+void LearnKeys(benchmark::State& State) {
+  TOpenTable T(State);
+  if (!T) return;
+  for (auto _ : State) {
+    State.PauseTiming();
+    T.StartOver();
+    State.ResumeTiming();
+    T.Source->learnKeys(std::numeric_limits<qint64>::max());
+  }
+}
+
+void JumpToMiddleAfterLearning(benchmark::State& State) {
+  TOpenTable T(State);
+  if (!T) return;
+  int Top = BenchTableRows / 2;
+  for (auto _ : State) {
+    State.PauseTiming();
+    T.StartOver();
+    T.Source->learnKeys(std::numeric_limits<qint64>::max());
+    Top += 7919;
+    State.ResumeTiming();
+    benchmark::DoNotOptimize(ReadScreen(*T.Source, Top));
+  }
+}
+
 void JumpToEnd(benchmark::State& State) { Jump(State, BenchTableRows - ScreenRows, false); }
 void JumpToMiddle(benchmark::State& State) { Jump(State, BenchTableRows / 2, false); }
 void JumpNearVisited(benchmark::State& State) { Jump(State, BenchTableRows / 4 + 12345, true); }
@@ -159,6 +186,12 @@ BENCHMARK(Scroll)->Name("SqlScroll/Page")->Arg(ScreenRows)->UseRealTime()->Unit(
 BENCHMARK(JumpToEnd)->Name("SqlJump/End")->Iterations(50)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpToMiddle)->Name("SqlJump/Middle")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(JumpNearVisited)->Name("SqlJump/NearVisited")->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LearnKeys)->Name("SqlLearn/Whole")->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(JumpToMiddleAfterLearning)
+    ->Name("SqlJump/MiddleAfterLearning")
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ScatteredBands)->Name("SqlMemory/ScatteredBands")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

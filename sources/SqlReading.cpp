@@ -10,15 +10,6 @@
 
 namespace {
 
-// A row whose key is known, or one of the table's two ends, from which a
-// seek counts rows by OFFSET.
-struct TAnchor {
-  enum TKind { Start, End, Keyed };
-  TKind Kind = Start;
-  qint64 Row = 0;  // Start: 0; End: the row count
-  QVariantList Key;
-};
-
 qint64 Distance(const TAnchor& A, qint64 Row) { return std::abs(A.Row - Row); }
 
 }  // namespace
@@ -142,49 +133,77 @@ TAnchor NearestAnchor(const TBandCache& Cache, const TKeyLadder& Ladder, int Ban
 
 }  // namespace
 
+std::optional<QVariantList> SqlTableSource::Private::Seek(const TAnchor& From, qint64 Target, QSqlError& Error) {
+  QSqlQuery* Q = nullptr;
+  qint64 Skip = 0;
+  if (From.Kind == TAnchor::Start) {
+    Skip = Target;
+    Q = Run(Sql.SeekFromStart(), {Skip}, Error);
+  } else if (From.Kind == TAnchor::End) {
+    Skip = From.Row - 1 - Target;
+    Q = Run(Sql.SeekFromEnd(), {Skip}, Error);
+  } else if (Target >= From.Row) {
+    Skip = Target - From.Row;
+    Q = Run(Sql.SeekForward(), From.Key + QVariantList{Skip}, Error);
+  } else {
+    Skip = From.Row - 1 - Target;
+    Q = Run(Sql.SeekBackward(), From.Key + QVariantList{Skip}, Error);
+  }
+  if (!Q) return std::nullopt;
+  ++Stats.seeks;
+  Stats.rowsSkipped += Skip;
+  QVariantList Key;
+  if (Q->next())
+    for (int K = 0; K < Sql.Keys.size(); ++K) Key << Q->value(K);
+  else if (Q->lastError().isValid())
+    Error = Q->lastError();
+  Q->finish();
+  if (Error.isValid()) {
+    Prepared.Forget();
+    return std::nullopt;
+  }
+  return Key;
+}
+
+// Far from anything known, the seek goes a stride at a time and leaves a
+// rung at each step: the next jump near here starts close by.
 std::optional<QVariantList> SqlTableSource::Private::KeyOfRow(qint64 Row, QSqlError& Error) {
   if (auto Known = CachedKey(Cache, BandRows, Row)) return Known;
   TAnchor From = NearestAnchor(Cache, Ladder, BandRows, Rows, Row);
-  // Far from anything known, the seek goes a stride at a time and leaves a
-  // rung at each step: the next jump near here starts close by.
-  auto SeekTo = [&](qint64 Target) -> std::optional<QVariantList> {
-    QSqlQuery* Q = nullptr;
-    qint64 Skip = 0;
-    if (From.Kind == TAnchor::Start) {
-      Skip = Target;
-      Q = Run(Sql.SeekFromStart(), {Skip}, Error);
-    } else if (From.Kind == TAnchor::End) {
-      Skip = From.Row - 1 - Target;
-      Q = Run(Sql.SeekFromEnd(), {Skip}, Error);
-    } else if (Target >= From.Row) {
-      Skip = Target - From.Row;
-      Q = Run(Sql.SeekForward(), From.Key + QVariantList{Skip}, Error);
-    } else {
-      Skip = From.Row - 1 - Target;
-      Q = Run(Sql.SeekBackward(), From.Key + QVariantList{Skip}, Error);
-    }
-    if (!Q) return std::nullopt;
-    ++Stats.seeks;
-    Stats.rowsSkipped += Skip;
-    QVariantList Key;
-    if (Q->next())
-      for (int K = 0; K < Sql.Keys.size(); ++K) Key << Q->value(K);
-    else if (Q->lastError().isValid())
-      Error = Q->lastError();
-    Q->finish();
-    if (Error.isValid()) {
-      Prepared.Forget();
-      return std::nullopt;
-    }
-    return Key;
-  };
   const qint64 Stride = Ladder.Stride();
   while (Distance(From, Row) > Stride) {
     const qint64 Step = From.Row + (Row > From.Row ? Stride : -Stride);
-    std::optional<QVariantList> Key = SeekTo(Step);
+    std::optional<QVariantList> Key = Seek(From, Step, Error);
     if (!Key || Key->isEmpty()) return Key;
     Ladder.Learn(Step, *Key);
     From = {TAnchor::Keyed, Step, *Key};
   }
-  return SeekTo(Row);
+  return Seek(From, Row, Error);
+}
+
+// The walk goes on from the row it reached last (or from the first row),
+// a stride at a time, taking the rungs it finds on the way for free.
+bool SqlTableSource::learnKeys(qint64 maxRows) {
+  if (!d->HasKeys()) return false;
+  const qint64 Stride = d->Ladder.Stride();
+  TAnchor& From = d->Walked;
+  for (qint64 Walked = 0; Walked < maxRows;) {
+    const qint64 Target = From.Row + Stride;
+    if (Target >= d->Rows) return false;
+    if (auto Rung = d->Ladder.After(From.Row); Rung && Rung->Row <= Target) {
+      From = {TAnchor::Keyed, Rung->Row, Rung->Key};
+      continue;
+    }
+    QSqlError Error;
+    const std::optional<QVariantList> Key = d->Seek(From, Target, Error);
+    if (!Key) {
+      readFailed(ErrorMessage(Error));
+      return true;
+    }
+    if (Key->isEmpty()) return false;  // the table shrank behind the source's back
+    d->Ladder.Learn(Target, *Key);
+    From = {TAnchor::Keyed, Target, *Key};
+    Walked += Stride;
+  }
+  return From.Row + Stride < d->Rows;
 }

@@ -116,6 +116,7 @@ void SqlTableSource::Private::Reset() {
   Cache.SetLimits(MaxBands, MaxBytes);
   Ladder.Clear();
   Ladder.SetStride(qint64(BandRows) * 64);
+  Walked = {};
   FailedBands.clear();
   Stats = {};
   LastReported.clear();

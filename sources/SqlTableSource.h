@@ -151,6 +151,13 @@ public:
   // Reads every band of rows FirstRow to LastRow that is not cached (as many
   // as the cache holds), trying again bands whose reading failed.
   void prefetch(int firstRow, int lastRow);
+  // For a program's idle time: walks on through the table's keys for at most
+  // maxRows rows (about 20 ns a row in SQLite), leaving a rung of the ladder
+  // every stride (64 bands), so that a later jump anywhere in the part walked
+  // seeks only from a rung nearby. True while rows remain to be walked.
+  // Without a key (a query, a table paged by position) there is nothing to
+  // learn: false.
+  bool learnKeys(qint64 maxRows);
 
   Result write(int row, int column, const std::string& text);
 

@@ -16,6 +16,15 @@
 #include "StatementCache.h"
 #include "WriteJournal.h"
 
+// A row whose key is known, or one of the table's two ends, from which a
+// seek counts rows by OFFSET.
+struct TAnchor {
+  enum TKind { Start, End, Keyed };
+  TKind Kind = Start;
+  qint64 Row = 0;  // Start: 0; End: the row count
+  QVariantList Key;
+};
+
 struct SqlTableSource::Private {
   explicit Private(QSqlDatabase Db) : Db(Db), Prepared(Db) {}
 
@@ -36,6 +45,7 @@ struct SqlTableSource::Private {
   qint64 MaxBytes = 32 << 20;
   TBandCache Cache;
   TKeyLadder Ladder;
+  TAnchor Walked;             // how far learnKeys went
   std::set<int> FailedBands;  // not read again before the next prefetch
   Statistics Stats;
 
@@ -70,6 +80,8 @@ struct SqlTableSource::Private {
   // The key of a row, sought when no band or rung has it; an empty list when
   // the table has no such row (it shrank behind the source's back).
   std::optional<QVariantList> KeyOfRow(qint64 Row, QSqlError& Error);
+  // The key of row Target, counted from the anchor.
+  std::optional<QVariantList> Seek(const TAnchor& From, qint64 Target, QSqlError& Error);
 };
 
 // The message of a database error: the database's own words where it has some.

@@ -114,6 +114,7 @@ SqlTableSource::Result SqlTableSource::removeRow(int row, RemovedRow* removed) {
   if (!Found) return writeFailed(QString::fromLatin1(RowGone));
   --d->Rows;
   d->Ladder.Shift(row, -1);
+  d->Walked = {};  // walked again, mostly through the rungs it left
   d->Cache.DropFrom(row / d->BandRows);
   if (d->Depth > 0) d->RowsChanged = true;
   if (removed) *removed = std::move(Taken);
@@ -151,6 +152,7 @@ SqlTableSource::Result SqlTableSource::rowAdded(const QVariantList& key) {
   Result R;
   R.row = int(std::clamp<qint64>(d->Rows - 1 - *After, 0, INT_MAX));
   d->Ladder.Shift(R.row, 1);
+  d->Walked = {};  // walked again, mostly through the rungs it left
   d->Cache.DropFrom(R.row / d->BandRows);
   return R;
 }

@@ -97,6 +97,35 @@ TEST_F(SqlPagingTest, TheLastRowIsReachedFromTheEndAndTheMiddleLeavesRungsBehind
   }
 }
 
+TEST_F(SqlPagingTest, KeysLearntInIdleTimeMakeEveryLaterJumpShort) {
+  Open(20000);  // a stride of 640 rows
+  EXPECT_TRUE(Source.learnKeys(5000));
+  EXPECT_LE(Source.statistics().rowsSkipped, 5000 + 640);
+  EXPECT_FALSE(Source.learnKeys(LLONG_MAX));
+  const qint64 Walk = Source.statistics().rowsSkipped;
+  EXPECT_GE(Walk, 20000 - 2 * 640);
+  EXPECT_LE(Walk, 20000);
+  EXPECT_FALSE(Source.learnKeys(LLONG_MAX)) << "nothing is walked twice";
+  EXPECT_EQ(Source.statistics().rowsSkipped, Walk);
+  for (int Row : {9000, 15000, 4321, 12345, 19000}) {
+    const qint64 Before = Source.statistics().rowsSkipped;
+    EXPECT_EQ(Source.text(Row, Name), NameOfRow(Row));
+    EXPECT_LE(Source.statistics().rowsSkipped - Before, 320) << "row " << Row;
+  }
+  for (qint64 Budget : {qint64(0), qint64(-1), LLONG_MIN}) EXPECT_FALSE(Source.learnKeys(Budget));
+
+  // Rows removed and added keep what was learnt right.
+  ASSERT_TRUE(Source.removeRow(3000));
+  ASSERT_TRUE(Source.insertRow(Source.rowCount()));
+  EXPECT_FALSE(Source.learnKeys(LLONG_MAX));
+  for (int Row : {2999, 3000, 3001, 10000, 19998})
+    EXPECT_EQ(Source.text(Row, Name), NameOfRow(Row < 3000 ? Row : Row + 1)) << "row " << Row;
+  EXPECT_EQ(Source.text(19999, Name), "");
+
+  ASSERT_TRUE(Source.setQuery("SELECT name FROM t"));
+  EXPECT_FALSE(Source.learnKeys(LLONG_MAX)) << "rows found by position have no keys to learn";
+}
+
 TEST_F(SqlPagingTest, PrefetchReadsTheMissingBandsOfARangeUpToWhatTheCacheHolds) {
   Open(1000);
   Source.text(35, Name);

@@ -204,7 +204,8 @@ TEST_F(SqlWritingTest, AKeyOfTwoColumnsFindsItsRowByBoth) {
   const SqlTableSource::Result Back = Source.restoreRow(Removed);
   ASSERT_TRUE(Back) << Back.message;
   EXPECT_EQ(Back.row, 1);
-  EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(a || b || v) FROM (SELECT * FROM pairs ORDER BY a, b)"), "1xv1,1ychanged,2xv3");
+  EXPECT_EQ(Scalar(Other->Db(), "SELECT group_concat(a || b || v) FROM (SELECT * FROM pairs ORDER BY a, b)"),
+            "1xv1,1ychanged,2xv3");
 }
 
 TEST_F(SqlWritingTest, AnAppendTheDatabaseRefusesAddsNoRow) {
