@@ -83,7 +83,10 @@ bool TPostgresServer::Create(QString& Why) {
     Why = QStringLiteral("no PostgreSQL server under /usr/lib/postgresql (scripts/setup installs it)");
     return false;
   }
-  FDir = std::make_unique<QTemporaryDir>();
+  // Under root the server's user must reach the folder: in /tmp, whatever
+  // TMPDIR says.
+  FDir = geteuid() == 0 ? std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/smartgrid-postgres-XXXXXX"))
+                        : std::make_unique<QTemporaryDir>();
   if (!FDir->isValid()) {
     Why = QStringLiteral("no temporary folder: ") + FDir->errorString();
     return false;
