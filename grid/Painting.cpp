@@ -96,7 +96,7 @@ bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
 // and the selection colour on selected cells other than the current one.
 TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   TColor C = FColumns->Items(Col)->Color();
-  if (Row % 2 != 0 && C == FColor) C = FAlternateColor;
+  if (Row % 2 != 0 && C == FColor) C = ShownAlternateColor(FAlternateColor);
   if (ActsEnabled() && InRange(FSelection, Col, Row) && !(Col == FCurCol && Row == FCurRow))
     C = ShownSelectionColor(FSelectionColor);
   return C;
@@ -344,6 +344,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
     InvalidateRect(R, false);
     return Point(-1, -1);
   }
+  TSystemColorsOf Colors(this);  // drawn now, perhaps for the program: in the colours a paint uses
   TCanvas& C = Canvas();
   TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
   C.SetClipRegion(TRegion(FLayout.CellArea));

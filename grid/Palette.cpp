@@ -64,8 +64,14 @@ TColor UnfocusedFrameInk(TColor GridColor) {
 // A third of the pale yellow over the window colour keeps its hue and lets
 // the palette's light text read on it.
 TColor ShownSelectionColor(TColor Selection) {
+  if (TColor Set; Selection == DefaultSelectionColor && ExplicitSelectionColor(Set)) return Set;
   if (Selection != DefaultSelectionColor || !DarkPalette()) return Selection;
   return Mix(Selection, clWindow, 30);
+}
+
+TColor ShownAlternateColor(TColor Alternate) {
+  if (TColor Set; Alternate == clWindow && ExplicitAlternateColor(Set)) return Set;
+  return Alternate;
 }
 
 TColor ReadableTextColor(TColor Text, TColor Background, bool Dimmed) {

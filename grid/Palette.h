@@ -22,9 +22,13 @@ TColor HandleOutline();
 // The frame of a grid without the focus: GridColor, raised on a dark
 // palette until it shows against the window.
 TColor UnfocusedFrameInk(TColor GridColor);
-// The selection as shown: on a dark palette the default pale yellow becomes
-// a dark yellow that light text reads on; other colours stay.
+// The selection as shown: the default pale yellow becomes the selection
+// colour a program or style sheet set on the widget's palette, or on a dark
+// palette a dark yellow that light text reads on; other colours stay.
 TColor ShownSelectionColor(TColor Selection);
+// The odd rows' colour as shown: the default (the window colour) becomes the
+// alternate colour a program or style sheet set on the widget's palette.
+TColor ShownAlternateColor(TColor Alternate);
 // The colour to draw text of colour Text on Background in: Text itself on a
 // light palette, and on a dark one wherever it reads; Dimmed (a disabled
 // grid) draws a dark palette's text halfway to the background, dim but

@@ -432,6 +432,22 @@ private:
   TBorderStyle FBorderStyle = bsNone;
 };
 
+// While it lasts, system colours resolve through the palette Qt gives
+// Control: the palette of the Qt widget it is shown in (the ParentWindow of
+// the control at the top of its parents), or else its own window's. Every
+// event the platform hands a control and every paint run inside one; a
+// control draws with it when it draws outside them.
+class TSystemColorsOf {
+public:
+  explicit TSystemColorsOf(const TControl* Control);
+  ~TSystemColorsOf();
+  TSystemColorsOf(const TSystemColorsOf&) = delete;
+  TSystemColorsOf& operator=(const TSystemColorsOf&) = delete;
+
+private:
+  bool FPushed = false;
+};
+
 // True while the platform hands an event to Control: code running now may
 // be inside its handlers, with the control's own code waiting below it.
 bool HandlingEventOf(const TObject* Control);

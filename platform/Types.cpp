@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QString>
 
+#include <vector>
+
 namespace {
 
 struct TSystemRole {
@@ -49,7 +51,30 @@ constexpr std::uint32_t SystemRoleCount = sizeof(SystemRoles) / sizeof(SystemRol
 
 TColor FromQColor(const QColor& C) { return RGBColor(C.red(), C.green(), C.blue()); }
 
+std::vector<QPalette>& PalettesInForce() {
+  static std::vector<QPalette> Stack;
+  return Stack;
+}
+
+QPalette PaletteInForce() {
+  return PalettesInForce().empty() ? QGuiApplication::palette() : PalettesInForce().back();
+}
+
+bool ExplicitColor(QPalette::ColorRole Role, TColor& Color) {
+  if (PalettesInForce().empty() || !PalettesInForce().back().isBrushSet(QPalette::Active, Role)) return false;
+  Color = FromQColor(PalettesInForce().back().color(QPalette::Active, Role));
+  return true;
+}
+
 }  // namespace
+
+void PushPaletteInForce(const QPalette& Palette) { PalettesInForce().push_back(Palette); }
+
+void PopPaletteInForce() { PalettesInForce().pop_back(); }
+
+bool ExplicitSelectionColor(TColor& Color) { return ExplicitColor(QPalette::Highlight, Color); }
+
+bool ExplicitAlternateColor(TColor& Color) { return ExplicitColor(QPalette::AlternateBase, Color); }
 
 // A plain colour keeps its three channels (any bits above them are dropped);
 // a system colour with an index the table does not know is black.
@@ -58,7 +83,7 @@ TColor ColorToRGB(TColor Color) {
   const std::uint32_t Index = Color - SystemColorBase;
   if (Index >= SystemRoleCount) return clBlack;
   const TSystemRole& Entry = SystemRoles[Index];
-  return FromQColor(QGuiApplication::palette().color(Entry.Group, Entry.Role));
+  return FromQColor(PaletteInForce().color(Entry.Group, Entry.Role));
 }
 
 std::string ToString(const TRect& R) {

@@ -110,8 +110,15 @@ constexpr TColor cl3DLight = SystemColorBase + 22;
 constexpr TColor clInfoText = SystemColorBase + 23;
 constexpr TColor clInfoBk = SystemColorBase + 24;
 
-// The colour as $00BBGGRR, system colours looked up in the application palette.
+// The colour as $00BBGGRR, system colours looked up in the palette in force:
+// the palette of the Qt widget being painted or served (TSystemColorsOf), or
+// else the application's.
 TColor ColorToRGB(TColor Color);
+// The selection's and the alternate rows' backgrounds as a program or a
+// style sheet set them on the palette in force (a Qt widget's): false when
+// that palette does not set them itself, or none is in force.
+bool ExplicitSelectionColor(TColor& Color);
+bool ExplicitAlternateColor(TColor& Color);
 
 // Splits an RGB colour ($00BBGGRR) into its channels.
 inline int GetRValue(TColor C) { return int(C & 0xFF); }

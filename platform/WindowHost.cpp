@@ -138,9 +138,26 @@ std::vector<const TObject*>& HandlersRunning() {
 
 }  // namespace
 
-TDispatchDepth::TDispatchDepth(const TObject* Sender) { HandlersRunning().push_back(Sender); }
+TDispatchDepth::TDispatchDepth(const TObject* Sender) : FColors(dynamic_cast<const TControl*>(Sender)) {
+  HandlersRunning().push_back(Sender);
+}
 
 TDispatchDepth::~TDispatchDepth() { HandlersRunning().pop_back(); }
+
+TSystemColorsOf::TSystemColorsOf(const TControl* Control) {
+  if (!Control) return;
+  const TControl* Top = Control;
+  while (Top->Parent()) Top = Top->Parent();
+  const auto* Win = dynamic_cast<const TWinControl*>(Top);
+  const QWidget* Source = Win && Win->ParentWindow() ? Win->ParentWindow() : Control->Widget();
+  if (!Source) return;
+  PushPaletteInForce(Source->palette());
+  FPushed = true;
+}
+
+TSystemColorsOf::~TSystemColorsOf() {
+  if (FPushed) PopPaletteInForce();
+}
 
 bool HandlingEventOf(const TObject* Control) {
   const auto& Stack = HandlersRunning();
@@ -704,6 +721,7 @@ void TPaintHost::ResizeImage(QSize Size) {
     return;
   }
   DetachCanvas();
+  TSystemColorsOf Colors(Control() ? FCustom : nullptr);
   QRegion Kept;
   QImage Fresh;
   if (!Size.isEmpty()) {
@@ -728,6 +746,7 @@ void TPaintHost::ResizeImage(QSize Size) {
 // valid whatever Paint did; then Qt gets the asked region from the image.
 void TPaintHost::PaintClient(QWidget* Client, const QRegion& Asked) {
   if (!Control()) return;
+  TSystemColorsOf Colors(FCustom);
   if (FImage.devicePixelRatio() != Client->devicePixelRatioF()) ResizeImage(ImageSizeFor(Client->size()));
   if (FInvalid.intersects(Asked)) RunPaint();
   QPainter P(Client);
@@ -761,7 +780,8 @@ void TPaintHost::RunPaint() {
 
 // The single border lies round client and bars, in the button shadow colour.
 void TPaintHost::PaintFrame(QWidget* Frame) {
-  if (BorderWidth() == 0) return;
+  if (BorderWidth() == 0 || !Control()) return;
+  TSystemColorsOf Colors(FCustom);
   QPainter P(Frame);
   const QColor C = ToQColor(clBtnShadow);
   const int W = Frame->width(), H = Frame->height();

@@ -205,7 +205,13 @@ bool SmartGridWidget::event(QEvent* e) {
       // A widget above turned the grid off or on: it shows it at once.
       if (FGrid) FGrid->Invalidate();
       break;
-    case QEvent::StyleChange: hintMayHaveChanged(); break;
+    case QEvent::StyleChange:
+      hintMayHaveChanged();
+      [[fallthrough]];
+    case QEvent::PaletteChange:
+      // The grid paints with this widget's palette (and its style sheet's colours).
+      if (FGrid) FGrid->CMSysColorChange();
+      break;
     default: break;
   }
   return QWidget::event(e);

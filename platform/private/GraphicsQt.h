@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -40,7 +41,12 @@ inline TRect FromQRect(const QRect& R) {
   return TRect{R.left(), R.top(), R.left() + R.width(), R.top() + R.height()};
 }
 
-// System colours resolved through the application palette.
+// The palette system colours resolve through while it is pushed (nested
+// pushes: the last one); Types.cpp keeps them.
+void PushPaletteInForce(const QPalette& Palette);
+void PopPaletteInForce();
+
+// System colours resolved through the palette in force.
 inline QColor ToQColor(TColor Color) {
   const TColor C = ColorToRGB(Color);
   return QColor(GetRValue(C), GetGValue(C), GetBValue(C));

@@ -26,6 +26,9 @@ public:
   ~TDispatchDepth();
   TDispatchDepth(const TDispatchDepth&) = delete;
   TDispatchDepth& operator=(const TDispatchDepth&) = delete;
+
+private:
+  TSystemColorsOf FColors;  // the control's palette for its handlers
 };
 
 // The one door from Qt into a control: runs Handler and hands any exception to

@@ -133,6 +133,102 @@ TEST_F(WidgetTest, ADisabledAncestorMakesTheGridLookAndActDisabled) {
   EXPECT_EQ(Tables[0]->grid()->CurRow(), 3);
 }
 
+// --- Fonts, palettes and style sheets ----------------------------------------------
+
+class LookTest : public WidgetTest {
+protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    Table = AddTable(3, 8);
+    Grid = Table->grid();
+    Grid->SetCells(0, 0, "Text");
+    ShowWindow();
+    Grid->SelectRange(0, 0, 2, 2);  // (1, 1) selected, not current
+  }
+  // The colour shown in the middle of an empty cell.
+  QColor Shown(int Col, int Row) {
+    Flush();
+    return Client(Table)->grab().toImage().pixelColor(CellPoint(Table, Col, Row));
+  }
+  // Whether the text of cell (0, 0) shows in this colour anywhere.
+  bool TextShownIn(const QColor& Colour) {
+    Flush();
+    const QImage Image = Client(Table)->grab().toImage();
+    const TRect R = Grid->CellClientRect(0, 0);
+    for (int Y = R.Top; Y < R.Bottom; ++Y)
+      for (int X = R.Left; X < R.Right; ++X)
+        if (Image.pixelColor(X, Y) == Colour) return true;
+    return false;
+  }
+  SmartGridWidget* Table = nullptr;
+  TvxSmartGrid* Grid = nullptr;
+};
+
+// The widget's font, set on it or on a parent, is the grid's; a font the
+// program gave the grid stays.
+TEST_F(LookTest, TheWidgetsFontIsTheGridsUnlessTheProgramSetOne) {
+  const QImage Before = Client(Table)->grab().toImage();
+  QFont Large = Table->font();
+  Large.setPixelSize(15);
+  Large.setBold(true);
+  Window->setFont(Large);  // a parent's font reaches the widget
+  EXPECT_EQ(Grid->Font().Height(), -15);
+  EXPECT_TRUE(Grid->Font().Style().Contains(fsBold));
+  EXPECT_EQ(Grid->Columns()[0]->Font().Height(), -15);
+  EXPECT_EQ(Grid->HeaderFont().Height(), -15);
+  Flush();
+  EXPECT_NE(Client(Table)->grab().toImage(), Before);
+
+  Grid->GutterFont().SetHeight(-9);  // the program's own
+  Grid->Font().SetColor(clRed);
+  Large.setPixelSize(11);
+  Table->setFont(Large);
+  EXPECT_EQ(Grid->Font().Height(), -15);
+  EXPECT_EQ(Grid->GutterFont().Height(), -9);
+  EXPECT_EQ(Grid->HeaderFont().Height(), -11);
+  EXPECT_EQ(Grid->FooterFont().Height(), -11);
+}
+
+// The widget's palette is the one the grid paints with: its window colour,
+// its text; the application's palette stays the grids' on forms.
+TEST_F(LookTest, TheWidgetsPaletteIsTheOneTheGridPaintsWith) {
+  const QColor Window = Shown(2, 4);
+  QPalette P = Table->palette();
+  P.setColor(QPalette::Base, QColor(20, 40, 60));
+  P.setColor(QPalette::Text, QColor(250, 250, 0));
+  Table->setPalette(P);
+  EXPECT_EQ(Shown(2, 4), QColor(20, 40, 60));
+  EXPECT_EQ(Shown(2, 3), QColor(20, 40, 60)) << "no alternate colour was named";
+  EXPECT_TRUE(TextShownIn(QColor(250, 250, 0)));
+  EXPECT_NE(Shown(1, 1), QColor(20, 40, 60)) << "the selection keeps its colour";
+  Grid->SetCells(2, 4, "written");  // drawn at once, for the program: in the same palette
+  Grid->SetCells(2, 4, "");
+  EXPECT_EQ(Shown(2, 4), QColor(20, 40, 60));
+
+  Table->setPalette(QPalette());
+  EXPECT_EQ(Shown(2, 4), Window);
+}
+
+// A style sheet's background, text, selection and alternate colours reach
+// the grid.
+TEST_F(LookTest, AStyleSheetsColoursReachTheGrid) {
+  Table->setStyleSheet("SmartGridWidget { background-color: rgb(10, 20, 30); color: rgb(200, 0, 0);"
+                       " selection-background-color: rgb(0, 128, 0); alternate-background-color: rgb(40, 40, 90); }");
+  EXPECT_EQ(Shown(2, 4), QColor(10, 20, 30));
+  EXPECT_EQ(Shown(1, 1), QColor(0, 128, 0));
+  EXPECT_EQ(Shown(2, 3), QColor(40, 40, 90));
+  EXPECT_TRUE(TextShownIn(QColor(200, 0, 0)));
+  Grid->SetSelectionColor(clAqua);  // the program's own colours stay
+  Grid->SetAlternateColor(clSilver);
+  EXPECT_EQ(Shown(1, 1), QColor(0, 255, 255));
+  EXPECT_EQ(Shown(2, 3), QColor(192, 192, 192));
+
+  Table->setStyleSheet("");
+  Grid->SetSelectionColor(GridDefault::SelectionColor);
+  EXPECT_NE(Shown(1, 1), QColor(0, 128, 0));
+  EXPECT_NE(Shown(2, 4), QColor(10, 20, 30));
+}
+
 // --- currentCellChanged ---------------------------------------------------------
 
 class CurrentCellTest : public WidgetTest {
