@@ -301,6 +301,23 @@ TEST_F(SqlWritingTest, AnInnerRollbackTakesTheOuterTransactionBack) {
   EXPECT_EQ(Source.text(0, 1), "p1");
 }
 
+TEST_F(SqlWritingTest, AnOpenTransactionKeepsItsTableAndEndsWithTheSource) {
+  auto Doomed = std::make_unique<SqlTableSource>(File.Db());
+  ASSERT_TRUE(Doomed->setTable("people"));
+  ASSERT_TRUE(Doomed->beginTransaction());
+  ASSERT_TRUE(Doomed->write(0, 1, "unfinished"));
+  for (const SqlTableSource::Result& R :
+       {Doomed->setTable("people"), Doomed->refresh(), Doomed->setQuery("SELECT 1")}) {
+    EXPECT_FALSE(R);
+    EXPECT_EQ(R.message, "A transaction is open: end it first.");
+  }
+  EXPECT_EQ(Doomed->text(0, 1), "unfinished");
+  Doomed.reset();  // freed with its transaction open: nothing of it stays
+  EXPECT_EQ(Stored("name", 10), "p1");
+  ASSERT_TRUE(Source.write(0, 1, "next"));
+  EXPECT_EQ(Stored("name", 10), "next");
+}
+
 TEST_F(SqlWritingTest, RowsChangedInARolledBackTransactionAreReadAfresh) {
   QSignalSpy Resets(&Source, &SqlTableSource::tableReset);
   ASSERT_TRUE(Source.beginTransaction());
