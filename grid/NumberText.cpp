@@ -93,12 +93,12 @@ public:
     std::size_t Run = TakeDigits(Digits);
     if (Run == 0 || !SeparatorAhead()) return true;
     if (FFormat.GroupSize <= 0 || Run > std::size_t(FFormat.LongestFirstGroup)) return false;
-    while (TakeSeparator()) {
+    while (true) {
+      TakeSeparator();  // a digit follows it
       Run = TakeDigits(Digits);
       if (!SeparatorAhead()) return Run == std::size_t(FFormat.GroupSize);
       if (Run != std::size_t(FFormat.HigherGroupSize)) return false;
     }
-    return false;
   }
 
   // "e" or "E", a sign and digits, into Exponent (saturated far beyond the
@@ -150,11 +150,7 @@ private:
     return 0;
   }
 
-  bool TakeSeparator() {
-    const std::size_t Bytes = SeparatorAhead();
-    FRest.remove_prefix(Bytes);
-    return Bytes != 0;
-  }
+  void TakeSeparator() { FRest.remove_prefix(SeparatorAhead()); }
 
   std::string_view FRest;
   const TNumberFormat& FFormat;
