@@ -51,9 +51,17 @@ TEST_P(CollatorCompare, OrdersAsTheLocaleDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CollatorCompare, ::testing::ValuesIn(CompareCases), CaseName<TCompareCase>);
 
+std::string Times(const std::string& S, int N) {
+  std::string R;
+  while (N-- > 0) R += S;
+  return R;
+}
+
 // Texts where collations differ: case, accents, ligatures, contractions,
-// punctuation, ignorable characters, scripts, surrogates, invalid bytes.
+// punctuation, ignorable characters, scripts, surrogates, invalid bytes, and
+// long texts whose keys outgrow a first guess at their length.
 const std::vector<std::string> Tricky = {
+    Times("\xE4\xB8\xAD", 3000), Times("\xE4\xB8\xAD", 3000) + "a", Times("\xED\x95\x9C", 2000),
     "", "a", "A", "b", "B", "\xC3\xA4", "\xC3\x84", "ae", "\xC3\xA6", "a b", "ab", "a-b", "a_b", "-a", "z",
     "\xC3\xB8", "o", "\xC3\xB6", "\xC3\x9F", "ss", "\xC3\xA5", "aa", "ch", "c", "d", "\xC4\xB1", "i", "I",
     "\xC4\xB0", "1", "10", "2", "e\xCC\x81", "\xC3\xA9", "E", "\xEF\xBD\xB1", "\xE3\x82\xA2", "\xE3\x81\x82",
