@@ -306,12 +306,10 @@ void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
 // Undo and redo
 
 void TvxSmartGrid::Undo() {
-  FUndo.CatchUpOnOutsideEdits();
   if (CanUndo()) Replay(true);
 }
 
 void TvxSmartGrid::Redo() {
-  FUndo.CatchUpOnOutsideEdits();
   if (CanRedo()) Replay(false);
 }
 
@@ -371,17 +369,19 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
     case TUndoStep::DropLastRow:
       if (ChangeRowsAsUser(Step.Kind, FRowCount - 1)) RaiseRowDeleted(FRowCount);
       break;
+    case TUndoStep::ProgramWrite: FUndo.RestoreProgramWrite(Step.Column, Step.Row, Step.When); break;
   }
 }
 
 // A change of the rows by the user (a row command, an undo or a redo),
 // recorded first as what takes it back: once its row is valid nothing stops
 // it. A deleted row's texts (a program may have written into a row the user
-// put in) are recorded with it, to come back with it.
+// put in) are recorded with it, to come back with it. An insert at RowCount
+// (the undo of deleting the last row) appends the row.
 // Made as the user's change, it leaves the history as it is. False when the
 // row gives nothing to change.
 bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
-  const bool Valid = Change == TUndoStep::InsertRow   ? Row >= 0 && Row < FRowCount && FRowCount < INT_MAX
+  const bool Valid = Change == TUndoStep::InsertRow   ? Row >= 0 && Row <= FRowCount && FRowCount < INT_MAX
                      : Change == TUndoStep::DeleteRow ? Row >= 0 && Row < FRowCount
                      : Change == TUndoStep::AppendRow ? FRowCount < INT_MAX
                                                       : FRowCount > 0;
@@ -403,7 +403,7 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   if (Change == TUndoStep::DeleteRow || Change == TUndoStep::DropLastRow) FUndo.RowsMoved(Row, -1);
   TScopedChange<bool> ByUser(FUserShapeChange, true);
   switch (Change) {
-    case TUndoStep::InsertRow: InsertRow(Row); break;
+    case TUndoStep::InsertRow: InsertEmptyRow(Row, true); break;
     case TUndoStep::DeleteRow: DeleteRow(Row); break;
     case TUndoStep::AppendRow: SetRowCount(FRowCount + 1); break;
     default: SetRowCount(FRowCount - 1); break;
@@ -412,12 +412,16 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
 }
 
 // The row's texts as the steps that write them back through Cells, before
-// the row goes: only the cells that hold one.
+// the row goes (only the cells that hold one), and the cells the program
+// wrote, which keep the program's text once the row is back.
 void TvxSmartGrid::RecordRowTexts(int Row) {
   if (!FUndo.Recording()) return;
-  for (int C = 0; C < ColCount(); ++C)
-    if (const std::string& Text = FColumns->Items(C)->Text(Row); !Text.empty())
-      FUndo.Record(TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Text);
+  for (int C = 0; C < ColCount(); ++C) {
+    const TvxSmartColumn* Column = FColumns->Items(C);
+    if (const std::string& Text = Column->Text(Row); !Text.empty())
+      FUndo.Record(TUndoStep::CodeText, Column->ID(), Row, Text);
+    FUndo.RecordProgramWrite(Column->ID(), Row);
+  }
 }
 
 // Where the action was made, kept inside the grid as it is now.

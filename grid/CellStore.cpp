@@ -141,10 +141,16 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
 // ---------------------------------------------------------------------------
 // Rows
 
-void TvxSmartGrid::InsertRow(int ARow) {
+void TvxSmartGrid::InsertRow(int ARow) { InsertEmptyRow(ARow, false); }
+
+// An empty row before ARow; with AtEnd also after the last row (ARow =
+// RowCount), as an undo puts a deleted last row back: the texts kept past
+// the rows move down with it, as the delete moved them up.
+void TvxSmartGrid::InsertEmptyRow(int ARow, bool AtEnd) {
   static_cast<TCellStoreNotices*>(this)->RowsMoving();
   // A full grid (the int range's last row) takes no more rows.
-  if (ARow < 0 || ARow >= FRowCount || FRowCount == INT_MAX) return;
+  const int Last = AtEnd ? FRowCount : FRowCount - 1;
+  if (ARow < 0 || ARow > Last || FRowCount == INT_MAX) return;
   for (int C = 0; C < ColCount(); ++C) FColumns->Items(C)->InsertEmptyText(ARow);
   static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, false);
   SetRowCount(FRowCount + 1);  // the current cell stays, now on the new empty row

@@ -2,7 +2,9 @@
 // observer (a change of all columns, or of one column's strip), the cells,
 // and the walk over the visible columns.
 #include <algorithm>
+#include <climits>
 
+#include "ScopedChange.h"
 #include "SmartColumns.h"
 
 #include "SmartGrid.h"  // a grid is the collection's owner
@@ -22,12 +24,25 @@ TvxSmartColumn::TvxSmartColumn(TCollection* Collection)
     FColor = O->NewColumnColor();
   }
   FFont->OnChange = [this](TObject*) { Changed(false); };
+  FStrings->SetChangeWatcher([this](TObject*) { StringsChanged(); });
   Join(Collection);
 }
 
 TvxSmartColumn::~TvxSmartColumn() {
   FFont->OnChange = nullptr;
   FStrings->OnChange = nullptr;
+  FStrings->SetChangeWatcher(nullptr);
+}
+
+// Every change of the strings that is not the cell store's own write is an
+// edit behind its back, reported as it happens (a count kept by the grid,
+// not looked for in every column on every action).
+void TvxSmartColumn::StringsChanged() {
+  if (FStoreWrite) {
+    if (FStrings->UpdateCount() == 0) FStoreWrite = false;  // the write's own notice: what follows is not
+    return;
+  }
+  if (TColumnsObserver* O = Observer()) O->CellsEditedOutside();
 }
 
 TvxSmartGrid* TvxSmartColumn::Grid() const {
@@ -174,12 +189,6 @@ int TvxSmartColumn::MeasuredWidth() const {
   return FWidths.empty() ? LeastMeasure : FWidths.rbegin()->first;
 }
 
-TvxSmartColumn::TStoreWrite::TStoreWrite(TvxSmartColumn& Column) : FColumn(Column) {
-  if (Column.FStrings->Changes() != Column.FStoreChanges) ++Column.FOutsideEdits;
-}
-
-TvxSmartColumn::TStoreWrite::~TStoreWrite() { FColumn.FStoreChanges = FColumn.FStrings->Changes(); }
-
 void TvxSmartColumn::PadTo(int Count) {
   if (Count <= FStrings->Count()) return;
   const TStoreWrite Write(*this);
@@ -189,11 +198,13 @@ void TvxSmartColumn::PadTo(int Count) {
 }
 
 bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced) {
-  const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   if (Row >= FStrings->Count()) {
     if (Replaced) Replaced->clear();
     // Past the last string: the padding, then the text at the end.
+    FStrings->BeginUpdate();
+    TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
+    const TStoreWrite Write(*this);
     FStrings->PadTo(Row);
     if (Text.empty()) {
       FStrings->PadTo(Row + 1);
@@ -204,6 +215,7 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
     if (Valid) RecordKept();
     return !Text.empty();
   }
+  const TStoreWrite Write(*this);
   if (!Valid) return FStrings->Replace(Row, Text, Replaced);
   const int Old = Measure(FStrings->Get(Row));
   if (!FStrings->Replace(Row, Text, Replaced)) return false;
@@ -214,9 +226,10 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
 }
 
 void TvxSmartColumn::InsertEmptyText(int Row) {
+  FStrings->BeginUpdate();
+  TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
   const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
-  FStrings->BeginUpdate();
   if (FStrings->Count() == INT_MAX) {
     // A full list (a text kept past the rows at the int range's end) drops
     // its last text: pushed down, it would lie past every row there can be.
@@ -225,19 +238,18 @@ void TvxSmartColumn::InsertEmptyText(int Row) {
   }
   FStrings->PadTo(Row);
   FStrings->Insert(Row, std::string());
-  FStrings->EndUpdate();
   if (Valid) RecordKept();
 }
 
 void TvxSmartColumn::DeleteText(int Row) {
   if (FStrings->Count() <= Row) return;
+  FStrings->BeginUpdate();
+  TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
   const TStoreWrite Write(*this);
   const bool Valid = RecordValid();
   if (Valid) Count(Measure(FStrings->Get(Row)), -1);
-  FStrings->BeginUpdate();
   FStrings->Delete(Row);
   FStrings->Add(std::string());
-  FStrings->EndUpdate();
   if (Valid) RecordKept();
 }
 
@@ -261,12 +273,6 @@ void TvxSmartColumns::Notify(TCollectionItem*, TCollectionNotification Action) {
   if (!FObserver) return;
   FObserver->ColumnExtentsChanged();
   if (Action != cnMoved) FObserver->ColumnSetChanged();
-}
-
-unsigned TvxSmartColumns::OutsideEdits() const {
-  unsigned Sum = 0;
-  for (int I = 0; I < Count(); ++I) Sum += Items(I)->OutsideEdits();
-  return Sum;
 }
 
 TColumnExtent TvxSmartColumns::ColumnExtent(int Index) const {

@@ -44,6 +44,10 @@ public:
   virtual int MeasureText(const std::string& Text) const = 0;
   virtual unsigned MeasureGeneration() const = 0;
 
+  // A column's cells were changed behind the cell store's back (its Strings
+  // written or assigned by code), at the moment of each such change.
+  virtual void CellsEditedOutside() = 0;
+
 protected:
   ~TColumnsObserver() = default;
 };
@@ -110,12 +114,11 @@ public:
   // width's record without measuring the column again.
   void PadTo(int Count);
   bool StoreText(int Row, const std::string& Text, std::string* Replaced = nullptr) {
-    // Most writes replace a stored line with no width record to keep and no
-    // edit by other hands to count: one step, inline.
-    if (Row < FStrings->Count() && !FMeasureValid && FStrings->Changes() == FStoreChanges) {
-      const bool Changed = FStrings->Replace(Row, Text, Replaced);
-      FStoreChanges = FStrings->Changes();
-      return Changed;
+    // Most writes replace a stored line with no width record to keep: one
+    // step, inline.
+    if (Row < FStrings->Count() && !FMeasureValid) {
+      const TStoreWrite Write(*this);
+      return FStrings->Replace(Row, Text, Replaced);
     }
     return StoreTextKeepingRecord(Row, Text, Replaced);
   }
@@ -143,26 +146,29 @@ public:
   // other than through the cell store's writes, or the measuring font does.
   int MeasuredWidth() const;
 
-  // Counts the changes of the strings made other than through the cell
-  // store's writes (the column's Strings edited or assigned by code): the
-  // undo history cannot follow those.
-  unsigned OutsideEdits() const { return FOutsideEdits + (FStrings->Changes() != FStoreChanges); }
-
 private:
-  // Around each of the cell store's writes: a change made before it by other
-  // hands is counted, the write's own are not.
+  // One of the cell store's writes of the strings, for the scope's length:
+  // the list's notice of it is no edit by other hands. A plain write changes
+  // the list once, so the first notice outside an update is the write's own;
+  // a later one comes from a program's OnChange editing the list meanwhile.
+  // Writes of several changes make them inside an update, and end it after
+  // the scope.
   class TStoreWrite {
   public:
-    explicit TStoreWrite(TvxSmartColumn& Column);
-    ~TStoreWrite();
+    explicit TStoreWrite(TvxSmartColumn& Column) : FColumn(Column), FSaved(Column.FStoreWrite) {
+      Column.FStoreWrite = true;
+    }
+    ~TStoreWrite() { FColumn.FStoreWrite = FSaved; }
     TStoreWrite(const TStoreWrite&) = delete;
     TStoreWrite& operator=(const TStoreWrite&) = delete;
 
   private:
     TvxSmartColumn& FColumn;
+    bool FSaved;
   };
 
   TColumnsObserver* Observer() const { return FObserver; }
+  void StringsChanged();
   bool StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced);
   bool RecordValid() const;
   int Measure(const std::string& Text) const;
@@ -191,8 +197,7 @@ private:
   mutable unsigned FMeasuredFont = 0;
   mutable unsigned FMeasuredChanges = 0;  // the strings' change count the record was kept up to
   mutable bool FMeasureValid = false;
-  unsigned FStoreChanges = 0;  // the strings' change count after the cell store's last write
-  unsigned FOutsideEdits = 0;
+  bool FStoreWrite = false;  // inside one of the cell store's writes (TStoreWrite)
   TColumnsObserver* FObserver = nullptr;
 };
 
@@ -213,9 +218,6 @@ public:
   int LastVisible() const;
   int NextVisible(int Start) const;
   int PrevVisible(int Start) const;
-
-  // The columns' OutsideEdits together: it changes whenever one of theirs does.
-  unsigned OutsideEdits() const;
 
   int ColumnCount() const override { return Count(); }
   TColumnExtent ColumnExtent(int Index) const override;

@@ -50,7 +50,6 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   SetCursor(GridDefault::Cursor);
 
   FColumns = std::make_unique<TvxSmartColumns>(this, static_cast<TColumnsObserver*>(this));
-  FUndo.WatchOutsideEdits([this] { return FColumns ? FColumns->OutsideEdits() : 0u; });
   FPositions = TColumnPositions(FColumns.get());
   FInplace = std::make_unique<TvxSmartInplace>(this);
   FGutterStrings = std::make_unique<TStringList>();

@@ -467,6 +467,7 @@ private:
   void ColumnSetChanged() override;
   int MeasureText(const std::string& Text) const override;
   unsigned MeasureGeneration() const override { return FFontGeneration; }
+  void CellsEditedOutside() override { FUndo.CellsEditedOutside(); }
 
   // Cell store (CellStore.cpp) and its notices (Painting.cpp, Inplace.cpp, Navigation.cpp)
   bool CellExists(int ACol, int ARow) const;
@@ -474,6 +475,7 @@ private:
   bool ColumnIs(int Index, int ID) const;
   int ColumnIndexOf(int ID) const;
   bool StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser);
+  void InsertEmptyRow(int ARow, bool AtEnd);
   void CellStored(int Col, int Row) final;
   void RowsMoving() override;
   void RowsMoved(int FromRow, bool Deleted) override;

@@ -21,7 +21,6 @@ void TUndoHistory::SetLimit(int Value) {
 }
 
 void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
-  if (FDepth == 0) CatchUpOnOutsideEdits();
   if (FDepth++ > 0) return;
   FAborted = false;
   const bool Join = Merge.Kind != TUndoMerge::Alone && FMergeOpen && Merge == FMerge && !FUndo.empty();
@@ -39,9 +38,7 @@ void TUndoHistory::End() {
   if (FDepth == 0 || --FDepth > 0) return;
   const bool Replay = std::exchange(FReplaying, false);
   TUndoEntry Entry = std::exchange(FOpen, {});
-  const bool EditedOutside = !OutsideEditsSeen();  // by a handler, meanwhile
-  CatchUpOnOutsideEdits();
-  if (EditedOutside || FAborted || FLimit <= 0 || Entry.Empty()) return;
+  if (FAborted || FLimit <= 0 || Entry.Empty()) return;
   if (Replay) {
     Push(FToRedo ? FRedo : FUndo, std::move(Entry));
     return;
@@ -66,17 +63,11 @@ void TUndoHistory::Clear() {
   ++FClears;
 }
 
-void TUndoHistory::CatchUpOnOutsideEdits() {
-  if (OutsideEditsSeen()) return;
-  if (FDepth == 0) Clear();
-  FSeenOutsideEdits = FOutsideEdits();
-}
-
 void TUndoHistory::NoteProgramWrite(int Column, int Row) {
   FProgramWrites[CellKey(Column, Row)] = ++FClock;
-  if (FProgramWrites.size() <= UndoProgramWritesLimit) return;
+  if (FProgramWrites.size() <= FProgramWritesLimit) return;
   ForgetStaleProgramWrites();
-  if (FProgramWrites.size() > UndoProgramWritesLimit) Clear();
+  if (FProgramWrites.size() > FProgramWritesLimit) Clear();
 }
 
 bool TUndoHistory::ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const {
@@ -97,6 +88,17 @@ void TUndoHistory::RowsMoved(int Row, int Delta) {
       Moved.emplace(CellKey(ColOf(Key), R - 1), When);  // the deleted row's cells are gone
   }
   FProgramWrites = std::move(Moved);
+}
+
+void TUndoHistory::RecordProgramWrite(int Column, int Row) {
+  if (!Recording() || FProgramWrites.empty()) return;
+  const auto Found = FProgramWrites.find(CellKey(Column, Row));
+  if (Found != FProgramWrites.end()) FOpen.AddProgramWrite(Column, Row, Found->second);
+}
+
+void TUndoHistory::RestoreProgramWrite(int Column, int Row, std::uint64_t When) {
+  std::uint64_t& Mark = FProgramWrites[CellKey(Column, Row)];
+  Mark = std::max(Mark, When);
 }
 
 // A write older than every entry outranks none of them.
@@ -144,6 +146,6 @@ void TUndoHistory::Trim() {
   };
   while (FUndo.size() > std::size_t(FLimit)) DropOldest(FUndo);
   while (FRedo.size() > std::size_t(FLimit)) DropOldest(FRedo);
-  while (FBytes > UndoMemoryLimit && FUndo.size() > 1) DropOldest(FUndo);
-  while (FBytes > UndoMemoryLimit && FRedo.size() > 1) DropOldest(FRedo);  // the latest of each side stays
+  while (FBytes > FMemoryLimit && FUndo.size() > 1) DropOldest(FUndo);
+  while (FBytes > FMemoryLimit && FRedo.size() > 1) DropOldest(FRedo);  // the latest of each side stays
 }

@@ -9,10 +9,10 @@
 // replay back.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,11 +38,13 @@ struct TUndoStep {
     DeleteRow,    // row Row deleted
     AppendRow,    // a row appended (RowCount raised)
     DropLastRow,  // the last row dropped (RowCount lowered)
+    ProgramWrite,  // the program wrote (Column, Row) at When: the mark comes back with the deleted row
   };
   TKind Kind = UserText;
   int Column = -1;  // the column's ID, which stays with it wherever code moves it
   int Row = -1;
   std::string Text;  // the text the change replaced
+  std::uint64_t When = 0;  // ProgramWrite: when the program wrote the cell
 };
 
 // Which action changes join: those of one typing into a cell, or of one
@@ -68,6 +70,10 @@ public:
     FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
     FTexts += Text;
   }
+  // A ProgramWrite step keeps its time where the others keep their text's length.
+  void AddProgramWrite(int Column, int Row, std::uint64_t When) {
+    FSteps.push_back({Column, Row, (When & ValueMask) | std::uint64_t(TUndoStep::ProgramWrite) << KindShift});
+  }
   // The last step's kind, column and row (the entry must not be empty).
   bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
     const TPacked& Last = FSteps.back();
@@ -83,9 +89,10 @@ private:
   struct TPacked {
     int Column;
     int Row;
-    std::uint64_t LengthAndKind;  // the text's length, the kind in the top byte
+    std::uint64_t LengthAndKind;  // the text's length (a ProgramWrite's time), the kind in the top byte
   };
   static constexpr int KindShift = 56;
+  static constexpr std::uint64_t ValueMask = (std::uint64_t(1) << KindShift) - 1;
   std::deque<TPacked> FSteps;  // in the order they happened, replayed from the last; blocks, never copied as they grow
   std::string FTexts;
 };
@@ -95,10 +102,12 @@ void TUndoEntry::VisitBackwards(F&& Visit) const {
   std::size_t End = FTexts.size();
   TUndoStep Step;
   for (auto P = FSteps.rbegin(); P != FSteps.rend(); ++P) {
-    const std::size_t Length = P->LengthAndKind & ((std::uint64_t(1) << KindShift) - 1);
     Step.Kind = TUndoStep::TKind(P->LengthAndKind >> KindShift);
     Step.Column = P->Column;
     Step.Row = P->Row;
+    const bool Timed = Step.Kind == TUndoStep::ProgramWrite;
+    const std::size_t Length = Timed ? 0 : std::size_t(P->LengthAndKind & ValueMask);
+    Step.When = Timed ? P->LengthAndKind & ValueMask : 0;
     Step.Text.assign(FTexts, End - Length, Length);
     End -= Length;
     if (!Visit(static_cast<const TUndoStep&>(Step))) return;
@@ -114,7 +123,9 @@ constexpr std::size_t UndoProgramWritesLimit = std::size_t(1) << 16;
 
 class TUndoHistory {
 public:
-  explicit TUndoHistory(int Limit) : FLimit(Limit) {}
+  explicit TUndoHistory(int Limit, std::size_t MemoryLimit = UndoMemoryLimit,
+                        std::size_t ProgramWritesLimit = UndoProgramWritesLimit)
+      : FLimit(std::max(0, Limit)), FMemoryLimit(MemoryLimit), FProgramWritesLimit(ProgramWritesLimit) {}
 
   // At most Limit actions are kept; 0 keeps none and records nothing (a
   // negative limit is taken as 0).
@@ -137,13 +148,12 @@ public:
   }
   // The next typing or editor session starts an action of its own.
   void EndMerging() { FMergeOpen = false; }
-  // A count that changes whenever the cells change behind the grid's back
-  // (outside its writes); the history cannot tell what such an edit
-  // replaced, so a change of it forgets everything. It is looked at as each
-  // action begins and ends and before each replay.
-  void WatchOutsideEdits(std::function<unsigned()> Count) { FOutsideEdits = std::move(Count); }
-  bool OutsideEditsSeen() const { return !FOutsideEdits || FOutsideEdits() == FSeenOutsideEdits; }
-  void CatchUpOnOutsideEdits();
+  // The cells changed behind the grid's back (a column's Strings written or
+  // assigned by code): the history cannot tell what such an edit replaced,
+  // so it forgets everything, an action or a replay under way too.
+  void CellsEditedOutside() {
+    if (FDepth > 0 || !FUndo.empty() || !FRedo.empty()) Clear();
+  }
   // Everything forgotten, an action under way too: the grid's shape changed.
   void Clear();
   // Changes with every Clear.
@@ -151,8 +161,8 @@ public:
 
   // Nothing is replayed while an action or a replay is under way (a handler
   // asking for an undo).
-  bool CanUndo() const { return !FUndo.empty() && FDepth == 0 && OutsideEditsSeen(); }
-  bool CanRedo() const { return !FRedo.empty() && FDepth == 0 && OutsideEditsSeen(); }
+  bool CanUndo() const { return !FUndo.empty() && FDepth == 0; }
+  bool CanRedo() const { return !FRedo.empty() && FDepth == 0; }
   // Replaying: the entry comes off its side, and what its replay records
   // between BeginReplay and EndReplay goes onto the other side.
   TUndoEntry TakeUndo() { return Take(FUndo); }
@@ -170,10 +180,20 @@ public:
   }
   bool ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const;
   // The user's change of the rows moves the cells the program wrote with
-  // them: an empty row inserted at Row (Delta 1), or row Row deleted (-1).
+  // them: an empty row inserted at Row (Delta 1), or row Row deleted (-1),
+  // whose marks go with it (RecordProgramWrite keeps them for its return).
   void RowsMoved(int Row, int Delta);
+  // A cell about to go with its row: what the program wrote into it is
+  // recorded, so that the mark comes back with the row (RestoreProgramWrite).
+  void RecordProgramWrite(int Column, int Row);
+  void RestoreProgramWrite(int Column, int Row, std::uint64_t When);
 
   std::size_t Bytes() const { return FBytes; }
+  std::size_t MemoryLimit() const { return FMemoryLimit; }
+  std::size_t ProgramWritesLimit() const { return FProgramWritesLimit; }
+  // The entries on each side, for a look at the history from outside.
+  std::size_t UndoCount() const { return FUndo.size(); }
+  std::size_t RedoCount() const { return FRedo.size(); }
 
 private:
   void NoteProgramWrite(int Column, int Row);
@@ -186,11 +206,11 @@ private:
   std::deque<TUndoEntry> FRedo;  // the next to redo last
   std::size_t FBytes = 0;
   int FLimit = 0;
+  std::size_t FMemoryLimit;
+  std::size_t FProgramWritesLimit;
   unsigned FClears = 0;
   std::uint64_t FClock = 0;  // stamps the entries and the program's writes in the order they came
   std::unordered_map<std::uint64_t, std::uint64_t> FProgramWrites;  // cell (column ID, row) -> when
-  std::function<unsigned()> FOutsideEdits;
-  unsigned FSeenOutsideEdits = 0;
 
   // The action being recorded: a new entry, or the last undo entry it joins.
   int FDepth = 0;

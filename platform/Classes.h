@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Types.h"
@@ -150,12 +151,17 @@ public:
   unsigned Changes() const { return FChanges; }
 
   TNotifyEvent OnChange;
+  // For the list's owner: told of every change as it is made, inside updates
+  // too, whatever a program puts into OnChange.
+  void SetChangeWatcher(TNotifyEvent Watcher) { FChangeWatcher = std::move(Watcher); }
 
 protected:
-  // Subclasses call this after every change; it raises OnChange unless inside
-  // BeginUpdate/EndUpdate, where one notice follows the last EndUpdate.
+  // Subclasses call this after every change; it tells the watcher and raises
+  // OnChange unless inside BeginUpdate/EndUpdate, where one notice follows
+  // the last EndUpdate.
   void Changed() {
     ++FChanges;
+    if (FChangeWatcher) FChangeWatcher(this);
     if (FUpdateCount > 0)
       FChangedInUpdate = true;
     else if (OnChange)
@@ -166,6 +172,7 @@ private:
   int FUpdateCount = 0;
   bool FChangedInUpdate = false;
   unsigned FChanges = 0;
+  TNotifyEvent FChangeWatcher;
 };
 
 // Lines are kept in chunks of consecutive lines. A stored chunk holds its

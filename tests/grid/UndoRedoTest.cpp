@@ -343,6 +343,172 @@ TEST_F(UndoRedoTest, RowsPutBackOrTakenAwayRaiseTheRowEvents) {
   EXPECT_EQ(Events, (std::vector<std::string>{"delete 1", "insert 1", "insert 6"}));
 }
 
+// The row commands at the first, a middle, the last and the only row, in a
+// grid with a hidden and a read-only column and texts kept past the rows:
+// one Ctrl+Z puts every string list back as it was (the texts past the rows
+// at their places too), one Ctrl+Y makes it as the command left it, and each
+// raises the row event that mirrors the command's.
+struct TRowCommandCase {
+  const char* Name;
+  int Rows;           // of the grid
+  int Row;            // the current row
+  Qt::Key Key;
+  Qt::KeyboardModifiers Modifiers;
+  const char* Event;  // the command's row event; the undo raises the other kind at the same row
+  int EventRow;
+};
+void PrintTo(const TRowCommandCase& C, std::ostream* Out) { *Out << C.Name; }
+
+class RowCommandUndo : public UndoRedoTest, public ::testing::WithParamInterface<TRowCommandCase> {
+public:
+  // Every column's lines without the empty ones at their end (a list may
+  // grow by padding, which shows nothing), and the row count.
+  std::vector<std::vector<std::string>> Store() const {
+    std::vector<std::vector<std::string>> S{{std::to_string(Grid->RowCount())}};
+    for (int C = 0; C < Grid->ColCount(); ++C) {
+      S.push_back(Lines(C));
+      while (!S.back().empty() && S.back().back().empty()) S.back().pop_back();
+    }
+    return S;
+  }
+};
+
+TEST_P(RowCommandUndo, UndoneAndRedoneWithEveryText) {
+  const TRowCommandCase& Case = GetParam();
+  Grid->SetRowCount(Case.Rows);
+  Grid->SetAutoAddRow(true);
+  Col(1)->SetVisible(false);
+  Col(2)->SetReadOnly(true);
+  for (int C = 0; C < 4; ++C) {
+    Col(C)->Strings().Clear();
+    for (int R = 0; R < Case.Rows; ++R) Grid->SetCells(C, R, "r" + std::to_string(R) + "c" + std::to_string(C));
+  }
+  Col(3)->Strings().Add("kept past the rows");
+  if (Case.Key == Qt::Key_Up)
+    for (int C = 0; C < 4; ++C) Grid->SetCells(C, Case.Rows - 1, "");  // Up removes only an empty last row
+  GoTo(0, Case.Row);
+  std::vector<std::string> Events;
+  Grid->OnInsertRow = [&](TObject*, int R) { Events.push_back("insert " + std::to_string(R)); };
+  Grid->OnDeleteRow = [&](TObject*, int R) { Events.push_back("delete " + std::to_string(R)); };
+  const std::string Done = std::string(Case.Event) + " " + std::to_string(Case.EventRow);
+  const std::string Undone = std::string(Case.Event == std::string("insert") ? "delete" : "insert") + " " +
+                             std::to_string(Case.EventRow);
+
+  const auto Before = Store();
+  Key(Case.Key, Case.Modifiers);
+  const auto After = Store();
+  ASSERT_NE(After, Before) << "the command changed nothing";
+  ASSERT_EQ(Events, std::vector<std::string>{Done});
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    Events.clear();
+    Undo();
+    EXPECT_EQ(Store(), Before);
+    Redo();
+    EXPECT_EQ(Store(), After);
+    EXPECT_EQ(Events, (std::vector<std::string>{Undone, Done}));
+    EXPECT_TRUE(GridInvariantsHold(*Grid));
+  }
+  Undo();
+  EXPECT_FALSE(Grid->CanUndo()) << "one command, one undo";
+  EXPECT_EQ(Store(), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowCommandUndo,
+    ::testing::Values(TRowCommandCase{"InsertAtTheFirstRow", 4, 0, Qt::Key_Insert, Qt::NoModifier, "insert", 0},
+                      TRowCommandCase{"InsertAtAMiddleRow", 4, 2, Qt::Key_Insert, Qt::NoModifier, "insert", 2},
+                      TRowCommandCase{"InsertAtTheLastRow", 4, 3, Qt::Key_Insert, Qt::NoModifier, "insert", 3},
+                      TRowCommandCase{"InsertAtTheOnlyRow", 1, 0, Qt::Key_Insert, Qt::NoModifier, "insert", 0},
+                      TRowCommandCase{"CtrlDeleteOfTheFirstRow", 4, 0, Qt::Key_Delete, Qt::ControlModifier,
+                                      "delete", 0},
+                      TRowCommandCase{"CtrlDeleteOfAMiddleRow", 4, 2, Qt::Key_Delete, Qt::ControlModifier, "delete", 2},
+                      TRowCommandCase{"CtrlDeleteOfTheLastRow", 4, 3, Qt::Key_Delete, Qt::ControlModifier, "delete", 3},
+                      TRowCommandCase{"CtrlDeleteOfTheLastOfTwoRows", 2, 1, Qt::Key_Delete, Qt::ControlModifier,
+                                      "delete", 1},
+                      TRowCommandCase{"DownAppendsAfterTheLastRow", 4, 3, Qt::Key_Down, Qt::NoModifier, "insert", 4},
+                      TRowCommandCase{"DownAppendsAfterTheOnlyRow", 1, 0, Qt::Key_Down, Qt::NoModifier, "insert", 1},
+                      TRowCommandCase{"UpRemovesTheEmptyLastRow", 4, 3, Qt::Key_Up, Qt::NoModifier, "delete", 3},
+                      TRowCommandCase{"UpRemovesTheSecondOfTwoRows", 2, 1, Qt::Key_Up, Qt::NoModifier, "delete", 1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The issue's own runs: the last row of a small grid deleted and brought
+// back, and a middle row then the last one, both brought back in turn.
+TEST_F(UndoRedoTest, DeletedLastRowsComeBackInTurn) {
+  Grid->SetColCount(3);
+  Grid->SetRowCount(2);
+  for (int C = 0; C < 3; ++C)
+    for (int R = 0; R < 2; ++R) Grid->SetCells(C, R, "t" + std::to_string(C) + std::to_string(R));
+  const TSnapshot Start = Snap();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Grid->RowCount(), 1);
+  Undo();
+  EXPECT_EQ(Contents(Snap()), Contents(Start));
+  Redo();
+  EXPECT_EQ(Grid->RowCount(), 1);
+  Undo();
+  EXPECT_EQ(Contents(Snap()), Contents(Start));
+
+  Grid->SetRowCount(4);
+  for (int C = 0; C < 3; ++C)
+    for (int R = 0; R < 4; ++R) Grid->SetCells(C, R, "u" + std::to_string(C) + std::to_string(R));
+  const TSnapshot Four = Snap();
+  GoTo(0, 1);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  const TSnapshot Three = Snap();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Grid->RowCount(), 2);
+  Undo();
+  EXPECT_EQ(Contents(Snap()), Contents(Three));
+  Undo();
+  EXPECT_EQ(Contents(Snap()), Contents(Four));
+}
+
+// A cell the program wrote keeps the program's text through the undo of a
+// row's deletion and every undo before it: the mark comes back with the row,
+// also after rows inserted above it moved it.
+TEST_F(UndoRedoTest, AProgramsWriteComesBackWithItsRow) {
+  GoTo(0, 0);
+  Type("typed");
+  Grid->SetCells(0, 0, "P2");
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  ASSERT_EQ(Grid->Cells(0, 0), "r1c0");
+  Undo();
+  EXPECT_EQ(Grid->Cells(0, 0), "P2");
+  Undo();
+  EXPECT_EQ(Grid->Cells(0, 0), "P2") << "the typing is undone, the program's text stays";
+  Redo();
+  Redo();
+  EXPECT_EQ(Grid->Cells(0, 0), "r1c0");
+  Undo();
+  Undo();
+  EXPECT_EQ(Grid->Cells(0, 0), "P2");
+
+  GoTo(1, 2);
+  Type("typed");
+  Grid->SetCells(1, 2, "program");
+  GoTo(1, 0);
+  Key(Qt::Key_Insert);  // row 2 moves to 3
+  GoTo(1, 3);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Undo();
+  Undo();
+  EXPECT_EQ(Grid->Cells(1, 2), "program");
+  EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
+  Undo();
+  EXPECT_EQ(Grid->Cells(1, 2), "program");
+  Redo();
+  Redo();
+  Redo();
+  EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
+  Undo();
+  Undo();
+  Undo();
+  EXPECT_EQ(Grid->Cells(1, 2), "program");
+}
+
 // Program changes of the grid's shape forget the history; program writes of
 // cells keep it, and a cell the program wrote after an action keeps the
 // program's text when that action is undone or redone.
@@ -458,6 +624,38 @@ TEST_F(UndoRedoTest, CellsEditedBehindTheGridsBackForgetTheHistory) {
   // An edit inside a handler, during the user's action, forgets it too.
   Grid->OnCellChange = [this](TObject*, int, int, std::string&) { Col(0)->Strings().Put(0, "in the handler"); };
   Type("x");
+  EXPECT_FALSE(Grid->CanUndo());
+}
+
+// Every edit behind the grid's back counts, a second one of a column the
+// grid has not written since too, and one a program's OnChange of the
+// strings makes while the grid writes them.
+TEST_F(UndoRedoTest, EveryEditBehindTheGridsBackForgetsTheHistory) {
+  Grid->SetColCount(2);
+  Grid->SetRowCount(3);
+  Col(1)->Strings().Add("S1");
+  GoTo(0, 1);
+  Type("a");
+  ASSERT_TRUE(Grid->CanUndo());
+  Col(1)->Strings().Add("S2");
+  EXPECT_FALSE(Grid->CanUndo());
+  Undo();
+  EXPECT_EQ(Grid->Cells(0, 1), "a");
+
+  int Edits = 0;
+  Col(1)->Strings().OnChange = [&](TObject* Sender) {
+    if (++Edits == 1) static_cast<TStrings*>(Sender)->Put(2, "by OnChange");
+  };
+  GoTo(0, 2);
+  Type("b");
+  ASSERT_TRUE(Grid->CanUndo());
+  GoTo(1, 0);
+  Type("c");  // the grid's write, then the handler's
+  EXPECT_EQ(Grid->Cells(1, 2), "by OnChange");
+  EXPECT_FALSE(Grid->CanUndo());
+  Type("d");  // the handler's own OnChange stays the program's: the grid hears of changes beside it
+  EXPECT_TRUE(Grid->CanUndo());
+  Col(1)->Strings().Put(2, "again");
   EXPECT_FALSE(Grid->CanUndo());
 }
 
