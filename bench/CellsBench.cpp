@@ -1,7 +1,8 @@
 // The cell store: writing every cell of a million rows, clearing a selection
 // of every cell with the Delete key, one keystroke far down a long, mostly
-// empty grid (time and memory), and the memory a short cell costs, each next
-// to the lazy model's vectors or Qt's item model where a Qt program has one.
+// empty grid (time and memory), a keystroke and Backspace in a narrow and in
+// a very wide grid, and the memory a short cell costs, each next to the lazy
+// model's vectors or Qt's item model where a Qt program has one.
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -116,6 +117,23 @@ void TypeFarDown(benchmark::State& State) {
   if (B.Grid->CurRow() != Rows - 1 || B.Grid->ReadCell(0, Rows - 1) != "a") State.SkipWithError("nothing was typed");
 }
 
+// A character typed into a cell and taken back by Backspace, in a grid of
+// 10 or of 100,000 columns: what a keystroke costs must not grow with the
+// columns (nothing on its way walks them all).
+void TypeAndBackspace(benchmark::State& State) {
+  TBenchGrid B(int(State.range(0)), 100);
+  B.Fill(1);
+  QTest::keyClick(B.Client(), Qt::Key_Down);
+  FinishPainting();
+  for (auto _ : State) {
+    QTest::keyClick(B.Client(), Qt::Key_A);
+    FinishPainting();
+    QTest::keyClick(B.Client(), Qt::Key_Backspace);
+    FinishPainting();
+  }
+  if (B.Grid->CurRow() != 1 || !B.Grid->CanUndo()) State.SkipWithError("nothing was typed");
+}
+
 // Heap growth for 100,000 rows of 10 short texts, written cell by cell.
 constexpr int MemoryRows = 100'000;
 constexpr double MemoryCells = MemoryRows * 10.0;
@@ -168,6 +186,12 @@ BENCHMARK(TypeFarDown)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeAndBackspace)->Name("TypeAndBackspace/10")->Arg(10)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypeAndBackspace)
+    ->Name("TypeAndBackspace/100000")
+    ->Arg(100'000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemoryPerCellGrid)->Name("MemoryPerCell/Grid")->Iterations(1)->UseRealTime();
 BENCHMARK(MemoryPerCellVectors)->Name("MemoryPerCell/Vectors")->Iterations(1)->UseRealTime();
 BENCHMARK(MemoryPerCellStandardItemModel)->Name("MemoryPerCell/QStandardItemModel")->Iterations(1)->UseRealTime();

@@ -35,13 +35,9 @@ TvxSmartColumn::~TvxSmartColumn() {
 }
 
 // Every change of the strings that is not the cell store's own write is an
-// edit behind its back, reported as it happens (a count kept by the grid,
-// not looked for in every column on every action).
+// edit behind its back, reported as it happens (not looked for in every
+// column on every action).
 void TvxSmartColumn::StringsChanged() {
-  if (FStoreWrite) {
-    if (FStrings->UpdateCount() == 0) FStoreWrite = false;  // the write's own notice: what follows is not
-    return;
-  }
   if (TColumnsObserver* O = Observer()) O->CellsEditedOutside();
 }
 
@@ -204,7 +200,7 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
     // Past the last string: the padding, then the text at the end.
     FStrings->BeginUpdate();
     TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-    const TStoreWrite Write(*this);
+    const TStoreWrite Write(*this, 2);
     FStrings->PadTo(Row);
     if (Text.empty()) {
       FStrings->PadTo(Row + 1);
@@ -228,7 +224,7 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
 void TvxSmartColumn::InsertEmptyText(int Row) {
   FStrings->BeginUpdate();
   TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-  const TStoreWrite Write(*this);
+  const TStoreWrite Write(*this, 3);
   const bool Valid = RecordValid();
   if (FStrings->Count() == INT_MAX) {
     // A full list (a text kept past the rows at the int range's end) drops
@@ -245,7 +241,7 @@ void TvxSmartColumn::DeleteText(int Row) {
   if (FStrings->Count() <= Row) return;
   FStrings->BeginUpdate();
   TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-  const TStoreWrite Write(*this);
+  const TStoreWrite Write(*this, 2);
   const bool Valid = RecordValid();
   if (Valid) Count(Measure(FStrings->Get(Row)), -1);
   FStrings->Delete(Row);

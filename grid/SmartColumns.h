@@ -147,24 +147,21 @@ public:
   int MeasuredWidth() const;
 
 private:
-  // One of the cell store's writes of the strings, for the scope's length:
-  // the list's notice of it is no edit by other hands. A plain write changes
-  // the list once, so the first notice outside an update is the write's own;
-  // a later one comes from a program's OnChange editing the list meanwhile.
-  // Writes of several changes make them inside an update, and end it after
-  // the scope.
+  // One of the cell store's writes of the strings, making at most Changes
+  // of them: those are no edits by other hands. A write of more than one
+  // change makes them inside an update, so that no program's OnChange runs
+  // between them, and ends the update after the scope.
   class TStoreWrite {
   public:
-    explicit TStoreWrite(TvxSmartColumn& Column) : FColumn(Column), FSaved(Column.FStoreWrite) {
-      Column.FStoreWrite = true;
+    explicit TStoreWrite(TvxSmartColumn& Column, unsigned Changes = 1) : FStrings(*Column.FStrings) {
+      FStrings.SetOwnChanges(Changes);
     }
-    ~TStoreWrite() { FColumn.FStoreWrite = FSaved; }
+    ~TStoreWrite() { FStrings.SetOwnChanges(0); }
     TStoreWrite(const TStoreWrite&) = delete;
     TStoreWrite& operator=(const TStoreWrite&) = delete;
 
   private:
-    TvxSmartColumn& FColumn;
-    bool FSaved;
+    TStrings& FStrings;
   };
 
   TColumnsObserver* Observer() const { return FObserver; }
@@ -197,7 +194,6 @@ private:
   mutable unsigned FMeasuredFont = 0;
   mutable unsigned FMeasuredChanges = 0;  // the strings' change count the record was kept up to
   mutable bool FMeasureValid = false;
-  bool FStoreWrite = false;  // inside one of the cell store's writes (TStoreWrite)
   TColumnsObserver* FObserver = nullptr;
 };
 

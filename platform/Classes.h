@@ -152,8 +152,10 @@ public:
 
   TNotifyEvent OnChange;
   // For the list's owner: told of every change as it is made, inside updates
-  // too, whatever a program puts into OnChange.
+  // too, whatever a program puts into OnChange; except the owner's own, of
+  // which it says beforehand how many of the next changes are (and 0 after).
   void SetChangeWatcher(TNotifyEvent Watcher) { FChangeWatcher = std::move(Watcher); }
+  void SetOwnChanges(unsigned Count) { FOwnChanges = Count; }
 
 protected:
   // Subclasses call this after every change; it tells the watcher and raises
@@ -161,7 +163,10 @@ protected:
   // the last EndUpdate.
   void Changed() {
     ++FChanges;
-    if (FChangeWatcher) FChangeWatcher(this);
+    if (FOwnChanges > 0)
+      --FOwnChanges;
+    else if (FChangeWatcher)
+      FChangeWatcher(this);
     if (FUpdateCount > 0)
       FChangedInUpdate = true;
     else if (OnChange)
@@ -173,6 +178,7 @@ private:
   bool FChangedInUpdate = false;
   unsigned FChanges = 0;
   TNotifyEvent FChangeWatcher;
+  unsigned FOwnChanges = 0;
 };
 
 // Lines are kept in chunks of consecutive lines. A stored chunk holds its

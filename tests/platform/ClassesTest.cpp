@@ -90,6 +90,44 @@ TEST(StringList, ChangeNoticesAreBatchedByUpdates) {
   EXPECT_EQ(L.Text(), "p\r\nq\r\n");
 }
 
+// The owner's watcher hears of each change as it is made, inside updates
+// too, beside the program's OnChange; the changes the owner announces as its
+// own pass it by, and one the program's OnChange makes meanwhile does not.
+TEST(StringList, TheWatcherHearsEveryChangeButTheOwnersOwn) {
+  TStringList L;
+  std::vector<std::string> Heard;
+  L.SetChangeWatcher([&](TObject*) { Heard.push_back(L.Text()); });
+  int Notices = 0;
+  L.OnChange = [&](TObject*) { ++Notices; };
+  L.Add("a");
+  L.BeginUpdate();
+  L.Add("b");
+  L.Put(0, "A");
+  EXPECT_EQ(Heard, (std::vector<std::string>{"a\r\n", "a\r\nb\r\n", "A\r\nb\r\n"}));
+  L.EndUpdate();
+  EXPECT_EQ(Notices, 2);
+
+  Heard.clear();
+  L.SetOwnChanges(2);
+  L.Put(0, "own");
+  L.Add("own too");
+  L.Add("not");
+  EXPECT_EQ(Heard, std::vector<std::string>{"own\r\nb\r\nown too\r\nnot\r\n"});
+  EXPECT_EQ(Notices, 5) << "OnChange is told of every change";
+
+  Heard.clear();
+  L.OnChange = [&](TObject*) {
+    if (L.Count() < 6) L.Add("by OnChange");
+  };
+  L.SetOwnChanges(1);
+  L.Add("own");
+  L.SetOwnChanges(0);
+  EXPECT_EQ(Heard.size(), 1u) << "the change OnChange made";
+  L.SetChangeWatcher(nullptr);
+  L.Add("unheard");
+  EXPECT_EQ(Heard.size(), 1u);
+}
+
 // ---------------------------------------------------------------------------
 // TStringList storage: whatever its chunks look like, a list reads and
 // notifies exactly as a plain vector of lines would.
