@@ -1,0 +1,281 @@
+// The undo history as a value of its own, without a grid: the steps an
+// action records and their order, nested actions, merging, the replays that
+// move entries from side to side, the limit in actions, the memory ceiling
+// and the ceiling of program writes (both passed in small), and the marks of
+// the program's writes with the rows they move with.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UndoHistory.h"
+
+namespace {
+
+const char* KindName(TUndoStep::TKind Kind) {
+  switch (Kind) {
+    case TUndoStep::UserText: return "user";
+    case TUndoStep::CodeText: return "code";
+    case TUndoStep::InsertRow: return "insert";
+    case TUndoStep::DeleteRow: return "delete";
+    case TUndoStep::AppendRow: return "append";
+    case TUndoStep::DropLastRow: return "drop";
+    case TUndoStep::ProgramWrite: return "program";
+  }
+  return "?";
+}
+
+// An entry's steps as they replay, the last recorded first.
+std::vector<std::string> Steps(const TUndoEntry& Entry) {
+  std::vector<std::string> Out;
+  Entry.VisitBackwards([&](const TUndoStep& S) {
+    std::string Line = std::string(KindName(S.Kind)) + " " + std::to_string(S.Column) + "," + std::to_string(S.Row);
+    if (S.Kind == TUndoStep::ProgramWrite)
+      Line += " @" + std::to_string(S.When);
+    else if (!S.Text.empty())
+      Line += " '" + S.Text + "'";
+    Out.push_back(Line);
+    return true;
+  });
+  return Out;
+}
+
+// One action of a single write of (Column, Row) that replaced Old.
+void Write(TUndoHistory& H, int Column, int Row, const std::string& Old, TUndoMerge Merge = {}) {
+  TUndoAction Action(H, {}, Merge);
+  H.Record(TUndoStep::UserText, Column, Row, Old);
+}
+
+// Takes the last entry back as the grid would: what the replay replaces
+// goes to the other side.
+TUndoEntry Replay(TUndoHistory& H, bool Back, const std::string& Replaced = "replaced") {
+  TUndoEntry E = Back ? H.TakeUndo() : H.TakeRedo();
+  H.BeginReplay(E.Place, Back);
+  E.VisitBackwards([&](const TUndoStep& S) {
+    H.Record(S.Kind, S.Column, S.Row, Replaced);
+    return true;
+  });
+  H.EndReplay();
+  return E;
+}
+
+TEST(UndoHistory, AnActionsStepsReplayLastFirstWithTheirTexts) {
+  TUndoHistory H(10);
+  EXPECT_FALSE(H.Recording());
+  {
+    TUndoAction Outer(H, {1, 2, 3, 4, {1, 2, 3, 4}});
+    H.Record(TUndoStep::UserText, 0, 0, "a");
+    H.Record(TUndoStep::UserText, 0, 0, "written again");  // the text from before the action is kept
+    {
+      TUndoAction Nested(H, {});  // part of the outer action
+      H.Record(TUndoStep::CodeText, 1, 0, std::string(300, 'x'));
+      H.Record(TUndoStep::DeleteRow, -1, 5);
+    }
+    EXPECT_TRUE(H.Recording());
+    H.Record(TUndoStep::UserText, 0, 0, "not in a row with the first");
+    H.Record(TUndoStep::UserText, 2, 1);
+  }
+  { TUndoAction NothingChanged(H, {}); }
+  EXPECT_FALSE(H.Recording());
+  ASSERT_EQ(H.UndoCount(), 1u);
+  ASSERT_TRUE(H.CanUndo());
+  const TUndoEntry E = H.TakeUndo();
+  EXPECT_EQ(Steps(E), (std::vector<std::string>{"user 2,1", "user 0,0 'not in a row with the first'", "delete -1,5",
+                                                "code 1,0 '" + std::string(300, 'x') + "'", "user 0,0 'a'"}));
+  EXPECT_EQ(E.Place.Col, 1);
+  EXPECT_EQ(E.Place.Selection, Rect(1, 2, 3, 4));
+  EXPECT_EQ(H.Bytes(), 0u) << "what was taken is no longer held";
+  EXPECT_GE(E.Bytes(), 5 * 16 + 300u);
+}
+
+// An undo's replay goes to the redo side and back; a new action forgets
+// the redo side; nothing replays while an action is under way.
+TEST(UndoHistory, ReplaysMoveEntriesFromSideToSide) {
+  TUndoHistory H(10);
+  Write(H, 0, 0, "first");
+  Write(H, 0, 1, "second");
+  EXPECT_EQ(Steps(Replay(H, true, "s")), std::vector<std::string>{"user 0,1 'second'"});
+  EXPECT_EQ(H.UndoCount(), 1u);
+  ASSERT_EQ(H.RedoCount(), 1u);
+  EXPECT_EQ(Steps(Replay(H, false)), std::vector<std::string>{"user 0,1 's'"});
+  EXPECT_EQ(H.UndoCount(), 2u);
+  EXPECT_FALSE(H.CanRedo());
+  Replay(H, true);
+  Replay(H, true);
+  EXPECT_FALSE(H.CanUndo());
+  EXPECT_EQ(H.RedoCount(), 2u);
+  {
+    TUndoAction Action(H, {});
+    EXPECT_FALSE(H.CanRedo()) << "not during an action";
+    H.Record(TUndoStep::UserText, 5, 5);
+  }
+  EXPECT_EQ(H.RedoCount(), 0u) << "a new action: what the redo side held no longer follows";
+  EXPECT_EQ(H.UndoCount(), 1u);
+  // A replay that changed nothing (every cell refused) leaves no entry behind.
+  TUndoEntry E = H.TakeUndo();
+  H.BeginReplay(E.Place, true);
+  H.EndReplay();
+  EXPECT_FALSE(H.CanRedo());
+}
+
+// Typing into one cell, and one editor session, join while nothing else
+// happens between; another cell, another session, a move (EndMerging), a
+// replay or an action alone start anew.
+TEST(UndoHistory, TypingAndEditorSessionsJoin) {
+  TUndoHistory H(10);
+  const TUndoMerge Cell{TUndoMerge::Typing, 3, 4};
+  Write(H, 3, 4, "before", Cell);
+  Write(H, 3, 4, "b", Cell);
+  Write(H, 3, 4, "bc", Cell);
+  EXPECT_EQ(H.UndoCount(), 1u);
+  Write(H, 3, 5, "other", {TUndoMerge::Typing, 3, 5});
+  EXPECT_EQ(H.UndoCount(), 2u);
+  H.EndMerging();
+  Write(H, 3, 5, "x", {TUndoMerge::Typing, 3, 5});
+  EXPECT_EQ(H.UndoCount(), 3u);
+  Write(H, 3, 5, "y");
+  Write(H, 3, 5, "z");
+  EXPECT_EQ(H.UndoCount(), 5u) << "actions alone never join";
+  Write(H, 0, 0, "e", {TUndoMerge::Editor, 7, 0});
+  Write(H, 0, 0, "ed", {TUndoMerge::Editor, 7, 0});
+  Write(H, 0, 0, "f", {TUndoMerge::Editor, 8, 0});
+  EXPECT_EQ(H.UndoCount(), 7u);
+  Replay(H, true);
+  Replay(H, false);
+  Write(H, 0, 0, "g", {TUndoMerge::Editor, 8, 0});
+  EXPECT_EQ(H.UndoCount(), 8u) << "a replay between";
+  while (H.UndoCount() > 1) H.TakeUndo();
+  EXPECT_EQ(Steps(H.TakeUndo()), std::vector<std::string>{"user 3,4 'before'"}) << "the first keystroke's text";
+}
+
+// At most Limit actions on each side, the oldest going first; a lower limit
+// forgets at once; 0 (and a negative limit) keeps and records nothing.
+TEST(UndoHistory, TheLimitKeepsTheLatestActions) {
+  TUndoHistory H(3);
+  for (int I = 0; I < 5; ++I) Write(H, 0, I, std::to_string(I));
+  ASSERT_EQ(H.UndoCount(), 3u);
+  for (int I = 0; I < 3; ++I) Replay(H, true);
+  EXPECT_EQ(H.RedoCount(), 3u);
+  H.SetLimit(2);
+  EXPECT_EQ(H.RedoCount(), 2u);
+  EXPECT_EQ(Steps(Replay(H, false)), std::vector<std::string>{"user 0,2 'replaced'"});
+  EXPECT_EQ(Steps(Replay(H, false)), std::vector<std::string>{"user 0,3 'replaced'"});
+  EXPECT_FALSE(H.CanRedo()) << "the farthest redo went";
+  H.SetLimit(-4);
+  EXPECT_EQ(H.Limit(), 0);
+  EXPECT_FALSE(H.CanUndo() || H.CanRedo());
+  Write(H, 0, 0, "kept nowhere");
+  EXPECT_FALSE(H.CanUndo());
+  EXPECT_EQ(H.Bytes(), 0u);
+  EXPECT_EQ(TUndoHistory(-1).Limit(), 0);
+}
+
+// The memory ceiling, passed in small: the oldest actions go once the texts
+// pass it, by count of bytes on each side; the latest action of a side stays
+// however large.
+TEST(UndoHistory, TheMemoryCeilingDropsTheOldestActions) {
+  TUndoHistory H(100, 1000);
+  EXPECT_EQ(H.MemoryLimit(), 1000u);
+  EXPECT_EQ(TUndoHistory(100).MemoryLimit(), UndoMemoryLimit);
+  TUndoEntry Sample;
+  Sample.Add(TUndoStep::UserText, 0, 0, std::string(200, 'a'));
+  for (int I = 0; I < 10; ++I) Write(H, 0, I, std::string(200, char('a' + I)));
+  EXPECT_LE(H.Bytes(), 1000u);
+  EXPECT_EQ(H.UndoCount(), 1000 / Sample.Bytes()) << "as many as fit";
+  EXPECT_EQ(Steps(H.TakeUndo()), std::vector<std::string>{"user 0,9 '" + std::string(200, 'j') + "'"});
+  Write(H, 0, 99, std::string(5000, 'z'));
+  EXPECT_EQ(H.UndoCount(), 1u);
+  EXPECT_GT(H.Bytes(), 5000u) << "the latest stays undoable";
+  const TUndoEntry Big = Replay(H, true, std::string(4000, 'r'));
+  EXPECT_EQ(Steps(Big), std::vector<std::string>{"user 0,99 '" + std::string(5000, 'z') + "'"});
+  EXPECT_EQ(H.RedoCount(), 1u);
+  EXPECT_GT(H.Bytes(), 4000u);
+  H.Clear();
+  EXPECT_EQ(H.Bytes(), 0u);
+}
+
+// A program's write outranks the entries before it; the marks move with
+// the user's rows and come back with a deleted row; nothing is noted while
+// there is nothing to undo; past the ceiling the stale marks go first, then
+// the history.
+TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
+  TUndoHistory H(10, UndoMemoryLimit, 3);
+  EXPECT_EQ(H.ProgramWritesLimit(), 3u);
+  H.ProgramWrote(0, 0);  // nothing to undo: nothing noted
+  Write(H, 0, 0, "old");
+  const std::uint64_t Before = H.TakeUndo().Stamp;
+  EXPECT_FALSE(H.ProgramWroteSince(0, 0, 0));
+
+  Write(H, 0, 0, "old");
+  H.ProgramWrote(0, 5);
+  H.ProgramWrote(1, 7);
+  EXPECT_TRUE(H.ProgramWroteSince(0, 5, Before));
+  H.RowsMoved(5, 1);  // a row inserted at 5
+  EXPECT_FALSE(H.ProgramWroteSince(0, 5, Before));
+  EXPECT_TRUE(H.ProgramWroteSince(0, 6, Before));
+  EXPECT_TRUE(H.ProgramWroteSince(1, 8, Before));
+  {
+    TUndoAction DeleteRow6(H, {});
+    H.RecordProgramWrite(0, 6);
+    H.RecordProgramWrite(1, 6);  // not written by the program: nothing
+    H.Record(TUndoStep::InsertRow, -1, 6);
+    H.RowsMoved(6, -1);
+  }
+  EXPECT_FALSE(H.ProgramWroteSince(0, 6, Before));
+  EXPECT_TRUE(H.ProgramWroteSince(1, 7, Before)) << "the row below moved up";
+  const TUndoEntry E = H.TakeUndo();
+  const std::vector<std::string> S = Steps(E);
+  ASSERT_EQ(S.size(), 2u);
+  EXPECT_EQ(S[0], "insert -1,6");
+  EXPECT_EQ(S[1].substr(0, 12), "program 0,6 ");
+  E.VisitBackwards([&](const TUndoStep& Step) {
+    if (Step.Kind == TUndoStep::ProgramWrite) H.RestoreProgramWrite(Step.Column, Step.Row, Step.When);
+    return true;
+  });
+  EXPECT_TRUE(H.ProgramWroteSince(0, 6, Before)) << "the mark came back with its time";
+  EXPECT_FALSE(H.ProgramWroteSince(0, 6, E.Stamp)) << "older than the deletion";
+
+  const unsigned Clears = H.Clears();
+  H.ProgramWrote(2, 0);
+  ASSERT_TRUE(H.CanUndo());
+  H.ProgramWrote(2, 1);  // a fourth mark, none of them stale
+  EXPECT_FALSE(H.CanUndo());
+  EXPECT_EQ(H.Clears(), Clears + 1);
+  EXPECT_FALSE(H.ProgramWroteSince(2, 0, 0));
+
+  // Marks older than every entry outrank none: they go before the history.
+  TUndoHistory One(1, UndoMemoryLimit, 3);
+  Write(One, 0, 0, "a");
+  for (int R = 0; R < 3; ++R) One.ProgramWrote(1, R);
+  Write(One, 0, 1, "b");  // the only entry now, newer than the marks
+  One.ProgramWrote(1, 3);
+  EXPECT_TRUE(One.CanUndo());
+  EXPECT_FALSE(One.ProgramWroteSince(1, 0, 0));
+  EXPECT_TRUE(One.ProgramWroteSince(1, 3, 0));
+}
+
+// An edit behind the grid's back forgets everything, an action under way
+// too; with nothing to forget it changes nothing.
+TEST(UndoHistory, EditsBehindItsBackForgetEverything) {
+  TUndoHistory H(10);
+  const unsigned Clears = H.Clears();
+  H.CellsEditedOutside();
+  EXPECT_EQ(H.Clears(), Clears);
+  Write(H, 0, 0, "a");
+  Write(H, 0, 1, "b");
+  Replay(H, true);
+  H.CellsEditedOutside();
+  EXPECT_FALSE(H.CanUndo() || H.CanRedo());
+  {
+    TUndoAction Action(H, {});
+    H.Record(TUndoStep::UserText, 0, 0, "c");
+    H.CellsEditedOutside();
+    EXPECT_FALSE(H.Recording());
+    H.Record(TUndoStep::UserText, 0, 1, "d");
+  }
+  EXPECT_FALSE(H.CanUndo());
+  Write(H, 0, 0, "the next action records again");
+  EXPECT_TRUE(H.CanUndo());
+}
+
+}  // namespace
