@@ -149,8 +149,7 @@ void TvxSmartGrid::InsertRow(int ARow) { InsertEmptyRow(ARow, false); }
 void TvxSmartGrid::InsertEmptyRow(int ARow, bool AtEnd) {
   static_cast<TCellStoreNotices*>(this)->RowsMoving();
   // A full grid (the int range's last row) takes no more rows.
-  const int Last = AtEnd ? FRowCount : FRowCount - 1;
-  if (ARow < 0 || ARow > Last || FRowCount == INT_MAX) return;
+  if (ARow < 0 || ARow > FRowCount || (ARow == FRowCount && !AtEnd) || FRowCount == INT_MAX) return;
   for (int C = 0; C < ColCount(); ++C) FColumns->Items(C)->InsertEmptyText(ARow);
   static_cast<TCellStoreNotices*>(this)->RowsMoved(ARow, false);
   SetRowCount(FRowCount + 1);  // the current cell stays, now on the new empty row
