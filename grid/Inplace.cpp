@@ -127,7 +127,7 @@ void TvxSmartGrid::ShowTypingCaret() {
 // The editor's text into its cell as the user's edit; the edits of one
 // session of the editor are one action.
 void TvxSmartGrid::EditorTextChanged(int Col, int Row, const std::string& Text) {
-  TUndoAction Action(FUndo, Place(), {TUndoMerge::Editor, FEditSession, 0});
+  TUndoAction Action(FUndo, Place(), {TUndoMerge::Editor, FEditColumnID, Row, FEditSession});
   WriteCell(Col, Row, Text, true);
 }
 

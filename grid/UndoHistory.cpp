@@ -33,16 +33,19 @@ void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
 
 // An action that joined the last entry puts it back; a new one that changed
 // something goes on top and the redo side is forgotten (what it would redo
-// no longer follows). What a replay recorded goes onto the other side.
+// no longer follows). What a replay recorded goes onto the other side, even
+// when it changed nothing (the program wrote every cell since): each undo
+// stays one redo, so the keys step through the user's actions in turn.
 void TUndoHistory::End() {
   if (FDepth == 0 || --FDepth > 0) return;
   const bool Replay = std::exchange(FReplaying, false);
   TUndoEntry Entry = std::exchange(FOpen, {});
-  if (FAborted || FLimit <= 0 || Entry.Empty()) return;
+  if (FAborted || FLimit <= 0) return;
   if (Replay) {
     Push(FToRedo ? FRedo : FUndo, std::move(Entry));
     return;
   }
+  if (Entry.Empty()) return;
   if (!FJoined) {
     for (const TUndoEntry& E : FRedo) FBytes -= E.Bytes();
     FRedo.clear();

@@ -48,13 +48,14 @@ struct TUndoStep {
 };
 
 // Which action changes join: those of one typing into a cell, or of one
-// editor session, join while nothing else happens between; every other
-// action stands alone.
+// editor session, join while nothing else happens between (a program's
+// write of that cell ends them too); every other action stands alone.
 struct TUndoMerge {
   enum TKind : unsigned char { Alone, Typing, Editor };
   TKind Kind = Alone;
-  int A = 0;  // Typing: the cell's column ID; Editor: the session
-  int B = 0;  // Typing: the cell's row
+  int Column = -1;  // the cell written: its column's ID and its row
+  int Row = -1;
+  int Session = 0;  // Editor: which opening of the editor
   friend bool operator==(const TUndoMerge&, const TUndoMerge&) = default;
 };
 
@@ -172,10 +173,12 @@ public:
 
   // A program's write of a cell outside the user's actions. An undo or redo
   // of what came before leaves that cell as the program wrote it: the text
-  // the history holds for it is no longer the one to put back.
+  // the history holds for it is no longer the one to put back. Typing on
+  // into that cell is a new action, whose undo gives the program's text.
   // Column is the column's ID. With nothing to undo or redo there is nothing
   // to note (a program filling its cells pays nothing for it).
   void ProgramWrote(int Column, int Row) {
+    if (FMergeOpen && FMerge.Column == Column && FMerge.Row == Row) FMergeOpen = false;
     if (!FUndo.empty() || !FRedo.empty()) NoteProgramWrite(Column, Row);
   }
   bool ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const;

@@ -111,16 +111,20 @@ TEST(UndoHistory, ReplaysMoveEntriesFromSideToSide) {
   }
   EXPECT_EQ(H.RedoCount(), 0u) << "a new action: what the redo side held no longer follows";
   EXPECT_EQ(H.UndoCount(), 1u);
-  // A replay that changed nothing (every cell refused) leaves no entry behind.
+  // A replay that changed nothing (the program wrote every cell since) is
+  // still one step to redo: the keys go through the actions in turn.
   TUndoEntry E = H.TakeUndo();
   H.BeginReplay(E.Place, true);
   H.EndReplay();
-  EXPECT_FALSE(H.CanRedo());
+  EXPECT_FALSE(H.CanUndo());
+  EXPECT_EQ(H.RedoCount(), 1u);
+  EXPECT_EQ(Steps(Replay(H, false)), std::vector<std::string>{});
+  EXPECT_EQ(H.UndoCount(), 1u);
 }
 
 // Typing into one cell, and one editor session, join while nothing else
 // happens between; another cell, another session, a move (EndMerging), a
-// replay or an action alone start anew.
+// replay, the program's write of that cell or an action alone start anew.
 TEST(UndoHistory, TypingAndEditorSessionsJoin) {
   TUndoHistory H(10);
   const TUndoMerge Cell{TUndoMerge::Typing, 3, 4};
@@ -136,14 +140,21 @@ TEST(UndoHistory, TypingAndEditorSessionsJoin) {
   Write(H, 3, 5, "y");
   Write(H, 3, 5, "z");
   EXPECT_EQ(H.UndoCount(), 5u) << "actions alone never join";
-  Write(H, 0, 0, "e", {TUndoMerge::Editor, 7, 0});
-  Write(H, 0, 0, "ed", {TUndoMerge::Editor, 7, 0});
-  Write(H, 0, 0, "f", {TUndoMerge::Editor, 8, 0});
+  Write(H, 0, 0, "e", {TUndoMerge::Editor, 0, 0, 7});
+  Write(H, 0, 0, "ed", {TUndoMerge::Editor, 0, 0, 7});
+  Write(H, 0, 0, "f", {TUndoMerge::Editor, 0, 0, 8});
   EXPECT_EQ(H.UndoCount(), 7u);
   Replay(H, true);
   Replay(H, false);
-  Write(H, 0, 0, "g", {TUndoMerge::Editor, 8, 0});
+  Write(H, 0, 0, "g", {TUndoMerge::Editor, 0, 0, 8});
   EXPECT_EQ(H.UndoCount(), 8u) << "a replay between";
+  H.ProgramWrote(9, 9);  // another cell
+  Write(H, 0, 0, "gh", {TUndoMerge::Editor, 0, 0, 8});
+  EXPECT_EQ(H.UndoCount(), 8u);
+  H.ProgramWrote(0, 0);  // the session's cell: its text is the next one to take back
+  Write(H, 0, 0, "P", {TUndoMerge::Editor, 0, 0, 8});
+  EXPECT_EQ(H.UndoCount(), 9u);
+  EXPECT_EQ(Steps(H.TakeUndo()), std::vector<std::string>{"user 0,0 'P'"});
   while (H.UndoCount() > 1) H.TakeUndo();
   EXPECT_EQ(Steps(H.TakeUndo()), std::vector<std::string>{"user 3,4 'before'"}) << "the first keystroke's text";
 }
