@@ -377,7 +377,10 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
 // recorded first as what takes it back: once its row is valid nothing stops
 // it. A deleted row's texts (a program may have written into a row the user
 // put in) are recorded with it, to come back with it. An insert at RowCount
-// (the undo of deleting the last row) appends the row.
+// (the undo of deleting the last row) appends the row. A row appended or
+// dropped at the end is an empty row put in or taken out there, not a
+// change of the count: the texts kept past the rows stay past them, and
+// the appended row is empty.
 // Made as the user's change, it leaves the history as it is. False when the
 // row gives nothing to change.
 bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
@@ -405,8 +408,8 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   switch (Change) {
     case TUndoStep::InsertRow: InsertEmptyRow(Row, true); break;
     case TUndoStep::DeleteRow: DeleteRow(Row); break;
-    case TUndoStep::AppendRow: SetRowCount(FRowCount + 1); break;
-    default: SetRowCount(FRowCount - 1); break;
+    case TUndoStep::AppendRow: InsertEmptyRow(FRowCount, true); break;
+    default: DeleteRow(FRowCount - 1); break;
   }
   return true;
 }

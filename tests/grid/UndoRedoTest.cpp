@@ -466,6 +466,36 @@ TEST_F(UndoRedoTest, DeletedLastRowsComeBackInTurn) {
   EXPECT_EQ(Contents(Snap()), Contents(Four));
 }
 
+// A row Down appends is empty, and the texts kept past the rows stay past
+// them through every append, removal and their undos: the program's larger
+// RowCount shows them again where they were.
+TEST_F(UndoRedoTest, AppendedRowsAreEmptyAndTheTextsPastTheRowsStayPast) {
+  Grid->SetRowCount(3);  // rows 3 to 5 keep their texts past the rows
+  Grid->SetAutoAddRow(true);
+  const std::vector<std::string> Kept = Lines(1);
+  GoTo(1, 2);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(Grid->RowCount(), 4);
+  EXPECT_EQ(Grid->Cells(1, 3), "") << "r3c1 stays past the rows";
+  EXPECT_EQ(Grid->Cells(2, 3), "");
+  Key(Qt::Key_Up);  // the new row is empty: Up removes it
+  ASSERT_EQ(Grid->RowCount(), 3);
+  GoTo(1, 0);
+  Key(Qt::Key_Insert);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Down);
+  Grid->SetCells(0, 4, "program");
+  for (int I = 0; I < 4; ++I) Undo();
+  EXPECT_EQ(Grid->RowCount(), 3);
+  std::vector<std::string> Now = Lines(1);
+  while (Now.size() > Kept.size() && Now.back().empty()) Now.pop_back();  // padding shows nothing
+  EXPECT_EQ(Now, Kept);
+  EXPECT_EQ(Grid->Cells(0, 2), "r2c0");
+  Grid->SetRowCount(6);
+  EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
+  EXPECT_EQ(Grid->Cells(0, 4), "r4c0");
+}
+
 // A cell the program wrote keeps the program's text through the undo of a
 // row's deletion and every undo before it: the mark comes back with the row,
 // also after rows inserted above it moved it.
