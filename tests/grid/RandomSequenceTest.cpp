@@ -62,20 +62,6 @@ struct TTrap {
   std::string Text;  // the replacement text of a Rewrite
 };
 
-std::vector<unsigned> SeedsToRun() {
-  std::vector<unsigned> Seeds;
-  const char* Env = std::getenv("GRID_SEQUENCE_SEEDS");
-  std::stringstream In(Env && *Env ? Env : "1-12");
-  std::string Part;
-  while (std::getline(In, Part, ',')) {
-    const auto Dash = Part.find('-');
-    const unsigned First = unsigned(std::stoul(Part.substr(0, Dash)));
-    const unsigned Last = Dash == std::string::npos ? First : unsigned(std::stoul(Part.substr(Dash + 1)));
-    for (unsigned S = First; S <= Last; ++S) Seeds.push_back(S);
-  }
-  return Seeds;
-}
-
 int EnvInt(const char* Name, int Default) {
   const char* Env = std::getenv(Name);
   return Env && *Env ? std::atoi(Env) : Default;
@@ -702,7 +688,8 @@ TEST_P(RandomSequence, InvariantsHoldAfterEveryStep) {
 }
 
 // Named by seed: --gtest_filter='*Seed7' replays seed 7.
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomSequence, ::testing::ValuesIn(SeedsToRun()),
-                         [](const auto& Info) { return "Seed" + std::to_string(Info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, RandomSequence, ::testing::ValuesIn(SeedsToRun("GRID_SEQUENCE_SEEDS", "1-12")),
+    [](const auto& Info) { return "Seed" + std::to_string(Info.param); });
 
 }  // namespace
