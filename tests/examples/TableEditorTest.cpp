@@ -278,6 +278,28 @@ TEST_F(TableEditorTest, RowsBroughtBackByUndoAreSavedAsTheyWere) {
   EXPECT_TRUE(Reports.empty());
 }
 
+// The last row, removed by Ctrl+Delete or by Up from an empty last row,
+// comes back with Ctrl+Z as it was: with its line end, or without one.
+TEST_F(TableEditorTest, TheLastRowBroughtBackIsSavedAsItWas) {
+  for (const std::string Original : {"\"a\",\"b\"\r\n\"c\",d\ne,f\r", "\"a\"\n\"b\"", "a\r\n\"\"\r\n"}) {
+    const QString File = WriteFile("last.csv", Original);
+    ASSERT_TRUE(Editor->OpenFile(File));
+    const int Rows = Grid()->RowCount();
+    ClickCell(0, 0);
+    Key(Qt::Key_End, Qt::ControlModifier);
+    if (Grid()->Cells(0, Rows - 1).empty())
+      Key(Qt::Key_Up);  // an empty last row goes
+    else
+      Key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(Grid()->RowCount(), Rows - 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(Grid()->RowCount(), Rows);
+    ASSERT_TRUE(Editor->SaveFile(File));
+    EXPECT_EQ(ReadFile(File), Original);
+  }
+  EXPECT_TRUE(Reports.empty());
+}
+
 TEST_F(TableEditorTest, MalformedFilesGetAMessageOrTheirDocumentedReading) {
   EXPECT_FALSE(Editor->OpenFile(Path("missing.csv")));
   ASSERT_EQ(Reports.size(), 1u);
