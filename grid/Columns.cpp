@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "ScopedChange.h"
 #include "SmartColumns.h"
 
 #include "SmartGrid.h"  // a grid is the collection's owner
@@ -199,16 +198,18 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
     if (Replaced) Replaced->clear();
     // Past the last string: the padding, then the text at the end.
     FStrings->BeginUpdate();
-    TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-    const TStoreWrite Write(*this, 2);
-    FStrings->PadTo(Row);
-    if (Text.empty()) {
-      FStrings->PadTo(Row + 1);
-    } else {
-      FStrings->Append(Text);
-      if (Valid) Count(Measure(Text), 1);
+    {
+      const TStoreWrite Write(*this, 2);
+      FStrings->PadTo(Row);
+      if (Text.empty()) {
+        FStrings->PadTo(Row + 1);
+      } else {
+        FStrings->Append(Text);
+        if (Valid) Count(Measure(Text), 1);
+      }
+      if (Valid) RecordKept();
     }
-    if (Valid) RecordKept();
+    FStrings->EndUpdate();  // after the write: what a program's OnChange does then is its own
     return !Text.empty();
   }
   const TStoreWrite Write(*this);
@@ -223,30 +224,34 @@ bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, st
 
 void TvxSmartColumn::InsertEmptyText(int Row) {
   FStrings->BeginUpdate();
-  TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-  const TStoreWrite Write(*this, 3);
-  const bool Valid = RecordValid();
-  if (FStrings->Count() == INT_MAX) {
-    // A full list (a text kept past the rows at the int range's end) drops
-    // its last text: pushed down, it would lie past every row there can be.
-    if (Valid) Count(Measure(FStrings->Get(INT_MAX - 1)), -1);
-    FStrings->Delete(INT_MAX - 1);
+  {
+    const TStoreWrite Write(*this, 3);
+    const bool Valid = RecordValid();
+    if (FStrings->Count() == INT_MAX) {
+      // A full list (a text kept past the rows at the int range's end) drops
+      // its last text: pushed down, it would lie past every row there can be.
+      if (Valid) Count(Measure(FStrings->Get(INT_MAX - 1)), -1);
+      FStrings->Delete(INT_MAX - 1);
+    }
+    FStrings->PadTo(Row);
+    FStrings->Insert(Row, std::string());
+    if (Valid) RecordKept();
   }
-  FStrings->PadTo(Row);
-  FStrings->Insert(Row, std::string());
-  if (Valid) RecordKept();
+  FStrings->EndUpdate();
 }
 
 void TvxSmartColumn::DeleteText(int Row) {
   if (FStrings->Count() <= Row) return;
   FStrings->BeginUpdate();
-  TAtScopeEnd EndUpdate([this] { FStrings->EndUpdate(); });
-  const TStoreWrite Write(*this, 2);
-  const bool Valid = RecordValid();
-  if (Valid) Count(Measure(FStrings->Get(Row)), -1);
-  FStrings->Delete(Row);
-  FStrings->Add(std::string());
-  if (Valid) RecordKept();
+  {
+    const TStoreWrite Write(*this, 2);
+    const bool Valid = RecordValid();
+    if (Valid) Count(Measure(FStrings->Get(Row)), -1);
+    FStrings->Delete(Row);
+    FStrings->Add(std::string());
+    if (Valid) RecordKept();
+  }
+  FStrings->EndUpdate();
 }
 
 // ---------------------------------------------------------------------------

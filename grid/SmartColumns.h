@@ -150,7 +150,7 @@ private:
   // One of the cell store's writes of the strings, making at most Changes
   // of them: those are no edits by other hands. A write of more than one
   // change makes them inside an update, so that no program's OnChange runs
-  // between them, and ends the update after the scope.
+  // between them, and ends the update after this scope.
   class TStoreWrite {
   public:
     explicit TStoreWrite(TvxSmartColumn& Column, unsigned Changes = 1) : FStrings(*Column.FStrings) {

@@ -687,6 +687,14 @@ TEST_F(UndoRedoTest, EveryEditBehindTheGridsBackForgetsTheHistory) {
   EXPECT_TRUE(Grid->CanUndo());
   Col(1)->Strings().Put(2, "again");
   EXPECT_FALSE(Grid->CanUndo());
+
+  // An OnChange that fails as the grid's insert ends a column's update
+  // reaches the application like any handler's failure.
+  Col(1)->Strings().OnChange = [](TObject*) { throw Exception("OnChange failed"); };
+  TCaughtExceptions Errors;
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(Errors.Messages, std::vector<std::string>{"OnChange failed"});
+  EXPECT_EQ(Col(1)->Strings().UpdateCount(), 0);
 }
 
 // A handler that fails or changes the grid's shape in the middle of an undo
