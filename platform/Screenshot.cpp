@@ -43,9 +43,10 @@ void SavePicture(QWidget* W, const std::string& FileName) {
     Report("cannot write " + FileName + ": " + Writer.errorString().toStdString());
 }
 
-// Polls rather than filtering events: the form's window may not exist yet,
-// and exposure arrives at the QWindow, not the widget. Target gives the
-// widget to take (null while there is none), Close closes what it shows.
+// Takes the picture as soon as the first round of painting of the form's
+// window is done: the job watches the application's paint events, since the
+// form's window may not exist yet when it starts. A poll stands in for a
+// window that was painted before the job began.
 class TScreenshotJob : public QObject {
 public:
   TScreenshotJob(std::function<QWidget*()> Target, std::function<void()> Close, std::string FileName)
@@ -53,26 +54,49 @@ public:
         FTarget(std::move(Target)),
         FClose(std::move(Close)),
         FFileName(std::move(FileName)) {
+    QCoreApplication::instance()->installEventFilter(this);
     connect(&FTimer, &QTimer::timeout, this, &TScreenshotJob::Poll);
     FTimer.start(PollIntervalMs);
+  }
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override {
+    if (E->type() == QEvent::Paint && !FTaking) {
+      auto* Painted = qobject_cast<QWidget*>(Watched);
+      QWidget* W = FTarget();
+      if (Painted && W && Painted->window() == W->window() && IsExposed(W)) {
+        // The rest of this round of painting runs first.
+        FTaking = true;
+        QMetaObject::invokeMethod(this, &TScreenshotJob::Take, Qt::QueuedConnection);
+      }
+    }
+    return QObject::eventFilter(Watched, E);
   }
 
 private:
   void Poll() {
     QWidget* W = FTarget();
     FWaitedMs += PollIntervalMs;
+    if (FTaking) return;
     if (IsExposed(W)) {
       // One more round of the event loop lets the first paint finish.
       if (++FExposedPolls < 2) return;
-      SavePicture(W, FFileName);
-      Finish();
+      Take();
     } else if (FWaitedMs >= GiveUpAfterMs) {
       Report("the form was not shown within " + std::to_string(GiveUpAfterMs / 1000) + " s");
       Finish();
     }
   }
 
+  void Take() {
+    if (FDone) return;
+    if (QWidget* W = FTarget()) SavePicture(W, FFileName);
+    Finish();
+  }
+
   void Finish() {
+    FDone = FTaking = true;
+    QCoreApplication::instance()->removeEventFilter(this);
     FTimer.stop();
     FClose();
     deleteLater();
@@ -84,6 +108,8 @@ private:
   QTimer FTimer;
   int FWaitedMs = 0;
   int FExposedPolls = 0;
+  bool FTaking = false;  // the picture is on its way
+  bool FDone = false;
 };
 
 }  // namespace
