@@ -90,6 +90,11 @@ std::shared_ptr<const TGlyphSet> InertGlyphsOf(const QRawFont& Raw) {
   return Result;
 }
 
+// Texts Qt has measured while no face was analysed, in every font: the
+// analysis costs as much as a few hundred of Qt's measures, so a program that
+// measures fewer (its start) never pays for it.
+int MeasuredByQt = 0;
+
 }  // namespace
 
 TTextWidths::TTextWidths(const QFont& Font) : FFont(Font), FMetrics(Font), FMetricsF(Font) {
@@ -98,7 +103,11 @@ TTextWidths::TTextWidths(const QFont& Font) : FFont(Font), FMetrics(Font), FMetr
 
 int TTextWidths::Width(const std::string& Utf8) {
   if (Utf8.empty()) return 0;
-  if (const std::optional<std::int64_t> Sum = SumOfAdvances(Utf8)) return int((*Sum + 32) >> 6);
+  if (FFaceLoaded || MeasuredByQt >= QtMeasuresFirst) {
+    if (const std::optional<std::int64_t> Sum = SumOfAdvances(Utf8)) return int((*Sum + 32) >> 6);
+  } else {
+    ++MeasuredByQt;
+  }
   return FMetrics.horizontalAdvance(ToDrawnText(Utf8));
 }
 

@@ -1,7 +1,8 @@
 // Platform-internal: widths of UTF-8 texts in one Qt font, the very integers
 // QFontMetrics::horizontalAdvance gives for the text as drawn (ToDrawnText).
 // A text whose shaping is provably its characters' own advances side by side
-// is measured by adding them from a cache; any other text is measured by Qt.
+// is measured by adding them from a cache, once the program has measured
+// enough texts for the face's analysis to pay; any other text is measured by Qt.
 // Only platform .cpp files include this header.
 #pragma once
 
@@ -32,6 +33,9 @@
 // the width is that sum rounded as Qt rounds it.
 class TTextWidths {
 public:
+  // Texts (in all fonts together) that Qt measures before faces are analysed.
+  static constexpr int QtMeasuresFirst = 256;
+
   explicit TTextWidths(const QFont& Font);
 
   int Width(const std::string& Utf8);

@@ -124,9 +124,13 @@ int QtWidth(const TFont& F, const std::string& S) {
   return S.empty() ? 0 : QFontMetrics(ToQFont(F)).horizontalAdvance(ToDrawnText(S));
 }
 
+// The first texts a program measures are Qt's; the rest add advances where
+// they can. Both give Qt's measure, for every text of the corpus.
 TEST(TextWidth, EqualsQtsMeasureForEveryTextFontAndSize) {
   const std::vector<std::string> Texts = Corpus();
   TCanvas Canvas;
+  for (std::size_t I = 0; I < std::size_t(TTextWidths::QtMeasuresFirst); ++I)
+    EXPECT_EQ(Canvas.TextWidth(Texts[I]), QtWidth(Canvas.Font(), Texts[I])) << Texts[I];
   for (const TFontCase& Case : Fonts()) {
     Canvas.Font().SetName(Case.Name);
     Canvas.Font().SetHeight(Case.Height);
