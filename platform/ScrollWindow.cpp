@@ -32,10 +32,11 @@ void TWinControl::ScrollWindow(int DX, int DY, const TRect& Area) {
 }
 
 void TPaintHost::ScrollRect(const QRect& Given, int DX, int DY) {
-  const QSize ImageSize = FImage.isNull() ? QSize() : FImage.deviceIndependentSize().toSize();
+  QImage& Image = CurrentImage();
+  const QSize ImageSize = Image.isNull() ? QSize() : Image.deviceIndependentSize().toSize();
   const QRect Area = Given & QRect(QPoint(0, 0), ImageSize) & QRect(QPoint(0, 0), FPaint->size());
   if (Area.isEmpty() || (DX == 0 && DY == 0)) return;
-  const qreal Ratio = FImage.devicePixelRatio();
+  const qreal Ratio = Image.devicePixelRatio();
   const bool WholePixels = Ratio == std::round(Ratio);
   // A paint draws on the image right now; moving pixels under it is not sound.
   if (FInPaint || !WholePixels || std::abs(std::int64_t(DX)) >= Area.width() ||
@@ -44,7 +45,7 @@ void TPaintHost::ScrollRect(const QRect& Given, int DX, int DY) {
   const QRect Kept = Area & Area.translated(DX, DY);  // where the pixels that stay land
   const int Scale = int(Ratio);
   const QRect Source = Kept.translated(-DX, -DY);
-  MovePixels(FImage, QRect(Source.topLeft() * Scale, Source.size() * Scale), DX * Scale, DY * Scale);
+  MovePixels(Image, QRect(Source.topLeft() * Scale, Source.size() * Scale), DX * Scale, DY * Scale);
   const QRegion Pending = FInvalid & Area;
   FInvalid = (FInvalid - Area) + (Pending.translated(DX, DY) & Area) + (QRegion(Area) - Kept);
   ScrollShownPixels(Area, DX, DY);

@@ -710,36 +710,50 @@ void TPaintHost::DetachCanvas() {
   FCanvasAttached = false;
 }
 
-// A new image keeps the pixels of the old one; only the newly exposed area
+// A new size keeps the pixels of the old image; only the newly exposed area
 // becomes invalid (the control repaints what its layout change concerns).
+// The image itself is made when it is next used, so that the sizes a window
+// passes through while it is set up cost one image.
 void TPaintHost::ResizeImage(QSize Size) {
   const qreal Ratio = FPaint->devicePixelRatioF();
-  const QSize Old = FImage.isNull() ? QSize() : FImage.deviceIndependentSize().toSize();
-  if (Size == Old && FImage.devicePixelRatio() == Ratio) return;
+  const QSize Old = FImageSize;
+  if (Size == Old && FImageRatio == Ratio) return;
   if (FInPaint) {
     FResizeAfterPaint = true;
     return;
   }
   DetachCanvas();
-  TSystemColorsOf Colors(Control() ? FCustom : nullptr);
-  QRegion Kept;
-  QImage Fresh;
-  if (!Size.isEmpty()) {
-    Fresh = QImage((QSizeF(Size) * Ratio).toSize(), QImage::Format_RGB32);
-    Fresh.setDevicePixelRatio(Ratio);
-    Fresh.fill(ToQColor(FCustom->Color()));
-    if (!FImage.isNull() && FImage.devicePixelRatio() == Ratio) {
-      QPainter P(&Fresh);
-      P.drawImage(0, 0, FImage);
-      Kept = QRect(QPoint(0, 0), Old);
-    }
+  const bool Keeps = !Old.isEmpty() && !Size.isEmpty() && FImageRatio == Ratio;
+  FImageSize = Size;
+  FImageRatio = Ratio;
+  {
+    TSystemColorsOf Colors(Control() ? FCustom : nullptr);
+    FImageFill = ToQColor(FCustom->Color());
   }
-  FImage = std::move(Fresh);
+  FImageStale = true;
   const QRect All(QPoint(0, 0), Size);
-  const QRegion Exposed = QRegion(All) - Kept;
+  const QRegion Exposed = QRegion(All) - (Keeps ? QRegion(QRect(QPoint(0, 0), Old)) : QRegion());
   FInvalid = (FInvalid & All) + Exposed;
   if (!Exposed.isEmpty()) FPaint->update(Exposed);
   AttachCanvas();
+}
+
+// The image of the size last asked for, holding the pixels of the one before.
+QImage& TPaintHost::CurrentImage() {
+  if (!FImageStale) return FImage;
+  FImageStale = false;
+  QImage Fresh;
+  if (!FImageSize.isEmpty()) {
+    Fresh = QImage((QSizeF(FImageSize) * FImageRatio).toSize(), QImage::Format_RGB32);
+    Fresh.setDevicePixelRatio(FImageRatio);
+    Fresh.fill(FImageFill);
+    if (!FImage.isNull() && FImage.devicePixelRatio() == FImageRatio) {
+      QPainter P(&Fresh);
+      P.drawImage(0, 0, FImage);
+    }
+  }
+  FImage = std::move(Fresh);
+  return FImage;
 }
 
 // Paint runs with the canvas clipped to the invalid region, which is then
@@ -747,15 +761,16 @@ void TPaintHost::ResizeImage(QSize Size) {
 void TPaintHost::PaintClient(QWidget* Client, const QRegion& Asked) {
   if (!Control()) return;
   TSystemColorsOf Colors(FCustom);
-  if (FImage.devicePixelRatio() != Client->devicePixelRatioF()) ResizeImage(ImageSizeFor(Client->size()));
+  if (FImageRatio != Client->devicePixelRatioF()) ResizeImage(ImageSizeFor(Client->size()));
+  const QImage& Image = CurrentImage();
   if (FInvalid.intersects(Asked)) RunPaint();
   QPainter P(Client);
   P.setClipRegion(Asked);
-  const QRect Covered(QPoint(0, 0), FImage.isNull() ? QSize() : FImage.deviceIndependentSize().toSize());
+  const QRect Covered(QPoint(0, 0), Image.isNull() ? QSize() : Image.deviceIndependentSize().toSize());
   if (!Covered.contains(Asked.boundingRect())) P.fillRect(Asked.boundingRect(), ToQColor(FCustom->Color()));
-  if (FImage.isNull()) return;
-  P.drawImage(0, 0, FImage);
-  PaintCaret(FCustom, P, FImage);
+  if (Image.isNull()) return;
+  P.drawImage(0, 0, Image);
+  PaintCaret(FCustom, P, Image);
 }
 
 void TPaintHost::RunPaint() {

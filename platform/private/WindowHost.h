@@ -353,7 +353,7 @@ public:
   void ScrollRect(const QRect& Area, int DX, int DY) override;
 
   // TCanvasTarget
-  QImage* Image() override { return &FImage; }
+  QImage* Image() override { return &CurrentImage(); }
   void Flushed(const TRect& R) override;
 
   // From the widgets.
@@ -369,6 +369,7 @@ public:
 
 private:
   void ResizeImage(QSize Size);
+  QImage& CurrentImage();
   void AttachCanvas();
   void DetachCanvas();
   void RunPaint();
@@ -381,6 +382,10 @@ private:
   QScrollBar* FBars[2];
   QWidget* FFiller;
   QImage FImage;
+  QSize FImageSize;  // the size and ratio last asked for: the image made at its next use
+  qreal FImageRatio = 1;
+  QColor FImageFill;
+  bool FImageStale = false;
   QRegion FInvalid;
   bool FCanvasAttached = false;
   bool FInPaint = false;
