@@ -80,18 +80,18 @@ TPoint TvxSmartGrid::AccessibleCellAt(TPoint ClientPos) const {
 TRect TvxSmartGrid::AccessibleSelection() const {
   if (!HasCurrentCell()) return Rect(-1, -1, -1, -1);
   int First = -1, Last = -1;
-  for (int C = std::max(0, FSelection.Left); C <= FSelection.Right && C < ColCount(); ++C)
+  for (int C = std::max(0, Selection().Left); C <= Selection().Right && C < ColCount(); ++C)
     if (FColumns->Items(C)->Visible()) {
       if (First < 0) First = C;
       Last = C;
     }
   if (First < 0) return Rect(-1, -1, -1, -1);
-  return Rect(AccessibleColumnOf(First), FSelection.Top, AccessibleColumnOf(Last), FSelection.Bottom);
+  return Rect(AccessibleColumnOf(First), Selection().Top, AccessibleColumnOf(Last), Selection().Bottom);
 }
 
 TPoint TvxSmartGrid::AccessibleCurrentCell() const {
-  const int Column = HasCurrentCell() ? AccessibleColumnOf(FCurCol) : -1;
-  return Column >= 0 ? Point(Column, FCurRow) : Point(-1, -1);
+  const int Column = HasCurrentCell() ? AccessibleColumnOf(CurCol()) : -1;
+  return Column >= 0 ? Point(Column, CurRow()) : Point(-1, -1);
 }
 
 bool TvxSmartGrid::AccessibleCellEditable(int, int Column) const {

@@ -28,7 +28,7 @@ void TvxSmartGrid::ClearSelection() {
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   TScopedChange<bool> Bulk(FUpdating, true);
-  const TRect S = FSelection;
+  const TRect S = Selection();
   for (int C = S.Left; C <= S.Right && C < ColCount(); ++C) {
     const int Last = std::min(S.Bottom, FRowCount - 1);
     for (int R = S.Top; C < ColCount(); ++R) {
@@ -76,14 +76,14 @@ constexpr TWide MaxRepeatedCells = TWide(1) << 24;
 // would pass MaxCopiedText.
 std::optional<std::string> TvxSmartGrid::SelectionText() const {
   std::vector<const TvxSmartColumn*> Shown;
-  for (int C = FSelection.Left; C <= FSelection.Right; ++C)
+  for (int C = Selection().Left; C <= Selection().Right; ++C)
     if (FColumns->Items(C)->Visible()) Shown.push_back(FColumns->Items(C));
-  const bool FirstHidden = !FColumns->Items(FSelection.Left)->Visible();
+  const bool FirstHidden = !FColumns->Items(Selection().Left)->Visible();
   const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
-  const TWide Rows = TWide(FSelection.Bottom) - FSelection.Top + 1;
+  const TWide Rows = TWide(Selection().Bottom) - Selection().Top + 1;
   if (Rows * TWide(EmptyRow.size()) > TWide(MaxCopiedText)) return std::nullopt;
   std::string Text;
-  for (int R = FSelection.Top; R <= FSelection.Bottom; ++R) {
+  for (int R = Selection().Top; R <= Selection().Bottom; ++R) {
     bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
@@ -93,9 +93,9 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
     }
     Text += "\r\n";
     if (Text.size() > MaxCopiedText) return std::nullopt;
-    if (!Empty || R == FSelection.Bottom) continue;
+    if (!Empty || R == Selection().Bottom) continue;
     // An empty row may begin a run of them: the run is written unread.
-    const int Next = int(std::min<TWide>(NextRowWithVisibleText(FSelection, R + 1), TWide(FSelection.Bottom) + 1));
+    const int Next = int(std::min<TWide>(NextRowWithVisibleText(Selection(), R + 1), TWide(Selection().Bottom) + 1));
     for (++R; R < Next; ++R) Text += EmptyRow;
     --R;
   }
@@ -107,7 +107,7 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
 // write of each empty cell would have (a read-only column refuses those
 // writes before they pad).
 void TvxSmartGrid::ClearVisibleSelection() {
-  const TRect S = FSelection;
+  const TRect S = Selection();
   for (int R = S.Top; R <= S.Bottom; ++R) {
     bool Empty = true;
     for (int C = S.Left; C <= S.Right; ++C)
@@ -195,9 +195,9 @@ void TvxSmartGrid::PasteFromClipboard() {
   const std::size_t Lines = Block.Rows.size();
   if (Lines == 0) return;
   const std::size_t Width = Block.Width;
-  const TRect S = FSelection;
-  const int Col = FCurCol;
-  const int Row = FCurRow;
+  const TRect S = Selection();
+  const int Col = CurCol();
+  const int Row = CurRow();
   auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
 
   const TWide RangeCells = (TWide(S.Bottom) - S.Top + 1) * (TWide(S.Right) - S.Left + 1);
@@ -252,14 +252,14 @@ int Periodic(int Position, int Base, int Length) {
 // end (an event handler may throw), the drag is over and the cells are
 // repainted once.
 void TvxSmartGrid::FillFromSource() {
-  TUndoAction Action(FUndo, FFillStart);
+  TUndoAction Action(FUndo, FNav.FillStart());
   TAtScopeEnd End([this] {
-    FFillSource = NoRange;
+    FNav.EndFill();
     InvalidateCells();
   });
   TScopedChange<bool> Bulk(FUpdating, true);
-  const TRect Target = FSelection;
-  const TRect Source = FFillSource;
+  const TRect Target = Selection();
+  const TRect Source = FillSource();
   std::vector<int> Cols;
   for (int C = std::max(0, Target.Left); C <= Target.Right && C < ColCount(); ++C)
     if (FColumns->Items(C)->Visible()) Cols.push_back(C);
@@ -278,7 +278,7 @@ void TvxSmartGrid::FillFromSource() {
       if (CellExists(From, T) && CellExists(To, R)) WriteCell(To, R, ReadCell(From, T), true);
     }
   }
-  FTypedText.clear();
+  FNav.EndTyping();
 }
 
 // Enter on a text marked with "*" (down) or ">" (right): the text without
@@ -287,17 +287,17 @@ void TvxSmartGrid::FillFromSource() {
 // single cell. No read-only test, no events, each cell redrawn at once;
 // nothing moves.
 void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
-  FTypedText.clear();
+  FNav.EndTyping();
   HideCaretAndEditor();
-  const bool Single = IsSingleCell(FSelection);
-  const int Col = FCurCol;
-  const int Row = FCurRow;
+  const bool Single = IsSingleCell(Selection());
+  const int Col = CurCol();
+  const int Row = CurRow();
   if (Down) {
-    const int Last = std::min(Single ? FRowCount - 1 : FSelection.Bottom, FRowCount - 1);
+    const int Last = std::min(Single ? FRowCount - 1 : Selection().Bottom, FRowCount - 1);
     if (TWide(Last) - Row + 1 > MaxRepeatedCells) return;
     for (int R = Row; R <= Last && CellExists(Col, R); ++R) SetCells(Col, R, Text);
   } else {
-    const int Last = std::min(Single ? ColCount() - 1 : FSelection.Right, ColCount() - 1);
+    const int Last = std::min(Single ? ColCount() - 1 : Selection().Right, ColCount() - 1);
     for (int C = Col; C <= Last && CellExists(C, Row); ++C) SetCells(C, Row, Text);
   }
 }

@@ -23,19 +23,19 @@ void TvxSmartGrid::TypeCharacter(TUTF8Char& Key) {
 // taken and the current cell is to be written.
 bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
   if (!ActsEnabled() || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return false;
-  const int Col = FCurCol, Row = FCurRow;
+  const int Col = CurCol(), Row = CurRow();
   if (!IsCurrentCell(Col, Row)) return false;
   const std::uint32_t Code = CharCode(Key);
   if (Code < 8 || (Code > 8 && Code < 32)) return false;
   if (Code == 8) {
     HideCaretAndEditor();
-    RemoveLastCharacter(FTypedText);
+    FNav.EraseLastCharacter();
   } else {
     bool Allowed = true;
     Raise(OnFilterChar, Col, Row, Key, Allowed);
     if (!Allowed || !IsCurrentCell(Col, Row)) return false;
     HideCaretAndEditor();
-    FTypedText += Key;
+    FNav.Type(Key);
   }
   FTypedColumnID = FColumns->Items(Col)->ID();
   return true;
@@ -45,10 +45,10 @@ bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
 // puts the caret after its text. The keystrokes into one cell are one action
 // until the current cell moves.
 void TvxSmartGrid::WriteTypedText() {
-  const int Col = FCurCol, Row = FCurRow;
+  const int Col = CurCol(), Row = CurRow();
   {
     TUndoAction Action(FUndo, Place(), {TUndoMerge::Typing, FColumns->Items(Col)->ID(), Row});
-    WriteCell(Col, Row, FTypedText, true);
+    WriteCell(Col, Row, TypedText(), true);
   }
   if (!IsCurrentCell(Col, Row)) return;
   ScrollIntoView(Col, Row);
@@ -58,15 +58,7 @@ void TvxSmartGrid::WriteTypedText() {
 }
 
 bool TvxSmartGrid::IsCurrentCell(int Col, int Row) const {
-  return FCurCol == Col && FCurRow == Row && CellExists(Col, Row);
-}
-
-// Backspace takes off one whole character, never part of one.
-void TvxSmartGrid::RemoveLastCharacter(std::string& S) {
-  if (S.empty()) return;
-  std::size_t End = S.size() - 1;
-  while (End > 0 && (static_cast<unsigned char>(S[End]) & 0xC0) == 0x80) --End;
-  S.erase(End);
+  return FNav.IsCurrentCell(Col, Row) && CellExists(Col, Row);
 }
 
 // The caret lives while the grid has the focus; the frame shows the focus.
@@ -88,18 +80,18 @@ void TvxSmartGrid::WMKillFocus(TWinControl* NewFocus) {
 // is read-only.
 
 void TvxSmartGrid::OpenEditorOnCurrentCell() {
-  ScrollIntoView(FCurCol, FCurRow);
-  if (FReadOnly || FColumns->Items(FCurCol)->ReadOnly()) return;
-  FEditColumnID = FColumns->Items(FCurCol)->ID();
+  ScrollIntoView(CurCol(), CurRow());
+  if (FReadOnly || FColumns->Items(CurCol())->ReadOnly()) return;
+  FEditColumnID = FColumns->Items(CurCol())->ID();
   ++FEditSession;
-  FInplace->ShowEditor(FCurCol, FCurRow);
+  FInplace->ShowEditor(CurCol(), CurRow());
 }
 
 // F2: the editor opens as a click on the current cell opens it, and takes
 // the keys at once, the caret after the text.
 void TvxSmartGrid::EditCurrentCell() {
   if (!HasCurrentCell()) return;
-  FTypedText.clear();
+  FNav.EndTyping();
   OpenEditorOnCurrentCell();
   if (!Editing() || !FInplace->CanFocus()) return;
   FInplace->SetFocus();
@@ -116,9 +108,9 @@ void TvxSmartGrid::EditCurrentCell() {
 void TvxSmartGrid::PressEnter() {
   if (!HasCurrentCell()) return;
   TUndoAction Action(FUndo, Place());
-  const int Col = FCurCol;
-  const int Row = FCurRow;
-  auto StillHere = [&] { return FCurCol == Col && FCurRow == Row && CellExists(Col, Row); };
+  const int Col = CurCol();
+  const int Row = CurRow();
+  auto StillHere = [&] { return IsCurrentCell(Col, Row); };
   const std::string S = Cells(Col, Row);
   std::string T = S;
   Raise(OnCellAssignment, Col, Row, T);
@@ -132,12 +124,12 @@ void TvxSmartGrid::PressEnter() {
   if (FillDown || FillRight) {
     T.pop_back();
     FillFromCurrentCell(T, FillDown);
-  } else if (IsSingleCell(FSelection)) {
+  } else if (IsSingleCell(Selection())) {
     MoveCurrentCell(Col, std::min(Row + 1, FRowCount - 1), TSelect::Cell);
   } else {
     // Through the range column by column, by index (hidden columns are not
     // skipped), from the bottom-right cell back to the top-left one.
-    const TRect& R = FSelection;
+    const TRect R = Selection();
     if (Col == R.Right && Row == R.Bottom)
       MoveCurrentCell(R.Left, R.Top, TSelect::KeepRange);
     else if (Row == R.Bottom)
@@ -149,15 +141,15 @@ void TvxSmartGrid::PressEnter() {
 
 // Shift+Enter: one row up, or backwards through the range.
 void TvxSmartGrid::StepBack() {
-  const TRect& R = FSelection;
+  const TRect R = Selection();
   if (IsSingleCell(R))
-    MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);
-  else if (FCurCol == R.Left && FCurRow == R.Top)
+    MoveCurrentCell(CurCol(), std::max(0, CurRow() - 1), TSelect::Cell);
+  else if (CurCol() == R.Left && CurRow() == R.Top)
     MoveCurrentCell(R.Right, R.Bottom, TSelect::KeepRange);
-  else if (FCurRow == R.Top)
-    MoveCurrentCell(FCurCol - 1, R.Bottom, TSelect::KeepRange);
+  else if (CurRow() == R.Top)
+    MoveCurrentCell(CurCol() - 1, R.Bottom, TSelect::KeepRange);
   else
-    MoveCurrentCell(FCurCol, FCurRow - 1, TSelect::KeepRange);
+    MoveCurrentCell(CurCol(), CurRow() - 1, TSelect::KeepRange);
 }
 
 // ---------------------------------------------------------------------------
@@ -168,12 +160,12 @@ void TvxSmartGrid::StepBack() {
 void TvxSmartGrid::InsertRowAtCurrentCell() {
   if (FReadOnly) return;
   TUndoAction Action(FUndo, Place());
-  const bool Inserted = ChangeRowsAsUser(TUndoStep::InsertRow, std::max(FCurRow, 0));
+  const bool Inserted = ChangeRowsAsUser(TUndoStep::InsertRow, std::max(CurRow(), 0));
   // The current cell now stands on the new empty row; a full grid took none.
   if (Inserted)
-    ReportRowThenSettle(true, FCurRow);
+    ReportRowThenSettle(true, CurRow());
   else
-    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    MoveCurrentCell(CurCol(), CurRow(), TSelect::Cell);
 }
 
 // The user's row insert or delete is reported, and then the current cell
@@ -183,16 +175,16 @@ void TvxSmartGrid::ReportRowThenSettle(bool Inserted, int Row) {
   try {
     Inserted ? RaiseRowInserted(Row) : RaiseRowDeleted(Row);
   } catch (...) {
-    MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+    MoveCurrentCell(CurCol(), CurRow(), TSelect::Cell);
     throw;
   }
-  MoveCurrentCell(FCurCol, FCurRow, TSelect::Cell);
+  MoveCurrentCell(CurCol(), CurRow(), TSelect::Cell);
 }
 
 void TvxSmartGrid::DeleteCurrentRow() {
   if (FReadOnly || FRowCount < 2) return;
   TUndoAction Action(FUndo, Place());
-  const int Row = FCurRow;
+  const int Row = CurRow();
   ChangeRowsAsUser(TUndoStep::DeleteRow, Row);
   ReportRowThenSettle(false, Row);
 }
@@ -200,27 +192,26 @@ void TvxSmartGrid::DeleteCurrentRow() {
 // With AutoAddRow the last row is a row for new entries: Down appends
 // another, Up from an empty last row removes it.
 void TvxSmartGrid::MoveDown() {
-  if (FAutoAddRow && FCurRow == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
+  if (FAutoAddRow && CurRow() == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
     TUndoAction Action(FUndo, Place());
     // The current row steps onto the new row before the count grows, so the
     // count's own notification already reports it there.
-    ++FCurRow;
-    LeaveCurrentCell();
+    StepOntoAppendedRow();
     ChangeRowsAsUser(TUndoStep::AppendRow, FRowCount);
-    ReportRowThenSettle(true, FCurRow);
+    ReportRowThenSettle(true, CurRow());
     return;
   }
-  MoveCurrentCell(FCurCol, std::min(FCurRow + 1, FRowCount - 1), TSelect::Cell);
+  MoveCurrentCell(CurCol(), std::min(CurRow() + 1, FRowCount - 1), TSelect::Cell);
 }
 
 void TvxSmartGrid::MoveUp() {
-  if (FAutoAddRow && FCurRow == FRowCount - 1 && FCurRow > 0 && !FReadOnly && RowIsEmpty(FCurRow)) {
+  if (FAutoAddRow && CurRow() == FRowCount - 1 && CurRow() > 0 && !FReadOnly && RowIsEmpty(CurRow())) {
     TUndoAction Action(FUndo, Place());
-    ChangeRowsAsUser(TUndoStep::DropLastRow, FCurRow);  // the current cell follows onto the new last row
+    ChangeRowsAsUser(TUndoStep::DropLastRow, CurRow());  // the current cell follows onto the new last row
     ReportRowThenSettle(false, FRowCount);
     return;
   }
-  MoveCurrentCell(FCurCol, std::max(0, FCurRow - 1), TSelect::Cell);
+  MoveCurrentCell(CurCol(), std::max(0, CurRow() - 1), TSelect::Cell);
 }
 
 void TvxSmartGrid::RaiseRowInserted(int Row) {

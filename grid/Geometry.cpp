@@ -95,13 +95,13 @@ int TGridGeometry::LastWholeSlotBottom(int ClientHeight) const {
   return Saturate((TWide(ClientHeight) - L.HeaderHeight) / H * H + L.HeaderHeight);
 }
 
-TRect TGridGeometry::HandleRect(const TRect& F, unsigned char Corner, const TRect& Previous) {
+TRect TGridGeometry::FillHandleRect(const TRect& Range, unsigned char Corner) const {
+  const TRect F = RangeClientRect(Range);
   const TWide Left = F.Left, Top = F.Top, Right = F.Right, Bottom = F.Bottom;
   switch (Corner) {
-    case HandleCorner::BottomRight: return SaturatedRect(Right - 3, Bottom - 3, Right + 3, Bottom + 3);
     case HandleCorner::TopRight: return SaturatedRect(Right - 3, Top + 2, Right + 3, Top + 8);
     case HandleCorner::BottomLeft: return SaturatedRect(Left + 2, Bottom - 3, Left + 8, Bottom + 3);
-    default: return Previous;
+    default: return SaturatedRect(Right - 3, Bottom - 3, Right + 3, Bottom + 3);
   }
 }
 

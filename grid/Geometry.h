@@ -92,9 +92,9 @@ public:
   TRect FooterFillerRect(int ClientWidth, int ClientHeight) const;
   // The bottom of the last row slot that fits the client height whole.
   int LastWholeSlotBottom(int ClientHeight) const;
-  // The fill handle at a corner of the selection's client rectangle F; any
-  // other corner value keeps Previous.
-  static TRect HandleRect(const TRect& F, unsigned char Corner, const TRect& Previous);
+  // The fill handle of the selection Range drawn at Corner (HandleCorner::...)
+  // of its frame, RangeClientRect(Range).
+  TRect FillHandleRect(const TRect& Range, unsigned char Corner) const;
   // Where the text of a cell whose rectangle is R goes.
   static TRect CellTextArea(const TRect& R);
   // The in-place editor over cell (Col, Row): a line TextHeight high within

@@ -19,10 +19,11 @@ struct THeaderInfo {
 };
 
 // ---------------------------------------------------------------------------
-// Mouse modes. The grid's Cursor is its mode: the zone under a pointer that
-// moves without the left button picks it, and a press, a drag and the release
-// act by it. The values are the cursor numbers (the grid's own cursors are
-// registered as screen cursors 101 to 105).
+// Mouse modes. The zone under a pointer that moves without the left button
+// picks the grid's Cursor; a press acts by it and begins the drag it names
+// (TDragMode), which the drag and the release then act by. The values are the
+// cursor numbers (the grid's own cursors are registered as screen cursors 101
+// to 105).
 
 namespace MouseMode {
 constexpr TCursor None = crDefault;    // nothing to do here

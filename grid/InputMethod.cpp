@@ -28,7 +28,7 @@ void TvxSmartGrid::WMImeComposition(const TImeComposition& Composition) {
 // A handler that moves the current cell or takes it away ends the commit
 // there, as it ends a keystroke.
 void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
-  const int Col = FCurCol, Row = FCurRow;
+  const int Col = CurCol(), Row = CurRow();
   bool Taken = false;
   for (TUTF8Char Ch : Characters) {
     TCustomPanel::KeyPress(Ch);  // the OnKeyPress handler sees each character first
@@ -42,22 +42,22 @@ void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
 // Composing starts as a keystroke does (the editor closes); a cell that
 // cannot be typed into shows nothing.
 void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
-  const bool Typable = ActsEnabled() && !FReadOnly && FRowCount > 0 && CellExists(FCurCol, FCurRow) &&
-                       !FColumns->Items(FCurCol)->ReadOnly();
+  const bool Typable = ActsEnabled() && !FReadOnly && FRowCount > 0 && CellExists(CurCol(), CurRow()) &&
+                       !FColumns->Items(CurCol())->ReadOnly();
   const std::string Shown = Typable ? PreEdit : std::string();
   if (Shown.empty() && FPreEdit.empty()) return;
   if (FPreEdit.empty()) HideCaretAndEditor();
   FPreEdit = Shown;
   FPreEditCursor = std::min(Cursor, Shown.size());
   if (!FPreEdit.empty()) {
-    ScrollIntoView(FCurCol, FCurRow);
+    ScrollIntoView(CurCol(), CurRow());
     DrawPreEdit();
     return;
   }
   // Composing ended without a commit: the cell shows what it holds, the
   // caret stays after what was typed, if anything was.
-  const TPoint P = CellExists(FCurCol, FCurRow) ? RedrawCell(FCurCol, FCurRow) : Point(-1, -1);
-  if (FTypedText.empty()) {
+  const TPoint P = CellExists(CurCol(), CurRow()) ? RedrawCell(CurCol(), CurRow()) : Point(-1, -1);
+  if (TypedText().empty()) {
     HideCaretAndEditor();
     return;
   }
@@ -66,22 +66,22 @@ void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
 }
 
 void TvxSmartGrid::DrawPreEdit() {
-  if (FPreEdit.empty() || !CellExists(FCurCol, FCurRow)) return;
-  const TRect R = CellClientRect(FCurCol, FCurRow);
+  if (FPreEdit.empty() || !CellExists(CurCol(), CurRow())) return;
+  const TRect R = CellClientRect(CurCol(), CurRow());
   if (!Overlaps(R, FLayout.CellArea)) return;
   TCanvas& C = Canvas();
   TRemoveClip Guard{C};
   C.SetClipRegion(TRegion(FLayout.CellArea));
-  const TvxSmartColumn* Column = FColumns->Items(FCurCol);
+  const TvxSmartColumn* Column = FColumns->Items(CurCol());
   const TRect T = TGridGeometry::CellTextArea(R);
-  C.Brush().SetColor(CellColor(FCurCol, FCurRow));
+  C.Brush().SetColor(CellColor(CurCol(), CurRow()));
   C.Font().Assign(&Column->Font());
   C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), false));
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
   // The end stays in view, as while editing; the pre-edit part is
   // underlined on the text area's last row.
-  const TPoint After = DrawCellText(FTypedText + FPreEdit, T, Column->HorzAlign(), Column->VertAlign(), true);
+  const TPoint After = DrawCellText(TypedText() + FPreEdit, T, Column->HorzAlign(), Column->VertAlign(), true);
   const int End = After.X < T.Right ? After.X - 1 : T.Right;
   const int Start = std::max(T.Left, End - C.TextWidth(FPreEdit));
   C.Brush().SetColor(C.Font().Color());
@@ -98,8 +98,8 @@ TRect TvxSmartGrid::ImeCursorRect() const {
   const int H = std::max(1, RowStep() - 2);
   const TCaretState& Caret = CaretState();
   if (Caret.Owner == this && CaretShown) return Rect(Caret.X, Caret.Y, Caret.X + Caret.Width, Caret.Y + Caret.Height);
-  if (!CellExists(FCurCol, FCurRow)) return Rect(FLayout.CellArea.Left, FLayout.CellArea.Top, FLayout.CellArea.Left + 1, FLayout.CellArea.Top + H);
-  const TRect T = TGridGeometry::CellTextArea(CellClientRect(FCurCol, FCurRow));
+  if (!CellExists(CurCol(), CurRow())) return Rect(FLayout.CellArea.Left, FLayout.CellArea.Top, FLayout.CellArea.Left + 1, FLayout.CellArea.Top + H);
+  const TRect T = TGridGeometry::CellTextArea(CellClientRect(CurCol(), CurRow()));
   const int X = std::clamp(T.Left, FLayout.CellArea.Left, std::max(FLayout.CellArea.Left, FLayout.CellArea.Right - 1));
   const int Y = std::clamp(T.Top - 1, FLayout.CellArea.Top, std::max(FLayout.CellArea.Top, FLayout.CellArea.Bottom - 1));
   return Rect(X, Y, X + 1, Saturate(TWide(Y) + H));

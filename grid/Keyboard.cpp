@@ -22,8 +22,8 @@ void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
 
 // Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.
 void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
-  const int Col = FCurCol;
-  const int Row = FCurRow;
+  const int Col = CurCol();
+  const int Row = CurRow();
   const int LastRow = FRowCount - 1;
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
@@ -41,10 +41,10 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
     }
   } else if (Shift.Contains(ssShift)) {
     switch (Key) {
-      case VK_LEFT: ExtendTo(LeftOf(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); break;
-      case VK_UP: ExtendTo(FSelEndCol, std::max(0, FSelEndRow - 1), TExtend::FromCurrentCell); break;
-      case VK_RIGHT: ExtendTo(RightOf(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); break;
-      case VK_DOWN: ExtendTo(FSelEndCol, std::min(FSelEndRow + 1, LastRow), TExtend::FromCurrentCell); break;
+      case VK_LEFT: ExtendTo(LeftOf(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); break;
+      case VK_UP: ExtendTo(SelEndCol(), std::max(0, SelEndRow() - 1), TExtend::FromCurrentCell); break;
+      case VK_RIGHT: ExtendTo(RightOf(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); break;
+      case VK_DOWN: ExtendTo(SelEndCol(), std::min(SelEndRow() + 1, LastRow), TExtend::FromCurrentCell); break;
       case VK_RETURN: StepBack(); break;
       default: break;
     }
@@ -61,7 +61,7 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
       case VK_DOWN: MoveDown(); break;
       case VK_INSERT: InsertRowAtCurrentCell(); break;
       case VK_DELETE:
-        if (FTypedText.empty() && !FReadOnly) ClearSelection();
+        if (TypedText().empty() && !FReadOnly) ClearSelection();
         break;
       default: break;
     }
@@ -94,8 +94,8 @@ bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
   }
   if (Extend) {
     switch (Key) {
-      case VK_HOME: ExtendTo(HomeCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
-      case VK_END: ExtendTo(EndCol(FSelEndCol), FSelEndRow, TExtend::FromCurrentCell); return true;
+      case VK_HOME: ExtendTo(HomeCol(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); return true;
+      case VK_END: ExtendTo(EndCol(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); return true;
       case VK_INSERT:
         if (!FReadOnly) PasteFromClipboard();
         return true;

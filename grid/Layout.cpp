@@ -210,23 +210,21 @@ void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
 // ---------------------------------------------------------------------------
 // Column borders dragged with the mouse
 
-void TvxSmartGrid::BeginColumnResize() { FResizeColLeft = ColumnLeft(FResizeCol); }
-
 // Resizes ResizeCol to reach client x X, never below 5 pixels. Under
 // FitToWidth the total stays fixed: the next visible column gives or takes the
 // difference, and the last visible column, which has no such neighbour, is
 // not resized at all. The widths go straight in, then one layout and one
 // repaint right of the gutter.
 void TvxSmartGrid::ResizeColumnTo(int X) {
-  if (FResizeCol < 0 || FResizeCol >= ColCount()) return;
+  if (ResizeCol() < 0 || ResizeCol() >= ColCount()) return;
   const int OldUsedWidth = FLayout.UsedWidth;
-  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - FResizeColLeft - FLayout.GutterPixels));
-  TvxSmartColumn* Column = FColumns->Items(FResizeCol);
+  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - ResizeColLeft() - FLayout.GutterPixels));
+  TvxSmartColumn* Column = FColumns->Items(ResizeCol());
   if (!FFitToWidth) {
     Column->SetWidthDirect(W);
   } else {
-    const int NextIndex = NextVisibleCol(FResizeCol);
-    if (NextIndex == FResizeCol || !Column->Visible()) return;
+    const int NextIndex = NextVisibleCol(ResizeCol());
+    if (NextIndex == ResizeCol() || !Column->Visible()) return;
     TvxSmartColumn* Next = FColumns->Items(NextIndex);
     const TWide Shared = TWide(ClientWidth()) - FLayout.GutterPixels -
                          (TWide(VisibleColumnsWidth()) - Column->Width() - Next->Width());

@@ -1,8 +1,9 @@
-// The mouse. The grid's cursor is also its mode (MouseMode): moving without
-// the left button sets it from the zone under the pointer, and a press, a
-// drag and the release act by the mode set at that moment, so a drag keeps
-// the mode it began in. What each mode does is a command of navigation,
-// editing, the bulk edits or the layout; this file only picks it.
+// The mouse. Moving without the left button sets the cursor from the zone
+// under the pointer (MouseMode); a press acts by the cursor and begins the
+// drag mode it names (TDragMode), the drag with the left button and the
+// release act by that mode, so a drag keeps the mode it began in. What each
+// does is a command of navigation, editing, the bulk edits or the layout;
+// this file only picks it.
 #include <algorithm>
 
 #include "SmartGrid.h"
@@ -23,37 +24,40 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   switch (Cursor()) {
     case MouseMode::Border:
       HideCaretAndEditor();
-      BeginColumnResize();
+      BeginDrag(TDragMode::Resizing);
       break;
     case MouseMode::FillHandle:
       HideCaretAndEditor();
-      FFillSource = FSelection;
-      FFillStart = Place();  // what an undo of the fill puts back
+      BeginDrag(TDragMode::Filling);
       break;
     case MouseMode::All:
+      BeginDrag(TDragMode::None);
       if (HasCells) MoveCurrentCell(0, 0, TSelect::Everything);
       break;
     case MouseMode::Rows:
+      BeginDrag(TDragMode::Rows);
       if (const int Row = G.RowAtY(Y); HasCells && Row != -1) {
         MoveCurrentCell(0, Row, TSelect::Row);
-        Raise(OnGutterClick, FCurRow, Button, Shift);
-        Tell([&](TGridListener& L) { L.GutterClicked(FCurRow, Button, Shift); });
+        Raise(OnGutterClick, CurRow(), Button, Shift);
+        Tell([&](TGridListener& L) { L.GutterClicked(CurRow(), Button, Shift); });
       }
       break;
     case MouseMode::Columns:
+      BeginDrag(TDragMode::Columns);
       if (const int Col = G.ColumnAtX(X); HasCells && Col != -1) {
         MoveCurrentCell(Col, 0, TSelect::Column);
-        Raise(OnHeaderClick, FCurCol, Button, Shift);
-        Tell([&](TGridListener& L) { L.HeaderClicked(FCurCol, Button, Shift); });
+        Raise(OnHeaderClick, CurCol(), Button, Shift);
+        Tell([&](TGridListener& L) { L.HeaderClicked(CurCol(), Button, Shift); });
       }
       break;
     case MouseMode::Cells:
+      BeginDrag(TDragMode::Selecting);
       if (HasCells) {
         // A press on the current cell opens the editor (a range stays
         // selected); a press on another cell makes it current alone.
-        FTypedText.clear();
+        FNav.EndTyping();
         const TPoint P = G.CellAtPos(X, Y);
-        if (P.X == FCurCol && P.Y == FCurRow) {
+        if (FNav.IsCurrentCell(P.X, P.Y)) {
           OpenEditorOnCurrentCell();
           NotifyColRowChanged();
         } else {
@@ -61,7 +65,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
         }
       }
       break;
-    default: break;
+    default: BeginDrag(TDragMode::None); break;
   }
   SetMouseCapture(true);
   if (CanFocus()) SetFocus();
@@ -74,59 +78,73 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
   if (FRetired) return;
   if (!ActsEnabled()) {
+    // A disabled grid drags nothing: a drag under way ends here.
+    if (FNav.EndDrag()) InvalidateCells();
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
-    // Hovering picks the mode; over a column's border it remembers the column.
-    const THit Hit = Geometry().HitZone(X, Y, FHandleRect, !FAutoColWidth);
-    if (Hit.BorderColumn >= 0) FResizeCol = Hit.BorderColumn;
-    SetCursor(ModeOfZone(Hit.Zone));
+    SetCursorFromZone(X, Y);
   } else if (ColCount() > 0 && FRowCount > 0) {
     const TGridGeometry G = Geometry();
-    switch (Cursor()) {
-      case MouseMode::Cells: {
+    switch (FNav.DragMode()) {
+      case TDragMode::Selecting: {
         const TPoint P = G.CellAtPos(X, Y);
         ExtendTo(P.X, P.Y, TExtend::FromCurrentCell);
         break;
       }
-      case MouseMode::FillHandle:
-        if (FFillSource.Left != -1) {  // a fill drag began here
-          const TPoint P = G.CellAtPos(X, Y);
-          ExtendTo(P.X, P.Y, TExtend::FromFillSource);
-        }
+      case TDragMode::Filling: {
+        const TPoint P = G.CellAtPos(X, Y);
+        ExtendTo(P.X, P.Y, TExtend::FromFillSource);
         break;
-      case MouseMode::Rows:
+      }
+      case TDragMode::Rows:
         // Only when the pointer reaches another row.
-        if (const int Row = G.RowAtY(Y); Row != -1 && Row != FDragIndex) ExtendTo(FCurCol, Row, TExtend::Rows);
+        if (const int Row = G.RowAtY(Y); Row != -1 && Row != FNav.DragIndex())
+          ExtendTo(FNav.CurCol(), Row, TExtend::Rows);
         break;
-      case MouseMode::Columns:
-        if (const int Col = G.ColumnAtX(X); Col != -1 && Col != FDragIndex) ExtendTo(Col, FCurRow, TExtend::Columns);
+      case TDragMode::Columns:
+        if (const int Col = G.ColumnAtX(X); Col != -1 && Col != FNav.DragIndex())
+          ExtendTo(Col, FNav.CurRow(), TExtend::Columns);
         break;
-      case MouseMode::Border: ResizeColumnTo(X); break;
-      default: break;
+      case TDragMode::Resizing: ResizeColumnTo(X); break;
+      case TDragMode::None: break;
     }
   }
   TCustomPanel::MouseMove(Shift, X, Y);
 }
 
+// Hovering picks the cursor by the zone under the pointer; over a column's
+// border it remembers the column.
+void TvxSmartGrid::SetCursorFromZone(int X, int Y) {
+  const THit Hit = Geometry().HitZone(X, Y, HandleRect(), !FAutoColWidth);
+  if (Hit.BorderColumn >= 0) FNav.PointAtBorder(Hit.BorderColumn);
+  SetCursor(ModeOfZone(Hit.Zone));
+}
+
 // ---------------------------------------------------------------------------
 // Button up
 
+// Runs whether or not the grid is enabled: a fill drag under way fills.
 void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (FRetired) return;
-  if (Cursor() == MouseMode::FillHandle && FFillSource.Left != -1) {
+  if (FNav.DragMode() == TDragMode::Filling) {
     if (FReadOnly) {
-      FFillSource = NoRange;  // the enlarged selection stays, nothing is written
+      FNav.EndFill();  // the enlarged selection stays, nothing is written
       InvalidateCells();
     } else {
       FillFromSource();
     }
   }
-  const THit Hit = Geometry().HitZone(X, Y, FHandleRect, !FAutoColWidth);
-  if (Hit.BorderColumn >= 0) FResizeCol = Hit.BorderColumn;
-  SetCursor(ModeOfZone(Hit.Zone));
+  SetCursorFromZone(X, Y);
   SetMouseCapture(false);
-  FDragIndex = -1;
+  if (FNav.EndDrag()) InvalidateCells();
   TCustomPanel::MouseUp(Button, Shift, X, Y);
+}
+
+// A press begins a drag in Mode; a fill drag it ends takes the frame of its
+// source with it.
+void TvxSmartGrid::BeginDrag(TDragMode Mode) {
+  const int Left = Mode == TDragMode::Resizing ? ColumnLeft(FNav.ResizeCol()) : -1;
+  if (FNav.BeginDrag(Mode, Left)) InvalidateCells();
 }
 
 // A grid deleted inside the press or release raises no click after it.

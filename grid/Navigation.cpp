@@ -1,8 +1,9 @@
-// Navigation: the current cell, the selection and its moving end, the typed
-// text, the fill source and the handle corner. Every user move of the
-// current cell goes through one funnel (MoveCurrentCell) and every extension
-// of the selection through one more (ExtendTo); program changes of the grid's
-// shape keep the state whole (ClampCurrentCell and the notices below).
+// Navigation: the funnel that applies the navigation state's transitions
+// (NavigationState.h) and runs their side effects. Every user move of the
+// current cell goes through one funnel (MoveCurrentCell), every extension of
+// the selection through one more (ExtendTo); program changes of the grid's
+// shape keep the state whole (ClampCurrentCell and the notices below). Also
+// where the keys move a column index, and the jumps over blocks of cells.
 #include <algorithm>
 #include <utility>
 
@@ -15,59 +16,14 @@
 
 void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range, TPoint End) {
   HideCaretAndEditor();
-  FTypedText.clear();
+  const TSelectionChange Change = FNav.MoveTo(Col, Row, How, Shape(), Range, End);
   FUndo.EndMerging();  // typing into the next cell is an action of its own
-  // A current cell that moves inside an unchanged selection (a click in the
-  // corner when everything is selected already) still repaints: it shows
-  // differently from the cells around it.
-  bool Force = Col != FCurCol || Row != FCurRow;
-  FCurCol = Col;
-  FCurRow = Row;
-  TRect NewSelection = CellRange(Col, Row);
-  switch (How) {
-    case TSelect::Cell:
-      FSelEndCol = Col;
-      FSelEndRow = Row;
-      break;
-    case TSelect::Row:
-      FDragIndex = Row;
-      FSelEndCol = ColCount() - 1;
-      FSelEndRow = Row;
-      FHandleCorner = HandleCorner::BottomLeft;
-      NewSelection = Rect(0, Row, ColCount() - 1, Row);
-      Force = true;
-      break;
-    case TSelect::Column:
-      FDragIndex = Col;
-      FSelEndCol = Col;
-      FSelEndRow = FRowCount - 1;
-      FHandleCorner = HandleCorner::TopRight;
-      NewSelection = Rect(Col, 0, Col, FRowCount - 1);
-      Force = true;
-      break;
-    case TSelect::Everything:
-      FSelEndCol = ColCount() - 1;
-      FSelEndRow = FRowCount - 1;
-      NewSelection = Rect(0, 0, ColCount() - 1, FRowCount - 1);
-      break;
-    case TSelect::KeepRange: break;
-    case TSelect::Given:
-      FSelEndCol = End.X;
-      FSelEndRow = End.Y;
-      NewSelection = Range;
-      break;
-  }
   {
     // Nothing paints while the view moves; the selection's repaint follows.
     TScopedChange<bool> Scrolling(FUpdating, true);
     ScrollIntoView(Col, Row);
   }
-  if (How == TSelect::KeepRange) {
-    InvalidateCells();
-    if (FGutterKind == gkPointer) InvalidateGutter();  // the pointer follows the current row
-  } else {
-    ChangeSelection(NewSelection, Force);
-  }
+  RepaintSelection(Change);
   NotifyColRowChanged();
 }
 
@@ -85,48 +41,28 @@ void TvxSmartGrid::SelectRange(int Col, int Row, int EndCol, int EndRow) {
 
 // The current cell stays the anchor; the moving end goes to (Col, Row).
 void TvxSmartGrid::ExtendTo(int Col, int Row, TExtend How) {
-  switch (How) {
-    case TExtend::FromCurrentCell:
-      FSelEndCol = Col;
-      FSelEndRow = Row;
-      ChangeSelection(Span(FCurCol, FCurRow, Col, Row), false);
-      ScrollIntoView(Col, Row);
-      break;
-    case TExtend::FromFillSource: {
-      // The selection grows from the source block and always contains it.
-      const TRect& S = FFillSource;
-      FSelEndCol = Col;
-      FSelEndRow = Row;
-      ChangeSelection(Rect(std::min(Col, S.Left), std::min(Row, S.Top), std::max(S.Right, Col), std::max(S.Bottom, Row)),
-                      false);
-      ScrollIntoView(Col, Row);
-      break;
-    }
-    case TExtend::Rows:
-      FDragIndex = Row;
-      FSelEndRow = Row;
-      FHandleCorner = HandleCorner::BottomLeft;
-      ChangeSelection(Rect(0, std::min(Row, FCurRow), ColCount() - 1, std::max(FCurRow, Row)), true);
-      break;
-    case TExtend::Columns:
-      FDragIndex = Col;
-      FSelEndCol = Col;
-      FHandleCorner = HandleCorner::TopRight;
-      ChangeSelection(Rect(std::min(Col, FCurCol), 0, std::max(FCurCol, Col), FRowCount - 1), true);
-      break;
-  }
+  const TSelectionChange Change = FNav.ExtendTo(Col, Row, How, Shape());
+  RepaintSelection(Change);
+  if (Change.Reveal) ScrollIntoView(Col, Row);
 }
 
-// Stores the new selection and repaints the union of the old and the new
-// range (and the gutter of a pointer, which follows the current row).
 void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
-  if (NewSelection == FSelection && !Force) return;
+  RepaintSelection(FNav.Select(NewSelection, Force));
+}
+
+// Repaints what a transition changed: the union of the old and the new
+// selection, or every cell (and the gutter of a pointer, which follows the
+// current row).
+void TvxSmartGrid::RepaintSelection(const TSelectionChange& Change) {
+  if (Change.RepaintCells) {
+    InvalidateCells();
+    if (FGutterKind == gkPointer) InvalidateGutter();
+    return;
+  }
+  if (!Change.Repaint) return;
   HideCaretAndEditor();
-  const TRect Old = FSelection;
-  FSelection = NewSelection;
   AccessibleSelectionChanged(this);
-  const TRect U = Rect(std::min(Old.Left, NewSelection.Left), std::min(Old.Top, NewSelection.Top),
-                       std::max(Old.Right, NewSelection.Right), std::max(Old.Bottom, NewSelection.Bottom));
+  const TRect& U = Change.Dirty;
   // With negative widths (the fitting pass has no lower bound) a cell's
   // rectangle can be the wrong way round, while its frame is drawn the right
   // way: what is repainted spans both corner cells whichever way they lie.
@@ -170,8 +106,8 @@ int TvxSmartGrid::RightOf(int From) const {
 // visible; the current cell moves, or with Extend the selection's moving end.
 
 void TvxSmartGrid::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
-  const int FromCol = Extend ? FSelEndCol : FCurCol;
-  const int FromRow = Extend ? FSelEndRow : FCurRow;
+  const int FromCol = Extend ? FNav.SelEndCol() : FNav.CurCol();
+  const int FromRow = Extend ? FNav.SelEndRow() : FNav.CurRow();
   if (!CellExists(FromCol, FromRow)) return;
   const int Col = DCol != 0 ? JumpCol(FromCol, FromRow, DCol) : FromCol;
   const int Row = DRow != 0 ? JumpRow(FromCol, FromRow, DRow) : FromRow;
@@ -223,25 +159,13 @@ int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
 // count counts as no rows. When the current cell had to move, what belonged
 // to the old one (the typed text, the caret, an open editor) goes with it.
 void TvxSmartGrid::ClampCurrentCell() {
-  const int OldCol = FCurCol;
-  const int OldRow = FCurRow;
-  if (FRowCount <= 0 || ColCount() == 0) {
-    FCurCol = -1;
-    FCurRow = -1;
-  } else {
-    FCurCol = std::clamp(FCurCol, 0, ColCount() - 1);
-    FCurRow = std::clamp(FCurRow, 0, FRowCount - 1);
-  }
-  FSelEndCol = FCurCol;
-  FSelEndRow = FCurRow;
-  FSelection = CellRange(FCurCol, FCurRow);
-  if (FCurCol != OldCol || FCurRow != OldRow) LeaveCurrentCell();
+  if (FNav.ClampInto(Shape())) HideCaretAndEditor();
 }
 
-// The typed text, the typing caret and the in-place editor belong to the cell
-// they were started in: when code takes that cell away, they end.
-void TvxSmartGrid::LeaveCurrentCell() {
-  FTypedText.clear();
+// Down on the last row with AutoAddRow: the current row steps onto the row
+// about to be appended, and what belonged to the old cell goes.
+void TvxSmartGrid::StepOntoAppendedRow() {
+  FNav.StepOntoAppendedRow();
   HideCaretAndEditor();
 }
 
@@ -264,10 +188,7 @@ void TvxSmartGrid::ColumnCountChanged() {
 // typed into the old one must not go on into it. Deleting the current last
 // row moves the current row up with it.
 void TvxSmartGrid::RowsMoved(int FromRow, bool Deleted) {
-  if (FromRow > FCurRow) return;
-  FTypedText.clear();
-  Tell([](TGridListener& L) { L.CurrentCellShifted(); });
-  if (Deleted && FCurRow == FRowCount - 1) --FCurRow;
+  if (FNav.RowsMoved(FromRow, Deleted, FRowCount)) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
 }
 
 // Columns come and go only by code, which changes the grid's shape: the
@@ -283,11 +204,11 @@ void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
 // open editor whose column is no longer at its place end.
 void TvxSmartGrid::ColumnsChanged() {
   const int Last = ColCount() - 1;
-  const bool NoCell = FCurCol < 0 || FCurRow < 0;
+  const bool NoCell = FNav.CurCol() < 0 || FNav.CurRow() < 0;
   const bool GridHasCells = ColCount() > 0 && FRowCount > 0;
-  if (FCurCol > Last || FSelection.Right > Last || FSelEndCol > Last || (NoCell && GridHasCells))
+  if (FNav.CurCol() > Last || FNav.Selection().Right > Last || FNav.SelEndCol() > Last || (NoCell && GridHasCells))
     ClampCurrentCell();
-  if (!FTypedText.empty() && !ColumnIs(FCurCol, FTypedColumnID)) FTypedText.clear();
+  if (!FNav.TypedText().empty() && !ColumnIs(FNav.CurCol(), FTypedColumnID)) FNav.EndTyping();
   if (Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
   ForgetSizingColIfGone();
   BuildHeaderInfos();

@@ -61,7 +61,10 @@ void TvxSmartGrid::Paint() {
     // The frame covers its whole ring inside the cell area, over whatever
     // the cells and the fills drew there.
     C.SetClipRegion(V);
-    if (ActsEnabled()) DrawSelectionFrame(G);
+    if (ShowsSelectionFrame()) {
+      DrawSelectionFrame(G);
+      FNav.FrameShown();
+    }
   }
   // Unclipped and in this order: the header covers gutter blocks reaching
   // into it, the footer covers rows and gutter blocks, the corners cover
@@ -97,7 +100,7 @@ bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
 TColor TvxSmartGrid::CellColor(int Col, int Row) const {
   TColor C = FColumns->Items(Col)->Color();
   if (Row % 2 != 0 && C == FColor) C = ShownAlternateColor(FAlternateColor);
-  if (ActsEnabled() && InRange(FSelection, Col, Row) && !(Col == FCurCol && Row == FCurRow))
+  if (ActsEnabled() && InRange(FNav.Selection(), Col, Row) && !FNav.IsCurrentCell(Col, Row))
     C = ShownSelectionColor(FSelectionColor);
   return C;
 }
@@ -226,7 +229,7 @@ void TvxSmartGrid::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
     if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
     if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
     DrawHeaderBlock(R, Text, *FGutterFont, OnDrawGutter);
-    if (FGutterKind == gkPointer && I == FCurRow) DrawPointer(R);
+    if (FGutterKind == gkPointer && I == FNav.CurRow()) DrawPointer(R);
   }
 }
 
@@ -294,13 +297,22 @@ void TvxSmartGrid::FillOutside(const TGridGeometry& G) {
   if (AtVerticalEnd(FLayout.ScrollY)) C.FillRect(0, G.LastWholeSlotBottom(CH), CW, CH);
 }
 
+// Whether the grid shows the selection frame with its fill handle: while it
+// is enabled and has a current cell among rows and visible columns.
+bool TvxSmartGrid::ShowsSelectionFrame() const {
+  return ActsEnabled() && FirstVisibleCol() >= 0 && FRowCount > 0 && FNav.CurCol() != -1 && FNav.CurRow() != -1;
+}
+
+TRect TvxSmartGrid::HandleRect() const {
+  if (!FNav.AnyFrameShown() || !ShowsSelectionFrame()) return NoRange;
+  return Geometry().FillHandleRect(FNav.Selection(), FNav.ShownCorner());
+}
+
 // The 3-pixel frame on exactly the selection ring, the fill handle at the
-// corner HandleCorner names (then back to the bottom-right), and the dotted
-// frame of a fill source.
+// corner the navigation state names, and the dotted frame of a fill source.
 void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
-  if (FCurCol == -1 || FCurRow == -1) return;
   TCanvas& C = Canvas();
-  const TRect F = G.RangeClientRect(FSelection);
+  const TRect F = G.RangeClientRect(FNav.Selection());
   const TColor Ink = Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
 
   C.Pen().SetColor(Ink);
@@ -311,17 +323,14 @@ void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
   C.Pen().SetWidth(1);
   C.Brush().SetColor(Ink);
   C.Pen().SetColor(HandleOutline());
-  FHandleRect = TGridGeometry::HandleRect(F, FHandleCorner, FHandleRect);
-  C.Rectangle(FHandleRect);
-  FHandleOffCorner = FHandleCorner != HandleCorner::BottomRight;
-  FHandleCorner = HandleCorner::BottomRight;
+  C.Rectangle(G.FillHandleRect(FNav.Selection(), FNav.HandleCorner()));
 
-  if (FFillSource.Left != -1) {
+  if (FNav.FillSource() != NoRange) {
     C.Pen().SetColor(FrameInk());
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psDot);
     C.Brush().SetStyle(bsClear);
-    C.Rectangle(G.RangeClientRect(FFillSource));
+    C.Rectangle(G.RangeClientRect(FNav.FillSource()));
     C.Pen().SetStyle(psSolid);
     C.Pen().SetWidth(1);
   }

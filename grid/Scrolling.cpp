@@ -74,7 +74,7 @@ void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
 void TvxSmartGrid::WMSize() {
   TCustomPanel::WMSize();
   UpdateLayout();
-  if (ColCount() > 0) ScrollIntoView(FCurCol, FCurRow);
+  if (ColCount() > 0) ScrollIntoView(CurCol(), CurRow());
   // Widths, maxima and positions may all have changed, and only the newly
   // exposed area would be repainted otherwise.
   Invalidate();
@@ -159,10 +159,10 @@ void TvxSmartGrid::MoveView(int OldX, int OldY) {
     ScrollWindow(Saturate(DX), 0, Rect(Left, 0, CW, Bottom));
     if (Left > FLayout.GutterPixels) InvalidateRect(Rect(0, 0, Left, Bottom), false);
   }
-  if (FHandleOffCorner) {
-    InvalidateRect(InflatedRect(OffsetRect(FHandleRect, DX, DY), 1), false);
-    const TRect Frame = Geometry().RangeClientRect(FSelection);
-    InvalidateRect(InflatedRect(TGridGeometry::HandleRect(Frame, HandleCorner::BottomRight, FHandleRect), 1), false);
+  if (FNav.ShownCorner() != HandleCorner::BottomRight) {
+    const TGridGeometry G = Geometry();
+    InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), FNav.ShownCorner()), 1), false);
+    InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), HandleCorner::BottomRight), 1), false);
   }
   PlaceEditor();
 }

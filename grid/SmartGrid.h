@@ -23,6 +23,7 @@
 #include "Geometry.h"
 #include "Graphics.h"
 #include "GridTypes.h"
+#include "NavigationState.h"
 #include "Palette.h"
 #include "SmartColumns.h"
 #include "SmartInplace.h"
@@ -261,19 +262,23 @@ public:
 
   // --- Read-only view of the state ------------------------------------------
   // Navigation
-  int CurCol() const { return FCurCol; }
-  int CurRow() const { return FCurRow; }
-  int SelEndCol() const { return FSelEndCol; }
-  int SelEndRow() const { return FSelEndRow; }
-  TRect Selection() const { return FSelection; }
-  TRect HandleRect() const { return FHandleRect; }
-  TRect FillSource() const { return FFillSource; }
-  unsigned char HandleCorner() const { return FHandleCorner; }
-  const std::string& TypedText() const { return FTypedText; }
+  int CurCol() const { return FNav.CurCol(); }
+  int CurRow() const { return FNav.CurRow(); }
+  int SelEndCol() const { return FNav.SelEndCol(); }
+  int SelEndRow() const { return FNav.SelEndRow(); }
+  TRect Selection() const { return FNav.Selection(); }
+  // The fill handle as the frame on the screen shows it, where the mouse
+  // grabs it: (-1, -1, -1, -1) before the first frame was painted and while
+  // no frame shows.
+  TRect HandleRect() const;
+  TRect FillSource() const { return FNav.FillSource(); }
+  // The corner the next frame draws the fill handle at.
+  unsigned char HandleCorner() const { return FNav.HandleCorner(); }
+  const std::string& TypedText() const { return FNav.TypedText(); }
   bool Editing() const { return FInplace->Editing(); }
-  int ResizeCol() const { return FResizeCol; }
-  int ResizeColLeft() const { return FResizeColLeft; }
-  int DragIndex() const { return FDragIndex; }
+  int ResizeCol() const { return FNav.ResizeCol(); }
+  int ResizeColLeft() const { return FNav.ResizeColLeft(); }
+  int DragIndex() const { return FNav.DragIndex(); }
   bool Updating() const { return FUpdating; }
   // Layout
   int SizingCol() const { return FSizingCol; }
@@ -331,7 +336,7 @@ public:
   void ShowTypingCaret();
   void NotifyColRowChanged() {
     AccessibleCurrentCellMoved(this);
-    Raise(OnColRowChanged, FCurCol, FCurRow);
+    Raise(OnColRowChanged, FNav.CurCol(), FNav.CurRow());
     Tell([](TGridListener& L) { L.ColRowChanged(); });
   }
   // The grid as an accessible table (Accessibility.cpp).
@@ -421,26 +426,6 @@ private:
   bool InUse() const;
   void Retire();
 
-  // How a move of the current cell selects; the one funnel takes each kind
-  // through the same steps in the same order: caret and editor hidden, typed
-  // text ended, the cell scrolled into view, the changed area repainted, the
-  // move notified.
-  enum class TSelect {
-    Cell,        // the current cell alone
-    Row,         // its whole row, the handle at the bottom-left
-    Column,      // its whole column, the handle at the top-right
-    Everything,  // every cell
-    KeepRange,   // the selected range stays (Enter walking through it)
-    Given,       // a given range and moving end (undo and redo put back an action's)
-  };
-  // How the moving end of the selection extends it.
-  enum class TExtend {
-    FromCurrentCell,  // Shift with the arrows, a drag over the cells
-    FromFillSource,   // a drag of the fill handle
-    Rows,             // a drag down the gutter
-    Columns,          // a drag along the header
-  };
-
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
   // Whether row Row lies wholly above or below the cell area, as most
@@ -453,7 +438,8 @@ private:
   int LastVisibleCol() const { return FColumns->LastVisible(); }
   int NextVisibleCol(int Start) const { return FColumns->NextVisible(Start); }
   int PrevVisibleCol(int Start) const { return FColumns->PrevVisible(Start); }
-  bool HasCurrentCell() const { return CellExists(FCurCol, FCurRow); }
+  bool HasCurrentCell() const { return CellExists(FNav.CurCol(), FNav.CurRow()); }
+  TGridShape Shape() const { return {ColCount(), FRowCount}; }
 
   // Columns' notices (SmartGrid.cpp, Navigation.cpp, Painting.cpp, Layout.cpp)
   int NewColumnWidth() const override;
@@ -498,7 +484,6 @@ private:
   TBars BarsNeededWith(TBars Shown) const;
   TBars SettledBars(TBars Decision) const;
   static int RoundUpToRow(std::int64_t M, int H);
-  void BeginColumnResize();
   void ResizeColumnTo(int X);
 
   // Header blocks (HeaderBlocks.cpp)
@@ -521,6 +506,7 @@ private:
   void DrawFooter(const TGridGeometry& G, const TRect& Dirty);
   void DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont, const TOnDrawHeaderEvent& Event);
   void FillOutside(const TGridGeometry& G);
+  bool ShowsSelectionFrame() const;
   void DrawSelectionFrame(const TGridGeometry& G);
   // The lines of a header, gutter or footer text: separated by ";".
   static std::vector<std::string> BlockLines(const std::string& S);
@@ -553,12 +539,16 @@ private:
   bool AtVerticalEnd(int ScrollY) const;
   void InvalidateEndFill(int OldY, int CW, int CH);
 
-  // Navigation (Navigation.cpp): the funnel, the selection's moving end, and
-  // keeping both whole under program changes.
+  // Navigation (Navigation.cpp): the funnel that applies the navigation
+  // state's transitions and runs their side effects, each kind of move
+  // through the same steps in the same order: caret and editor hidden, typed
+  // text ended, the cell scrolled into view, the changed area repainted, the
+  // move notified.
   void MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range = {}, TPoint End = {});
   void ExtendTo(int Col, int Row, TExtend How);
+  void RepaintSelection(const TSelectionChange& Change);
   void ClampCurrentCell();
-  void LeaveCurrentCell();
+  void StepOntoAppendedRow();
   int HomeCol(int From) const;
   int EndCol(int From) const;
   int LeftOf(int From) const;
@@ -567,6 +557,10 @@ private:
   bool Filled(int Col, int Row) const;
   int JumpCol(int From, int Row, int Step) const;
   int JumpRow(int Col, int From, int Step) const;
+
+  // Mouse (Mouse.cpp)
+  void SetCursorFromZone(int X, int Y);
+  void BeginDrag(TDragMode Mode);
 
   // Keyboard (Keyboard.cpp)
   void TableKey(Word Key, TShiftState Shift);
@@ -587,7 +581,6 @@ private:
   void MoveDown();
   void MoveUp();
   bool RowIsEmpty(int Row) const;
-  static void RemoveLastCharacter(std::string& S);
 
   // The editor's side (Inplace.cpp)
   void EditorTextChanged(int Col, int Row, const std::string& Text);
@@ -601,7 +594,7 @@ private:
   void DrawPreEdit();
 
   // Bulk edits (BulkEdits.cpp), undo and redo among them
-  TUndoPlace Place() const { return {FCurCol, FCurRow, FSelEndCol, FSelEndRow, FSelection}; }
+  TUndoPlace Place() const { return FNav.Place(); }
   void Replay(bool Back);
   void ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint);
   bool ChangeRowsAsUser(TUndoStep::TKind Change, int Row);
@@ -652,21 +645,9 @@ private:
   std::unique_ptr<TvxSmartColumns> FColumns;
   std::unique_ptr<TvxSmartInplace> FInplace;
 
-  // Navigation state
-  int FCurCol = 0;
-  int FCurRow = 0;
-  int FSelEndCol = 0;
-  int FSelEndRow = 0;
-  TRect FSelection{0, 0, 0, 0};
-  TRect FHandleRect = NoRange;
-  TRect FFillSource = NoRange;
-  TUndoPlace FFillStart;
-  unsigned char FHandleCorner = HandleCorner::BottomRight;
-  bool FHandleOffCorner = false;  // the last paint drew the handle at another corner
-  std::string FTypedText;
-  int FResizeCol = -1;
-  int FResizeColLeft = -1;
-  int FDragIndex = 0;
+  // Navigation state: written only through its transitions, by the funnel
+  // (Navigation.cpp) and the mouse.
+  TNavigationState FNav;
 
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;

@@ -65,13 +65,34 @@ TEST(Geometry, RectanglesIncludeTheGridLineOnEverySide) {
   EXPECT_EQ(Hidden.Geometry().CellRect(1, 0), Rect(79, -1, 80, 18)) << "a hidden column has no inner width";
 }
 
-TEST(Geometry, HandleSitsAtTheCornerItIsAskedFor) {
-  const TRect F = Rect(100, 50, 181, 69);
-  const TRect Before = Rect(1, 2, 3, 4);
-  EXPECT_EQ(TGridGeometry::HandleRect(F, HandleCorner::BottomRight, Before), Rect(178, 66, 184, 72));
-  EXPECT_EQ(TGridGeometry::HandleRect(F, HandleCorner::TopRight, Before), Rect(178, 52, 184, 58));
-  EXPECT_EQ(TGridGeometry::HandleRect(F, HandleCorner::BottomLeft, Before), Rect(102, 66, 108, 72));
-  EXPECT_EQ(TGridGeometry::HandleRect(F, 7, Before), Before);
+// The handle is a 6 x 6 square on the selection's frame: centred on its
+// bottom-right corner, or inside the frame at the top-right (whole columns)
+// or the bottom-left (whole rows); it moves with the view.
+TEST(Geometry, FillHandleSitsAtTheCornerOfTheSelectionsFrame) {
+  TFixture F;
+  TFixture Scrolled;
+  Scrolled.Layout.ScrollX = 30;
+  Scrolled.Layout.ScrollY = 36;
+  struct {
+    const char* Name;
+    const TFixture& Fixture;
+    TRect Range;
+    unsigned char Corner;
+    TRect Expected;
+  } Cases[] = {
+      {"one cell, bottom-right", F, Rect(1, 1, 1, 1), HandleCorner::BottomRight, Rect(177, 51, 183, 57)},
+      {"a row, bottom-left", F, Rect(0, 2, 2, 2), HandleCorner::BottomLeft, Rect(21, 69, 27, 75)},
+      {"a column, top-right", F, Rect(1, 0, 1, 4), HandleCorner::TopRight, Rect(177, 19, 183, 25)},
+      {"scrolled", Scrolled, Rect(1, 1, 1, 1), HandleCorner::BottomRight, Rect(147, 15, 153, 21)},
+      {"no corner of its own: bottom-right", F, Rect(1, 1, 1, 1), 7, Rect(177, 51, 183, 57)},
+  };
+  for (const auto& C : Cases)
+    EXPECT_EQ(C.Fixture.Geometry().FillHandleRect(C.Range, C.Corner), C.Expected) << C.Name;
+
+  TFixture Tall(false, INT_MAX);
+  EXPECT_EQ(Tall.Geometry().FillHandleRect(Rect(0, INT_MAX - 1, 0, INT_MAX - 1), HandleCorner::BottomRight).Bottom,
+            INT_MAX)
+      << "a handle far below the view saturates";
 }
 
 TEST(Geometry, HitTestsGiveBoundariesToTheLeftColumnAndClampCells) {

@@ -2,6 +2,9 @@
 // shows (which is also the mode a press acts in), selecting cells, rows,
 // columns and everything, dragging ranges with scrolling, column borders and
 // the fill handle, and the disabled grid.
+#include <functional>
+
+#include "GridInvariants.h"
 #include "InputTestSupport.h"
 
 namespace {
@@ -445,6 +448,73 @@ TEST_F(MouseTest, FailingHandlerInTheMiddleOfAFillLeavesTheGridConsistent) {
   Hover(HandlePoint());
   Click(HandlePoint());
   EXPECT_EQ(Column(0, 5), (std::vector<std::string>{"A", "A", "", "", ""}));
+}
+
+// The press acts by the cursor, also one the program set, and begins the
+// drag it names; the drag keeps that mode whatever the cursor says later.
+TEST_F(MouseTest, ADragKeepsTheModeItsPressBegan) {
+  Grid->SetCells(0, 0, "A");
+  const QPoint Handle = HandlePoint();
+  Hover(Handle);
+  Press(Handle);
+  Grid->SetCursor(MouseMode::Cells);
+  DragTo(CellPoint(0, 3));
+  EXPECT_EQ(Grid->Selection(), Rect(0, 0, 0, 3)) << "grown from the fill source";
+  Release(CellPoint(0, 3));
+  EXPECT_EQ(Column(0, 5), (std::vector<std::string>{"A", "A", "A", "A", ""})) << "and filled on release";
+
+  std::vector<int> Headers;
+  Grid->OnHeaderClick = [&](TObject*, int Col, TMouseButton, TShiftState) { Headers.push_back(Col); };
+  Hover(CellPoint(2, 3));
+  Grid->SetCursor(MouseMode::Columns);
+  Press(CellPoint(2, 3));
+  EXPECT_EQ(Grid->Selection(), Rect(2, 0, 2, 4)) << "a press with the header's cursor selects the column";
+  DragTo(CellPoint(1, 1));
+  EXPECT_EQ(Grid->Selection(), Rect(1, 0, 2, 4));
+  Release(CellPoint(1, 1));
+  EXPECT_EQ(Headers, std::vector<int>{2});
+  EXPECT_EQ(Grid->Cursor(), MouseMode::Cells) << "the release sets the cursor from the zone again";
+}
+
+// A fill drag grows the selection it began with around the current cell of
+// then. What moves the current cell meanwhile (a key), or takes the grid's
+// input away, ends the drag: its release fills nothing, and the selection
+// keeps the current cell.
+TEST_F(MouseTest, WhatInterruptsAFillDragEndsIt) {
+  struct {
+    const char* Name;
+    std::function<void()> Interrupt;
+  } Cases[] = {
+      {"a key that moves the current cell", [this] { Key(Qt::Key_Right); }},
+      {"the grid disabled",
+       [this] {
+         Grid->SetEnabled(false);
+         DragTo(CellPoint(1, 3));
+         Grid->SetEnabled(true);
+       }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetCells(1, 1, "A");
+    ClickCell(1, 1);
+    const QPoint Handle = HandlePoint();
+    Hover(Handle);
+    Press(Handle);
+    DragTo(CellPoint(1, 2));
+    ASSERT_EQ(Grid->FillSource(), Rect(1, 1, 1, 1));
+    C.Interrupt();
+    EXPECT_EQ(Grid->FillSource(), Rect(-1, -1, -1, -1));
+    DragTo(CellPoint(0, 0));
+    Release(CellPoint(0, 0));
+    for (int Col = 0; Col < 3; ++Col) {
+      std::vector<std::string> Unfilled(5);
+      if (Col == 1) Unfilled[1] = "A";
+      EXPECT_EQ(Column(Col, 5), Unfilled) << "column " << Col;
+    }
+    EXPECT_TRUE(InRange(Grid->Selection(), Grid->CurCol(), Grid->CurRow()));
+    EXPECT_TRUE(GridInvariantsHold(*Grid));
+    EXPECT_TRUE(ShowsWhatAFreshPaintShows()) << "the source's dotted frame is gone";
+  }
 }
 
 TEST_F(MouseTest, DisabledGridOnlyRaisesTheMouseEvents) {
