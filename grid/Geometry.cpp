@@ -95,12 +95,20 @@ int TGridGeometry::LastWholeSlotBottom(int ClientHeight) const {
   return Saturate((TWide(ClientHeight) - L.HeaderHeight) / H * H + L.HeaderHeight);
 }
 
+// Only the corner cells the handle sits on are asked for: the hit test asks
+// on every move of the mouse.
 TRect TGridGeometry::FillHandleRect(const TRect& Range, unsigned char Corner) const {
-  const TRect F = RangeClientRect(Range);
-  const TWide Left = F.Left, Top = F.Top, Right = F.Right, Bottom = F.Bottom;
+  const TRect BottomRight = CellClientRect(Range.Right, Range.Bottom);
+  const TWide Right = BottomRight.Right, Bottom = BottomRight.Bottom;
   switch (Corner) {
-    case HandleCorner::TopRight: return SaturatedRect(Right - 3, Top + 2, Right + 3, Top + 8);
-    case HandleCorner::BottomLeft: return SaturatedRect(Left + 2, Bottom - 3, Left + 8, Bottom + 3);
+    case HandleCorner::TopRight: {
+      const TWide Top = CellClientRect(Range.Left, Range.Top).Top;
+      return SaturatedRect(Right - 3, Top + 2, Right + 3, Top + 8);
+    }
+    case HandleCorner::BottomLeft: {
+      const TWide Left = CellClientRect(Range.Left, Range.Top).Left;
+      return SaturatedRect(Left + 2, Bottom - 3, Left + 8, Bottom + 3);
+    }
     default: return SaturatedRect(Right - 3, Bottom - 3, Right + 3, Bottom + 3);
   }
 }

@@ -18,7 +18,7 @@ void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& R
   HideCaretAndEditor();
   const TSelectionChange Change = FNav.MoveTo(Col, Row, How, Shape(), Range, End);
   FUndo.EndMerging();  // typing into the next cell is an action of its own
-  {
+  if (Change.Reveal) {
     // Nothing paints while the view moves; the selection's repaint follows.
     TScopedChange<bool> Scrolling(FUpdating, true);
     ScrollIntoView(Col, Row);

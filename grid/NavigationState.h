@@ -67,7 +67,7 @@ public:
   int CurRow() const { return FCurRow; }
   int SelEndCol() const { return FSelEndCol; }
   int SelEndRow() const { return FSelEndRow; }
-  TRect Selection() const { return FSelection; }
+  const TRect& Selection() const { return FSelection; }
   bool IsCurrentCell(int Col, int Row) const { return Col == FCurCol && Row == FCurRow; }
   // Where an action starts and where its undo goes back to.
   TUndoPlace Place() const { return {FCurCol, FCurRow, FSelEndCol, FSelEndRow, FSelection}; }
@@ -124,7 +124,7 @@ public:
   int DragIndex() const { return FDragIndex; }
   // The source block of a fill drag, while one is under way (NoRange
   // otherwise), and where the drag began, for its undo.
-  TRect FillSource() const { return FFillSource; }
+  const TRect& FillSource() const { return FFillSource; }
   const TUndoPlace& FillStart() const { return FFillStart; }
 
   void PointAtBorder(int Col) { FResizeCol = Col; }
