@@ -79,7 +79,7 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
   if (FRetired) return;
   if (!ActsEnabled()) {
     // A disabled grid drags nothing: a drag under way ends here.
-    if (FNav.EndDrag()) InvalidateCells();
+    if (FNav.DragMode() != TDragMode::None && FNav.EndDrag()) InvalidateCells();
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
     SetCursorFromZone(X, Y);

@@ -452,6 +452,45 @@ TEST_F(MouseTest, FailingHandlerInTheMiddleOfAFillLeavesTheGridConsistent) {
 
 // The press acts by the cursor, also one the program set, and begins the
 // drag it names; the drag keeps that mode whatever the cursor says later.
+// The mouse finds the handle where the frame shows it: on the selection as
+// it is, at the corner the last frame drew it; nowhere while no frame shows.
+TEST_F(MouseTest, TheHandleIsFoundWhereTheFrameShowsIt) {
+  const QPoint Handle = HandlePoint();  // cell (0, 0)
+  ASSERT_EQ(Grid->HandleRect(), Rect(97, 33, 103, 39));
+  Grid->SetCurrentCell(1, 1);
+  EXPECT_EQ(Grid->HandleRect(), Rect(177, 51, 183, 57)) << "the selection moved: so does its handle";
+  EXPECT_EQ(CursorAt(QPoint(180, 54)), 102);
+  EXPECT_NE(CursorAt(Handle), 102);
+
+  struct {
+    const char* Name;
+    std::function<void()> Hide, Show;
+  } Cases[] = {
+      {"disabled", [this] { Grid->SetEnabled(false); }, [this] { Grid->SetEnabled(true); }},
+      {"no rows", [this] { Grid->SetRowCount(0); }, [this] { Grid->SetRowCount(5); }},
+      {"no visible column",
+       [this] {
+         for (int C = 0; C < 3; ++C) Col(C)->SetVisible(false);
+       },
+       [this] {
+         for (int C = 0; C < 3; ++C) Col(C)->SetVisible(true);
+       }},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Grid->SetCurrentCell(1, 1);
+    C.Hide();
+    Flush();
+    EXPECT_EQ(Grid->HandleRect(), Rect(-1, -1, -1, -1));
+    C.Show();
+    Grid->SetCurrentCell(1, 1);
+    EXPECT_EQ(Grid->HandleRect(), Rect(177, 51, 183, 57));
+  }
+
+  auto* Fresh = new TvxSmartGrid(Form.get());
+  EXPECT_EQ(Fresh->HandleRect(), Rect(-1, -1, -1, -1)) << "before any frame was painted";
+}
+
 TEST_F(MouseTest, ADragKeepsTheModeItsPressBegan) {
   Grid->SetCells(0, 0, "A");
   const QPoint Handle = HandlePoint();
