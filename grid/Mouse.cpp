@@ -8,6 +8,22 @@
 
 #include "SmartGrid.h"
 
+namespace {
+
+// The drag each cursor begins.
+TDragMode DragModeOf(TCursor Cursor) {
+  switch (Cursor) {
+    case MouseMode::Border: return TDragMode::Resizing;
+    case MouseMode::FillHandle: return TDragMode::Filling;
+    case MouseMode::Rows: return TDragMode::Rows;
+    case MouseMode::Columns: return TDragMode::Columns;
+    case MouseMode::Cells: return TDragMode::Selecting;
+    default: return TDragMode::None;
+  }
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Button down
 
@@ -21,21 +37,14 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   // a row or column (the mode is the last move's) selects nothing.
   const bool HasCells = ColCount() > 0 && FRowCount > 0;
   const TGridGeometry G = Geometry();
-  switch (Cursor()) {
-    case MouseMode::Border:
-      HideCaretAndEditor();
-      BeginDrag(TDragMode::Resizing);
-      break;
-    case MouseMode::FillHandle:
-      HideCaretAndEditor();
-      BeginDrag(TDragMode::Filling);
-      break;
+  const TCursor Mode = Cursor();
+  if (Mode == MouseMode::Border || Mode == MouseMode::FillHandle) HideCaretAndEditor();
+  BeginDrag(DragModeOf(Mode));
+  switch (Mode) {
     case MouseMode::All:
-      BeginDrag(TDragMode::None);
       if (HasCells) MoveCurrentCell(0, 0, TSelect::Everything);
       break;
     case MouseMode::Rows:
-      BeginDrag(TDragMode::Rows);
       if (const int Row = G.RowAtY(Y); HasCells && Row != -1) {
         MoveCurrentCell(0, Row, TSelect::Row);
         Raise(OnGutterClick, CurRow(), Button, Shift);
@@ -43,7 +52,6 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
       }
       break;
     case MouseMode::Columns:
-      BeginDrag(TDragMode::Columns);
       if (const int Col = G.ColumnAtX(X); HasCells && Col != -1) {
         MoveCurrentCell(Col, 0, TSelect::Column);
         Raise(OnHeaderClick, CurCol(), Button, Shift);
@@ -51,7 +59,6 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
       }
       break;
     case MouseMode::Cells:
-      BeginDrag(TDragMode::Selecting);
       if (HasCells) {
         // A press on the current cell opens the editor (a range stays
         // selected); a press on another cell makes it current alone.
@@ -65,7 +72,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
         }
       }
       break;
-    default: BeginDrag(TDragMode::None); break;
+    default: break;
   }
   SetMouseCapture(true);
   if (CanFocus()) SetFocus();
@@ -84,6 +91,7 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
   } else if (!Shift.Contains(ssLeft)) {
     SetCursorFromZone(X, Y);
   } else if (ColCount() > 0 && FRowCount > 0) {
+    FNav.DragWithoutPress(DragModeOf(Cursor()));
     const TGridGeometry G = Geometry();
     switch (FNav.DragMode()) {
       case TDragMode::Selecting: {

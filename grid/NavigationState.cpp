@@ -187,6 +187,10 @@ bool TNavigationState::BeginDrag(TDragMode Mode, int ResizeColumnLeft) {
   return Dropped;
 }
 
+void TNavigationState::DragWithoutPress(TDragMode Mode) {
+  if (FDragMode == TDragMode::None && Mode != TDragMode::Filling) FDragMode = Mode;
+}
+
 void TNavigationState::EndFill() {
   DropFillSource();
   FDragMode = TDragMode::None;

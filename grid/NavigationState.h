@@ -134,6 +134,11 @@ public:
   // began at. True when that ended an earlier fill drag, whose source's
   // frame must go.
   bool BeginDrag(TDragMode Mode, int ResizeColumnLeft = -1);
+  // A move with the left button held that no press began (the press went to
+  // another control, or a program calls the handler) drags in the mode the
+  // cursor names, as the press would have begun it; only a press takes a
+  // fill source, so without one there is nothing to fill from.
+  void DragWithoutPress(TDragMode Mode);
   // The fill drag is over, filled or not; the mode ends with it.
   void EndFill();
   // The button is released (or the drag cut off); true as for BeginDrag.

@@ -515,6 +515,35 @@ TEST_F(MouseTest, ADragKeepsTheModeItsPressBegan) {
   EXPECT_EQ(Grid->Cursor(), MouseMode::Cells) << "the release sets the cursor from the zone again";
 }
 
+// A move with the left button held that no press on the grid began (the
+// press went to another control, or a program calls the handler) acts by
+// the cursor, as the press would have: it extends a range, rows or columns;
+// only a press takes a fill source, so the fill handle's cursor drags nothing.
+TEST_F(MouseTest, AMoveWithTheButtonHeldActsByTheCursorWithoutAPress) {
+  struct {
+    const char* Name;
+    TCursor Cursor;
+    TRect Selection;
+  } Cases[] = {
+      {"cells", MouseMode::Cells, Rect(1, 1, 2, 3)},
+      {"rows", MouseMode::Rows, Rect(0, 1, 2, 3)},
+      {"columns", MouseMode::Columns, Rect(1, 0, 2, 4)},
+      {"the fill handle", MouseMode::FillHandle, Rect(1, 1, 1, 1)},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    ClickCell(0, 0);  // a click on the current cell would keep the range
+    ClickCell(1, 1);
+    Grid->SetCursor(C.Cursor);
+    const QPoint P = CellPoint(2, 3);
+    Grid->MouseMove(TShiftState{ssLeft}, P.x(), C.Cursor == MouseMode::Columns ? 5 : P.y());
+    EXPECT_EQ(Grid->Selection(), C.Selection);
+    EXPECT_EQ(Grid->FillSource(), Rect(-1, -1, -1, -1));
+    Grid->MouseUp(mbLeft, TShiftState{}, P.x(), P.y());
+    EXPECT_TRUE(GridInvariantsHold(*Grid));
+  }
+}
+
 // A fill drag grows the selection it began with around the current cell of
 // then. What moves the current cell meanwhile (a key), or takes the grid's
 // input away, ends the drag: its release fills nothing, and the selection
