@@ -25,7 +25,7 @@ int TvxSmartGrid::GridColumnOf(int AccessibleColumn) const {
   return -1;
 }
 
-int TvxSmartGrid::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, FRowCount) : 0; }
+int TvxSmartGrid::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, RowCount()) : 0; }
 
 int TvxSmartGrid::AccessibleColumnCount() const {
   int N = 0;
@@ -36,7 +36,7 @@ int TvxSmartGrid::AccessibleColumnCount() const {
 
 std::string TvxSmartGrid::AccessibleCellText(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
-  return Col >= 0 && Row >= 0 && Row < FRowCount ? FColumns->Items(Col)->Text(Row) : std::string();
+  return Col >= 0 && Row >= 0 && Row < RowCount() ? FCells->Text(Col, Row) : std::string();
 }
 
 // The blocks over the column, top line first, their ";" lines as words.
@@ -57,7 +57,7 @@ std::string TvxSmartGrid::AccessibleColumnHeader(int Column) const {
 }
 
 std::string TvxSmartGrid::AccessibleRowHeader(int Row) const {
-  if (Row < 0 || Row >= FRowCount) return std::string();
+  if (Row < 0 || Row >= RowCount()) return std::string();
   if (FGutterKind == gkNumber) return std::to_string(TWide(Row) + 1);
   if (FGutterKind == gkString && Row < FGutterStrings->Count()) return FGutterStrings->Get(Row);
   return std::string();
@@ -65,7 +65,7 @@ std::string TvxSmartGrid::AccessibleRowHeader(int Row) const {
 
 TRect TvxSmartGrid::AccessibleCellRect(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
-  if (Col < 0 || Row < 0 || Row >= FRowCount) return TRect{};
+  if (Col < 0 || Row < 0 || Row >= RowCount()) return TRect{};
   return Intersection(CellClientRect(Col, Row), FLayout.CellArea);
 }
 

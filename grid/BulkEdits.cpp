@@ -18,6 +18,28 @@
 #include "ScopedChange.h"
 #include "SmartGrid.h"
 
+namespace {
+
+// The writes of one action as one batch of the store's, committed however
+// the scope ends: what was written stays, as the history holds it. A store
+// that could not keep them has taken them back (and told the cells it
+// restored): what the history holds of them no longer fits.
+class TWriteBatch {
+public:
+  TWriteBatch(TCellStore& Store, TUndoHistory& History) : FStore(Store), FHistory(History) { Store.BeginWrites(); }
+  ~TWriteBatch() {
+    if (!FStore.CommitWrites()) FHistory.Clear();
+  }
+  TWriteBatch(const TWriteBatch&) = delete;
+  TWriteBatch& operator=(const TWriteBatch&) = delete;
+
+private:
+  TCellStore& FStore;
+  TUndoHistory& FHistory;
+};
+
+}  // namespace
+
 // Clearing an empty cell changes nothing and raises no event: the walk
 // visits only the cells that can hold a text (padding and the rows past a
 // column's strings are empty), then pads the list as far as the range
@@ -27,17 +49,17 @@ void TvxSmartGrid::ClearSelection() {
   if (!HasCurrentCell()) return;
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
+  const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect S = Selection();
   for (int C = S.Left; C <= S.Right && C < ColCount(); ++C) {
-    const int Last = std::min(S.Bottom, FRowCount - 1);
+    const int Last = std::min(S.Bottom, RowCount() - 1);
     for (int R = S.Top; C < ColCount(); ++R) {
-      const TvxSmartColumn* Column = FColumns->Items(C);
-      R = Column->NextStoredRow(R);
-      if (R > Last || R >= Column->Strings().Count() || !CellExists(C, R)) break;
+      R = FCells->NextStoredRow(C, R);
+      if (R > Last || !CellExists(C, R)) break;
       WriteCell(C, R, std::string(), true);
     }
-    if (C < ColCount() && Last >= S.Top && !FColumns->Items(C)->ReadOnly()) FColumns->Items(C)->PadTo(Last + 1);
+    if (C < ColCount() && Last >= S.Top && !FColumns->Items(C)->ReadOnly()) FCells->PadTo(C, Last + 1);
   }
 }
 
@@ -45,12 +67,8 @@ void TvxSmartGrid::ClearSelection() {
 // a text (INT_MAX when none does): the rows between hold only empty cells.
 int TvxSmartGrid::NextRowWithVisibleText(const TRect& Range, int From) const {
   int Next = INT_MAX;
-  for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C) {
-    const TvxSmartColumn* Column = FColumns->Items(C);
-    if (!Column->Visible()) continue;
-    const int R = Column->NextStoredRow(From);
-    if (R < Column->Strings().Count()) Next = std::min(Next, R);
-  }
+  for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C)
+    if (FColumns->Items(C)->Visible()) Next = std::min(Next, FCells->NextStoredRow(C, From));
   return Next;
 }
 
@@ -75,9 +93,9 @@ constexpr TWide MaxRepeatedCells = TWide(1) << 24;
 // Rows of empty cells are written without reading them. None when the text
 // would pass MaxCopiedText.
 std::optional<std::string> TvxSmartGrid::SelectionText() const {
-  std::vector<const TvxSmartColumn*> Shown;
+  std::vector<int> Shown;
   for (int C = Selection().Left; C <= Selection().Right; ++C)
-    if (FColumns->Items(C)->Visible()) Shown.push_back(FColumns->Items(C));
+    if (FColumns->Items(C)->Visible()) Shown.push_back(C);
   const bool FirstHidden = !FColumns->Items(Selection().Left)->Visible();
   const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
   const TWide Rows = TWide(Selection().Bottom) - Selection().Top + 1;
@@ -87,7 +105,7 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
     bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
-      const std::string& Cell = Shown[I]->Text(R);
+      const std::string& Cell = FCells->Text(Shown[I], R);
       Empty = Empty && Cell.empty();
       AppendDelimitedField(Text, Cell, '\t');
     }
@@ -112,15 +130,15 @@ void TvxSmartGrid::ClearVisibleSelection() {
     bool Empty = true;
     for (int C = S.Left; C <= S.Right; ++C)
       if (CellExists(C, R) && FColumns->Items(C)->Visible()) {
-        Empty = Empty && FColumns->Items(C)->Text(R).empty();
+        Empty = Empty && FCells->Text(C, R).empty();
         WriteCell(C, R, std::string(), true);
       }
     if (Empty && R < S.Bottom) R = std::min(NextRowWithVisibleText(S, R + 1), S.Bottom + 1) - 1;
   }
-  const int Last = std::min(S.Bottom, FRowCount - 1);
+  const int Last = std::min(S.Bottom, RowCount() - 1);
   for (int C = S.Left; C <= S.Right && C < ColCount() && Last >= S.Top; ++C) {
-    TvxSmartColumn* Column = FColumns->Items(C);
-    if (Column->Visible() && !Column->ReadOnly()) Column->PadTo(Last + 1);
+    const TvxSmartColumn* Column = FColumns->Items(C);
+    if (Column->Visible() && !Column->ReadOnly()) FCells->PadTo(C, Last + 1);
   }
 }
 
@@ -138,6 +156,7 @@ void TvxSmartGrid::CutToClipboard() {
   if (!Text) return;
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
+  const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
   Clipboard()->SetAsText(*Text);
   ClearVisibleSelection();
@@ -189,6 +208,7 @@ void TvxSmartGrid::PasteFromClipboard() {
   HideCaretAndEditor();
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
+  const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
   const std::string Text = Clipboard()->AsText();
   const TPastedBlock Block(Text);
@@ -204,7 +224,7 @@ void TvxSmartGrid::PasteFromClipboard() {
   if (IsSingleCell(S) || RangeCells > MaxRepeatedCells) {
     // The block from the current cell on; what falls outside the grid is dropped.
     std::string Part;
-    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < FRowCount; ++I) {
+    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < RowCount(); ++I) {
       TDelimitedFields Parts(Block.Rows[I], '\t');
       std::size_t P = 0;
       for (int C = Col; C < ColCount() && P < Width; ++C) {
@@ -257,6 +277,7 @@ void TvxSmartGrid::FillFromSource() {
     FNav.EndFill();
     InvalidateCells();
   });
+  const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect Target = Selection();
   const TRect Source = FillSource();
@@ -268,7 +289,7 @@ void TvxSmartGrid::FillFromSource() {
   const int W = Saturate(std::max<TWide>(1, TWide(Source.Right) - Source.Left + 1));
   const int H = Saturate(std::max<TWide>(1, TWide(Source.Bottom) - Source.Top + 1));
   const int Top = std::max(0, Target.Top);
-  const int Bottom = std::min(Target.Bottom, FRowCount - 1);
+  const int Bottom = std::min(Target.Bottom, RowCount() - 1);
   for (int P = 0; P < int(Cols.size()); ++P) {
     const int S = Periodic(P, K, W);
     if (S >= int(Cols.size())) continue;
@@ -289,11 +310,12 @@ void TvxSmartGrid::FillFromSource() {
 void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
   FNav.EndTyping();
   HideCaretAndEditor();
+  const TWriteBatch Batch(*FCells, FUndo);
   const bool Single = IsSingleCell(Selection());
   const int Col = CurCol();
   const int Row = CurRow();
   if (Down) {
-    const int Last = std::min(Single ? FRowCount - 1 : Selection().Bottom, FRowCount - 1);
+    const int Last = std::min(Single ? RowCount() - 1 : Selection().Bottom, RowCount() - 1);
     if (TWide(Last) - Row + 1 > MaxRepeatedCells) return;
     for (int R = Row; R <= Last && CellExists(Col, R); ++R) SetCells(Col, R, Text);
   } else {
@@ -332,6 +354,7 @@ void TvxSmartGrid::Replay(bool Back) {
     FUndo.BeginReplay(Entry.Place, Back);
     TAtScopeEnd EndReplay([this] { FUndo.EndReplay(); });
     TAtScopeEnd Repaint([this] { InvalidateCells(); });
+    const TWriteBatch Batch(*FCells, FUndo);
     TScopedChange<bool> Bulk(FUpdating, true);
     int ColumnHint = 0;
     Entry.VisitBackwards([&](const TUndoStep& Step) {
@@ -364,10 +387,10 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
       if (ChangeRowsAsUser(Step.Kind, Step.Row)) RaiseRowDeleted(Step.Row);
       break;
     case TUndoStep::AppendRow:
-      if (ChangeRowsAsUser(Step.Kind, FRowCount)) RaiseRowInserted(FRowCount - 1);
+      if (ChangeRowsAsUser(Step.Kind, RowCount())) RaiseRowInserted(RowCount() - 1);
       break;
     case TUndoStep::DropLastRow:
-      if (ChangeRowsAsUser(Step.Kind, FRowCount - 1)) RaiseRowDeleted(FRowCount);
+      if (ChangeRowsAsUser(Step.Kind, RowCount() - 1)) RaiseRowDeleted(RowCount());
       break;
     case TUndoStep::ProgramWrite: FUndo.RestoreProgramWrite(Step.Column, Step.Row, Step.When); break;
   }
@@ -384,10 +407,10 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
 // Made as the user's change, it leaves the history as it is. False when the
 // row gives nothing to change.
 bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
-  const bool Valid = Change == TUndoStep::InsertRow   ? Row >= 0 && Row <= FRowCount && FRowCount < INT_MAX
-                     : Change == TUndoStep::DeleteRow ? Row >= 0 && Row < FRowCount
-                     : Change == TUndoStep::AppendRow ? FRowCount < INT_MAX
-                                                      : FRowCount > 0;
+  const bool Valid = Change == TUndoStep::InsertRow   ? FCells->CanInsertRow(Row)
+                     : Change == TUndoStep::DeleteRow ? FCells->CanRemoveRow(Row)
+                     : Change == TUndoStep::AppendRow ? FCells->CanInsertRow(RowCount())
+                                                      : FCells->CanRemoveRow(RowCount() - 1);
   if (!Valid) return false;
   HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
   switch (Change) {
@@ -396,22 +419,26 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
       RecordRowTexts(Row);
       FUndo.Record(TUndoStep::InsertRow, -1, Row);
       break;
-    case TUndoStep::AppendRow: FUndo.Record(TUndoStep::DropLastRow, -1, FRowCount); break;
+    case TUndoStep::AppendRow: FUndo.Record(TUndoStep::DropLastRow, -1, RowCount()); break;
     default:
-      RecordRowTexts(FRowCount - 1);
-      FUndo.Record(TUndoStep::AppendRow, -1, FRowCount - 1);
+      RecordRowTexts(RowCount() - 1);
+      FUndo.Record(TUndoStep::AppendRow, -1, RowCount() - 1);
       break;
   }
   if (Change == TUndoStep::InsertRow) FUndo.RowsMoved(Row, 1);
   if (Change == TUndoStep::DeleteRow || Change == TUndoStep::DropLastRow) FUndo.RowsMoved(Row, -1);
   TScopedChange<bool> ByUser(FUserShapeChange, true);
+  bool Changed;
   switch (Change) {
-    case TUndoStep::InsertRow: InsertEmptyRow(Row, true); break;
-    case TUndoStep::DeleteRow: DeleteRow(Row); break;
-    case TUndoStep::AppendRow: InsertEmptyRow(FRowCount, true); break;
-    default: DeleteRow(FRowCount - 1); break;
+    case TUndoStep::InsertRow: Changed = FCells->InsertRow(Row); break;
+    case TUndoStep::DeleteRow: Changed = FCells->RemoveRow(Row); break;
+    case TUndoStep::AppendRow: Changed = FCells->InsertRow(RowCount()); break;
+    default: Changed = FCells->RemoveRow(RowCount() - 1); break;
   }
-  return true;
+  // A store that refused after all (a source's failed write) leaves the
+  // recorded steps nothing to take back.
+  if (!Changed) FUndo.Clear();
+  return Changed;
 }
 
 // The row's texts as the steps that write them back through Cells, before
@@ -420,18 +447,17 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
 void TvxSmartGrid::RecordRowTexts(int Row) {
   if (!FUndo.Recording()) return;
   for (int C = 0; C < ColCount(); ++C) {
-    const TvxSmartColumn* Column = FColumns->Items(C);
-    if (const std::string& Text = Column->Text(Row); !Text.empty())
-      FUndo.Record(TUndoStep::CodeText, Column->ID(), Row, Text);
-    FUndo.RecordProgramWrite(Column->ID(), Row);
+    const int ID = FColumns->Items(C)->ID();
+    if (const std::string& Text = FCells->Text(C, Row); !Text.empty()) FUndo.Record(TUndoStep::CodeText, ID, Row, Text);
+    FUndo.RecordProgramWrite(ID, Row);
   }
 }
 
 // Where the action was made, kept inside the grid as it is now.
 void TvxSmartGrid::RestorePlace(const TUndoPlace& P) {
-  if (ColCount() == 0 || FRowCount <= 0) return;
+  if (ColCount() == 0 || RowCount() <= 0) return;
   auto Col = [&](int C) { return std::clamp(C, 0, ColCount() - 1); };
-  auto Row = [&](int R) { return std::clamp(R, 0, FRowCount - 1); };
+  auto Row = [&](int R) { return std::clamp(R, 0, RowCount() - 1); };
   const TRect& S = P.Selection;
   MoveCurrentCell(Col(P.Col), Row(P.Row), TSelect::Given, Rect(Col(S.Left), Row(S.Top), Col(S.Right), Row(S.Bottom)),
                   Point(Col(P.EndCol), Row(P.EndRow)));

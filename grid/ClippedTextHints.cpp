@@ -47,7 +47,7 @@ bool TvxSmartGrid::CellHint(THintInfo& Info) {
   if (!FLayout.CellArea.Contains(P)) return false;
   const int Col = ColumnAtX(P.X), Row = RowAtY(P.Y);
   if (Col < 0 || Row < 0 || !FColumns->Items(Col)->Visible()) return false;
-  const std::string& Text = FColumns->Items(Col)->Text(Row);
+  const std::string& Text = FCells->Text(Col, Row);
   const TRect R = CellClientRect(Col, Row);
   if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), TGridGeometry::CellTextArea(R))) return false;
   Info.HintStr = Text;

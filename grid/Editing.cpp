@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "ScopedChange.h"
 #include "SmartGrid.h"
 
 // ---------------------------------------------------------------------------
@@ -22,7 +23,7 @@ void TvxSmartGrid::TypeCharacter(TUTF8Char& Key) {
 // One typed character into TypedText by the typing rules: true when it was
 // taken and the current cell is to be written.
 bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
-  if (!ActsEnabled() || ColCount() == 0 || FRowCount <= 0 || FReadOnly) return false;
+  if (!ActsEnabled() || ColCount() == 0 || RowCount() <= 0 || FReadOnly) return false;
   const int Col = CurCol(), Row = CurRow();
   if (!IsCurrentCell(Col, Row)) return false;
   const std::uint32_t Code = CharCode(Key);
@@ -41,13 +42,15 @@ bool TvxSmartGrid::TakeTypedCharacter(const TUTF8Char& Key) {
   return true;
 }
 
-// Writes TypedText into the current cell as one user edit, redraws it and
-// puts the caret after its text. The keystrokes into one cell are one action
-// until the current cell moves.
+// Writes TypedText into the current cell as one user edit, then draws the
+// cell once, in view, and puts the caret after its text. The keystrokes into
+// one cell are one action until the current cell moves. A handler that moves
+// the current cell or changes the rows or columns has the cell repainted.
 void TvxSmartGrid::WriteTypedText() {
   const int Col = CurCol(), Row = CurRow();
   {
     TUndoAction Action(FUndo, Place(), {TUndoMerge::Typing, FColumns->Items(Col)->ID(), Row});
+    TScopedChange<TPoint> DrawnBelow(FTypedCell, Point(Col, Row));
     WriteCell(Col, Row, TypedText(), true);
   }
   if (!IsCurrentCell(Col, Row)) return;
@@ -125,7 +128,7 @@ void TvxSmartGrid::PressEnter() {
     T.pop_back();
     FillFromCurrentCell(T, FillDown);
   } else if (IsSingleCell(Selection())) {
-    MoveCurrentCell(Col, std::min(Row + 1, FRowCount - 1), TSelect::Cell);
+    MoveCurrentCell(Col, std::min(Row + 1, RowCount() - 1), TSelect::Cell);
   } else {
     // Through the range column by column, by index (hidden columns are not
     // skipped), from the bottom-right cell back to the top-left one.
@@ -182,7 +185,7 @@ void TvxSmartGrid::ReportRowThenSettle(bool Inserted, int Row) {
 }
 
 void TvxSmartGrid::DeleteCurrentRow() {
-  if (FReadOnly || FRowCount < 2) return;
+  if (FReadOnly || RowCount() < 2) return;
   TUndoAction Action(FUndo, Place());
   const int Row = CurRow();
   ChangeRowsAsUser(TUndoStep::DeleteRow, Row);
@@ -192,23 +195,23 @@ void TvxSmartGrid::DeleteCurrentRow() {
 // With AutoAddRow the last row is a row for new entries: Down appends
 // another, Up from an empty last row removes it.
 void TvxSmartGrid::MoveDown() {
-  if (FAutoAddRow && CurRow() == FRowCount - 1 && !FReadOnly && FRowCount < INT_MAX) {
+  if (FAutoAddRow && CurRow() == RowCount() - 1 && !FReadOnly && RowCount() < INT_MAX) {
     TUndoAction Action(FUndo, Place());
     // The current row steps onto the new row before the count grows, so the
     // count's own notification already reports it there.
     StepOntoAppendedRow();
-    ChangeRowsAsUser(TUndoStep::AppendRow, FRowCount);
+    ChangeRowsAsUser(TUndoStep::AppendRow, RowCount());
     ReportRowThenSettle(true, CurRow());
     return;
   }
-  MoveCurrentCell(CurCol(), std::min(CurRow() + 1, FRowCount - 1), TSelect::Cell);
+  MoveCurrentCell(CurCol(), std::min(CurRow() + 1, RowCount() - 1), TSelect::Cell);
 }
 
 void TvxSmartGrid::MoveUp() {
-  if (FAutoAddRow && CurRow() == FRowCount - 1 && CurRow() > 0 && !FReadOnly && RowIsEmpty(CurRow())) {
+  if (FAutoAddRow && CurRow() == RowCount() - 1 && CurRow() > 0 && !FReadOnly && RowIsEmpty(CurRow())) {
     TUndoAction Action(FUndo, Place());
     ChangeRowsAsUser(TUndoStep::DropLastRow, CurRow());  // the current cell follows onto the new last row
-    ReportRowThenSettle(false, FRowCount);
+    ReportRowThenSettle(false, RowCount());
     return;
   }
   MoveCurrentCell(CurCol(), std::max(0, CurRow() - 1), TSelect::Cell);
@@ -226,6 +229,6 @@ void TvxSmartGrid::RaiseRowDeleted(int Row) {
 
 bool TvxSmartGrid::RowIsEmpty(int Row) const {
   for (int C = 0; C < ColCount(); ++C)
-    if (!ReadCell(C, Row).empty()) return false;
+    if (!FCells->Text(C, Row).empty()) return false;
   return true;
 }

@@ -134,6 +134,3 @@ void TvxSmartGrid::EditorTextChanged(int Col, int Row, const std::string& Text) 
 void TvxSmartGrid::PlaceEditor() {
   if (Editing()) FInplace->PlaceOverCell();
 }
-
-// Inserting or deleting rows ends the editor and the caret, wherever they are.
-void TvxSmartGrid::RowsMoving() { HideCaretAndEditor(); }

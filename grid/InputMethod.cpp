@@ -42,7 +42,7 @@ void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
 // Composing starts as a keystroke does (the editor closes); a cell that
 // cannot be typed into shows nothing.
 void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
-  const bool Typable = ActsEnabled() && !FReadOnly && FRowCount > 0 && CellExists(CurCol(), CurRow()) &&
+  const bool Typable = ActsEnabled() && !FReadOnly && RowCount() > 0 && CellExists(CurCol(), CurRow()) &&
                        !FColumns->Items(CurCol())->ReadOnly();
   const std::string Shown = Typable ? PreEdit : std::string();
   if (Shown.empty() && FPreEdit.empty()) return;

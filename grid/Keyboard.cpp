@@ -11,7 +11,7 @@
 // not even OnKeyDown is raised. The free keys are none of the tables' keys,
 // so the tables keep every meaning they give.
 void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (FRetired || !ActsEnabled() || ColCount() == 0 || FRowCount <= 0) return;
+  if (FRetired || !ActsEnabled() || ColCount() == 0 || RowCount() <= 0) return;
   if (!FSpreadsheetKeys || !SpreadsheetKey(Key, Shift)) TableKey(Key, Shift);
   if (!FRetired) TCustomPanel::KeyDown(Key, Shift);
 }
@@ -24,7 +24,7 @@ void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
 void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
   const int Col = CurCol();
   const int Row = CurRow();
-  const int LastRow = FRowCount - 1;
+  const int LastRow = RowCount() - 1;
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case VK_HOME: MoveCurrentCell(HomeCol(Col), 0, TSelect::Cell); break;
@@ -113,7 +113,7 @@ bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
 // The same tables asked without acting: what a host uses to keep the grid's
 // keys from the shortcuts around it.
 bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
-  if (!ActsEnabled() || ColCount() == 0 || FRowCount <= 0) return false;
+  if (!ActsEnabled() || ColCount() == 0 || RowCount() <= 0) return false;
   const bool Arrow = Key >= VK_LEFT && Key <= VK_DOWN;
   if (Shift.Contains(ssCtrl)) {
     if (Key == VK_HOME || Key == VK_END || Key == VK_DELETE || Key == 'C' || Key == 'V' || Key == 'X') return true;

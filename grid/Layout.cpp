@@ -49,7 +49,7 @@ void TvxSmartGrid::LayOut() {
   const TWide FooterRow = FShowFooter ? H : 0;
   FLayout.GutterPixels = FGutterKind != gkNone ? std::max(0, FGutterWidth) : 0;
   FLayout.HeaderHeight = Saturate(TWide(EffectiveHeaderLines()) * H);
-  FLayout.RowsHeight = Saturate(TWide(std::max(0, FRowCount)) * H);
+  FLayout.RowsHeight = Saturate(TWide(std::max(0, RowCount())) * H);
 
   // Both taken before this pass shows or hides a scroll bar.
   const TWide AvailWidth = TWide(ClientWidth()) - FLayout.GutterPixels;
@@ -91,7 +91,7 @@ void TvxSmartGrid::LayOut() {
 
   if (FShowFooter) {
     FLayout.FooterTop = ScrollBarVisible(SB_VERT) ? Saturate((CH / H - 1) * H - 1)
-                                           : Saturate((TWide(EffectiveHeaderLines()) + std::max(0, FRowCount)) * H - 1);
+                                           : Saturate((TWide(EffectiveHeaderLines()) + std::max(0, RowCount())) * H - 1);
   }
 
   FLayout.ScrollX = std::clamp(FLayout.ScrollX, 0, FLayout.MaxScrollX);

@@ -35,7 +35,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   }
   // Selecting needs cells, and a press that comes at a point no longer over
   // a row or column (the mode is the last move's) selects nothing.
-  const bool HasCells = ColCount() > 0 && FRowCount > 0;
+  const bool HasCells = ColCount() > 0 && RowCount() > 0;
   const TGridGeometry G = Geometry();
   const TCursor Mode = Cursor();
   if (Mode == MouseMode::Border || Mode == MouseMode::FillHandle) HideCaretAndEditor();
@@ -90,7 +90,7 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
     SetCursorFromZone(X, Y);
-  } else if (ColCount() > 0 && FRowCount > 0) {
+  } else if (ColCount() > 0 && RowCount() > 0) {
     FNav.DragWithoutPress(DragModeOf(Cursor()));
     const TGridGeometry G = Geometry();
     switch (FNav.DragMode()) {

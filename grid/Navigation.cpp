@@ -117,7 +117,7 @@ void TvxSmartGrid::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
     MoveCurrentCell(Col, Row, TSelect::Cell);
 }
 
-bool TvxSmartGrid::Filled(int Col, int Row) const { return !FColumns->Items(Col)->Text(Row).empty(); }
+bool TvxSmartGrid::Filled(int Col, int Row) const { return !FCells->Text(Col, Row).empty(); }
 
 int TvxSmartGrid::JumpCol(int From, int Row, int Step) const {
   auto NextOf = [&](int C) { return Step > 0 ? NextVisibleCol(C) : PrevVisibleCol(C); };
@@ -134,7 +134,7 @@ int TvxSmartGrid::JumpCol(int From, int Row, int Step) const {
 // Down a column the rows no text was ever stored in are stepped over, so a
 // jump through millions of empty rows does not visit them.
 int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
-  const int Last = FRowCount - 1;
+  const int Last = RowCount() - 1;
   const int First = std::clamp(From + Step, 0, Last);
   if (First == From) return From;
   if (Filled(Col, From) && Filled(Col, First)) {
@@ -142,10 +142,9 @@ int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
     while (R + Step >= 0 && R + Step <= Last && Filled(Col, R + Step)) R += Step;
     return R;
   }
-  const TvxSmartColumn* Column = FColumns->Items(Col);
   for (int R = First; R >= 0 && R <= Last; R += Step) {
-    R = Step > 0 ? Column->NextStoredRow(R) : Column->PrevStoredRow(R);
-    if (R < 0 || R > Last || R >= Column->Strings().Count()) break;
+    R = Step > 0 ? FCells->NextStoredRow(Col, R) : FCells->PrevStoredRow(Col, R);
+    if (R < 0 || R > Last) break;
     if (Filled(Col, R)) return R;
   }
   return Step > 0 ? Last : 0;
@@ -186,9 +185,14 @@ void TvxSmartGrid::ColumnCountChanged() {
 
 // Rows moving under the current cell give it another row's text: what was
 // typed into the old one must not go on into it. Deleting the current last
-// row moves the current row up with it.
-void TvxSmartGrid::RowsMoved(int FromRow, bool Deleted) {
-  if (FNav.RowsMoved(FromRow, Deleted, FRowCount)) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
+// row moves the current row up with it (the navigation counts the rows as
+// they were before).
+void TvxSmartGrid::RowsInserted(int Row, int) {
+  if (FNav.RowsMoved(Row, false, RowCount())) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
+}
+
+void TvxSmartGrid::RowsRemoved(int Row, int Count) {
+  if (FNav.RowsMoved(Row, true, RowCount() + Count)) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
 }
 
 // Columns come and go only by code, which changes the grid's shape: the
@@ -205,7 +209,7 @@ void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
 void TvxSmartGrid::ColumnsChanged() {
   const int Last = ColCount() - 1;
   const bool NoCell = FNav.CurCol() < 0 || FNav.CurRow() < 0;
-  const bool GridHasCells = ColCount() > 0 && FRowCount > 0;
+  const bool GridHasCells = ColCount() > 0 && RowCount() > 0;
   if (FNav.CurCol() > Last || FNav.Selection().Right > Last || FNav.SelEndCol() > Last || (NoCell && GridHasCells))
     ClampCurrentCell();
   if (!FNav.TypedText().empty() && !ColumnIs(FNav.CurCol(), FTypedColumnID)) FNav.EndTyping();

@@ -46,7 +46,7 @@ void TvxSmartGrid::Paint() {
 
   const TGridGeometry G = Geometry();
   const TRect Dirty = Intersection(C.ClipRect(), Rect(0, 0, CW, CH));
-  if (FRowCount <= 0) {
+  if (RowCount() <= 0) {
     FillOutside(G);
   } else {
     // The clip goes when the paint ends, also when an owner-draw handler throws.
@@ -82,6 +82,7 @@ bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
   int FirstRow, LastRow;
   G.VisibleRows(Area, FirstRow, LastRow);
   if (FirstRow > LastRow) return true;
+  FCells->Prefetch(FirstRow, LastRow);
   int FirstCol, EndCol;
   G.ColumnsReaching(Area.Left, Area.Right, FirstCol, EndCol);
   for (int Col = FirstCol; Col < EndCol; ++Col) {
@@ -142,7 +143,7 @@ bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRec
   else
     C.FillRect(R);
   C.Brush().SetStyle(bsClear);
-  DrawCellText(Column->Text(Row), TGridGeometry::CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
+  DrawCellText(FCells->Text(Col, Row), TGridGeometry::CellTextArea(R), Column->HorzAlign(), Column->VertAlign(), false);
   return true;
 }
 
@@ -300,7 +301,7 @@ void TvxSmartGrid::FillOutside(const TGridGeometry& G) {
 // Whether the grid shows the selection frame with its fill handle: while it
 // is enabled and has a current cell among rows and visible columns.
 bool TvxSmartGrid::ShowsSelectionFrame() const {
-  return ActsEnabled() && FirstVisibleCol() >= 0 && FRowCount > 0 && FNav.CurCol() != -1 && FNav.CurRow() != -1;
+  return ActsEnabled() && FirstVisibleCol() >= 0 && RowCount() > 0 && FNav.CurCol() != -1 && FNav.CurRow() != -1;
 }
 
 TRect TvxSmartGrid::HandleRect() const {
@@ -369,7 +370,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   const TRect T = TGridGeometry::CellTextArea(R);
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
-  const TPoint After = DrawCellText(Column->Text(Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
+  const TPoint After = DrawCellText(FCells->Text(Col, Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
   // A column of negative width overlaps its neighbours and draws over them
   // in the paint's order, which only the paint repeats.
   if (!FPositions.Monotonic()) InvalidateRect(R, false);
@@ -379,14 +380,12 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 // ---------------------------------------------------------------------------
 // What the model's changes repaint
 
-// A stored text shows at once, unless a bulk operation repaints at its end.
-void TvxSmartGrid::CellStored(int Col, int Row) {
-  if (!FUpdating) RedrawCell(Col, Row);
-  AnnounceCellChanged(Col, Row);
-}
-
-void TvxSmartGrid::GutterStringsChanged() {
-  if (FGutterKind == gkString) InvalidateGutter();
+// A stored text shows at once, unless a bulk operation repaints at its end
+// or the typing draws the cell itself; most written rows lie outside the
+// view, and mostly nobody listens for the accessible table's changes.
+void TvxSmartGrid::ShowStoredText(int Col, int Row) {
+  if (!FUpdating && !RowOutsideView(Row) && !(Col == FTypedCell.X && Row == FTypedCell.Y)) RedrawCell(Col, Row);
+  if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
 }
 
 void TvxSmartGrid::ColumnChanged(int Index) { InvalidateColumn(Index); }

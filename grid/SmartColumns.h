@@ -104,26 +104,8 @@ public:
   void SetReadOnly(bool Value) { FReadOnly = Value; }
 
   // The text of row Row: empty for a row past the stored strings (and for a
-  // negative row, which the cell store's own read rejects instead).
+  // negative row, which the grid's own read rejects instead).
   const std::string& Text(int Row) const;
-  // The cell store's writes: empty strings appended until the column holds
-  // Count (they cost no memory); a text stored at Row, padding first (true
-  // when it changed, the text it replaced then handed to *Replaced if
-  // given); an empty row inserted at Row; row Row deleted, the
-  // later ones moving up and an empty one appended. They keep the automatic
-  // width's record without measuring the column again.
-  void PadTo(int Count);
-  bool StoreText(int Row, const std::string& Text, std::string* Replaced = nullptr) {
-    // Most writes replace a stored line with no width record to keep: one
-    // step, inline.
-    if (Row < FStrings->Count() && !FMeasureValid) {
-      const TStoreWrite Write(*this);
-      return FStrings->Replace(Row, Text, Replaced);
-    }
-    return StoreTextKeepingRecord(Row, Text, Replaced);
-  }
-  void InsertEmptyText(int Row);
-  void DeleteText(int Row);
   // The first row at or after From whose text may not be empty (the rows
   // before it are): a walk over a padded column steps over the padding.
   int NextStoredRow(int From) const { return FStrings->NextStoredLine(From); }
@@ -147,6 +129,29 @@ public:
   int MeasuredWidth() const;
 
 private:
+  // The cell store writes the texts; everyone else reads them, or edits the
+  // published Strings behind its back.
+  friend class TColumnCellStore;
+
+  // The cell store's writes: empty strings appended until the column holds
+  // Count (they cost no memory); a text stored at Row, padding first (true
+  // when it changed, the text it replaced then handed to *Replaced if
+  // given); an empty row inserted at Row; row Row deleted, the later ones
+  // moving up and an empty one appended. They keep the automatic width's
+  // record without measuring the column again.
+  void PadTo(int Count);
+  bool StoreText(int Row, const std::string& Text, std::string* Replaced) {
+    // Most writes replace a stored line with no width record to keep: one
+    // step, inline.
+    if (Row < FStrings->Count() && !FMeasureValid) {
+      const TStoreWrite Write(*this);
+      return FStrings->Replace(Row, Text, Replaced);
+    }
+    return StoreTextKeepingRecord(Row, Text, Replaced);
+  }
+  void InsertEmptyText(int Row);
+  void DeleteText(int Row);
+
   // One of the cell store's writes of the strings, making at most Changes
   // of them: those are no edits by other hands. A write of more than one
   // change makes them inside an update, so that no program's OnChange runs

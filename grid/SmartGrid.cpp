@@ -50,6 +50,7 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   SetCursor(GridDefault::Cursor);
 
   FColumns = std::make_unique<TvxSmartColumns>(this, static_cast<TColumnsObserver*>(this));
+  FCells = std::make_unique<TColumnCellStore>(*FColumns, static_cast<TCellStoreNotices&>(*this), GridDefault::RowCount);
   FPositions = TColumnPositions(FColumns.get());
   FInplace = std::make_unique<TvxSmartInplace>(this);
   FGutterStrings = std::make_unique<TStringList>();
@@ -60,7 +61,8 @@ TvxSmartGrid::~TvxSmartGrid() {
   if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
   FGutterStrings.reset();
   FInplace.reset();
-  FColumns.reset();
+  FColumns.reset();  // the columns' last notices may still ask the store for the row count
+  FCells.reset();
   ClearHeaderInfos();
   FHeaderFont.reset();
   FFooterFont.reset();
@@ -305,6 +307,12 @@ void TvxSmartGrid::SetGutterWidth(int Value) {
   FGutterWidth = Value;
   UpdateLayout();
   Invalidate();
+}
+
+// The lines are copied, whatever they were; only the gutter shows them.
+void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
+  if (Value) FGutterStrings->Assign(Value);
+  if (FGutterKind == gkString) InvalidateGutter();
 }
 
 void TvxSmartGrid::SetShowFooter(bool Value) {

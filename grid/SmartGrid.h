@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Accessibility.h"
+#include "CellStore.h"
 #include "ColumnPositions.h"
 #include "Controls.h"
 #include "Geometry.h"
@@ -70,21 +71,6 @@ constexpr int UndoLimit = 100;
 constexpr TCursor Cursor = MouseMode::Cells;
 }  // namespace GridDefault
 
-// What the cell store tells the layers above it: it stores texts and counts
-// and leaves the redraws, the layout and the caret to them.
-class TCellStoreNotices {
-public:
-  virtual void CellStored(int Col, int Row) = 0;  // a changed text was stored (the view redraws it)
-  virtual void RowsMoving() = 0;                  // rows are about to be inserted or deleted (edits end)
-  virtual void RowsMoved(int FromRow, bool Deleted) = 0;  // rows from FromRow moved (navigation follows)
-  virtual void RowCountChanged() = 0;             // the current cell, layout, repaint, notification follow
-  virtual void ColumnCountChanged() = 0;          // inside the columns' update: scroll home, clamp
-  virtual void GutterStringsChanged() = 0;
-
-protected:
-  ~TCellStoreNotices() = default;
-};
-
 class TvxSmartGrid;
 
 // What a host of the grid hears beside the events (SmartGridWidget relays it
@@ -136,7 +122,7 @@ public:
   bool ActsEnabled() const { return FEnabled && WindowEnabled(); }
   int ColCount() const { return FColumns->Count(); }
   void SetColCount(int Value);
-  int RowCount() const { return FRowCount; }
+  int RowCount() const { return FCells->RowCount(); }
   void SetRowCount(int Value);
   bool AutoAddRow() const { return FAutoAddRow; }
   void SetAutoAddRow(bool Value) { FAutoAddRow = Value; }
@@ -302,7 +288,7 @@ public:
   TvxSmartInplace& Inplace() const { return *FInplace; }
   // The geometry as one value: rectangles, visible ranges, hit tests.
   TGridGeometry Geometry() const {
-    return TGridGeometry(FLayout, FPositions, FRowCount, RowStep(), FGutterWidth, FShowFooter);
+    return TGridGeometry(FLayout, FPositions, RowCount(), RowStep(), FGutterWidth, FShowFooter);
   }
 
   // --- Layout and geometry ---------------------------------------------------
@@ -439,7 +425,7 @@ private:
   int NextVisibleCol(int Start) const { return FColumns->NextVisible(Start); }
   int PrevVisibleCol(int Start) const { return FColumns->PrevVisible(Start); }
   bool HasCurrentCell() const { return CellExists(FNav.CurCol(), FNav.CurRow()); }
-  TGridShape Shape() const { return {ColCount(), FRowCount}; }
+  TGridShape Shape() const { return {ColCount(), RowCount()}; }
 
   // Columns' notices (SmartGrid.cpp, Navigation.cpp, Painting.cpp, Layout.cpp)
   int NewColumnWidth() const override;
@@ -455,19 +441,22 @@ private:
   unsigned MeasureGeneration() const override { return FFontGeneration; }
   void CellsEditedOutside() override { FUndo.CellsEditedOutside(); }
 
-  // Cell store (CellStore.cpp) and its notices (Painting.cpp, Inplace.cpp, Navigation.cpp)
-  bool CellExists(int ACol, int ARow) const;
+  // The cells as the program and the user change them (CellEdits.cpp), and
+  // the cell store's notices (Painting.cpp, Navigation.cpp)
+  bool CellExists(int ACol, int ARow) const {
+    return ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount();
+  }
   bool BeyondLastCell(int ACol, int ARow) const;
   bool ColumnIs(int Index, int ID) const;
   int ColumnIndexOf(int ID) const;
-  bool StoreRecorded(TvxSmartColumn* Column, int ARow, const std::string& Value, bool ByUser);
-  void InsertEmptyRow(int ARow, bool AtEnd);
-  void CellStored(int Col, int Row) final;
-  void RowsMoving() override;
-  void RowsMoved(int FromRow, bool Deleted) override;
-  void RowCountChanged() override;
-  void ColumnCountChanged() override;
-  void GutterStringsChanged() override;
+  void WriteAsked(int ACol, int ARow, const std::string& Value);
+  bool StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser);
+  void TextStored(int Col, int Row) final;
+  void ShowStoredText(int Col, int Row);
+  void RowsInserted(int Row, int Count) final;
+  void RowsRemoved(int Row, int Count) final;
+  void RowCountChanged() final;
+  void ColumnCountChanged() final;
 
   // Layout (Layout.cpp)
   struct TBars {
@@ -619,7 +608,6 @@ private:
 
   // Published fields
   bool FAutoAddRow = false;
-  int FRowCount = GridDefault::RowCount;
   int FDefRowHeight = GridDefault::DefRowHeight;
   int FDefColWidth = GridDefault::DefColWidth;
   bool FFlat = GridDefault::Flat;
@@ -643,6 +631,9 @@ private:
   bool FAutoColWidth = false;
   bool FReadOnly = false;
   std::unique_ptr<TvxSmartColumns> FColumns;
+  // The cells' texts and the row count: the grid's own store over the
+  // columns, read and changed only through its interface.
+  std::unique_ptr<TCellStore> FCells;
   std::unique_ptr<TvxSmartInplace> FInplace;
 
   // Navigation state: written only through its transitions, by the funnel
@@ -673,7 +664,13 @@ private:
   // by code clears it, since the positions it holds no longer hold.
   TUndoHistory FUndo{GridDefault::UndoLimit};
   bool FUserShapeChange = false;
-  std::string FReplacedText;  // the text a recorded write replaced, on its way into the history
+  // The write the store is doing for the grid, as its notice records it: the
+  // user's or the program's, and the text it replaced, on its way into the history.
+  bool FUserWrite = false;
+  std::string FReplacedText;
+  // The cell typed into: its redraw after the write is the typing's, once it
+  // is in view, with the caret after its text.
+  TPoint FTypedCell{-1, -1};
 
   TGridListener* FListener = nullptr;
   int FInUse = 0;         // program code is running from inside the grid

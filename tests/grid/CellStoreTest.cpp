@@ -1,6 +1,8 @@
-// The cell store: counts, reads and writes with the user-edit rules, rows
-// inserted and deleted, and what the counts do to the current cell.
-#include "GridTestSupport.h"
+// The grid's cells through its own operations: counts, reads and writes with
+// the user-edit rules, rows inserted and deleted, what the counts do to the
+// current cell, what a write redraws, and what a write leaves in the undo
+// history when a handler throws while the written cell is drawn.
+#include "InputTestSupport.h"
 
 namespace {
 
@@ -269,6 +271,71 @@ TEST_F(GridTest, GutterStringsAreIndependentOfRowCommands) {
   Grid->InsertRow(0);
   Grid->DeleteRow(1);
   EXPECT_EQ(Grid->GutterStrings().Text(), "one\r\ntwo\r\n");
+}
+
+// A write draws its cell once, at once: a program's write of a cell in view,
+// and each keystroke (its character, Backspace, a change handler's text),
+// which draws the cell after the write, in view, with the caret after it.
+TEST_F(InputTest, EachWriteDrawsItsCellOnce) {
+  MakeFocusedGrid(3, 5000);
+  ClickCell(1, 2);
+  Flush();
+  std::vector<TPoint> Drawn;
+  Grid->OnDrawCell = [&](TObject*, TCanvas*, int C, int R, TRect, bool&) { Drawn.push_back(Point(C, R)); };
+  auto DrawnBy = [&](auto&& Step) {
+    Drawn.clear();
+    Step();
+    return Drawn;
+  };
+  const std::vector<TPoint> Typed = {Point(1, 2)};
+  EXPECT_EQ(DrawnBy([&] { Type("a"); }), Typed);
+  EXPECT_EQ(DrawnBy([&] { Type("b"); }), Typed);
+  EXPECT_EQ(DrawnBy([&] { Key(Qt::Key_Backspace); }), Typed);
+  Grid->OnCellChange = [](TObject*, int, int, std::string& S) { S += "!"; };
+  EXPECT_EQ(DrawnBy([&] { Type("c"); }), Typed);
+  EXPECT_EQ(Grid->Cells(1, 2), "ac!");
+  Grid->OnCellChange = nullptr;
+  EXPECT_EQ(DrawnBy([&] { Grid->SetCells(0, 0, "p"); }), std::vector<TPoint>{Point(0, 0)});
+  EXPECT_EQ(DrawnBy([&] { Grid->SetCells(0, 0, "p"); }), std::vector<TPoint>{}) << "the same text is no write";
+  EXPECT_EQ(DrawnBy([&] { Grid->SetCells(0, 4000, "far"); }), std::vector<TPoint>{}) << "a row out of view";
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+// The undo history holds every write before the written cell is drawn, so a
+// draw handler that throws loses no step: the user's write comes back out
+// with Undo, and a program's write stays the program's.
+TEST_F(InputTest, AHandlerThatThrowsWhileAWrittenCellIsDrawnLeavesTheHistoryWhole) {
+  MakeFocusedGrid(2);
+  Grid->SetCells(0, 1, "old");
+  ClickCell(0, 1);
+  bool Throw = false;
+  Grid->OnDrawCell = [&](TObject*, TCanvas*, int C, int R, TRect, bool&) {
+    if (Throw && C == 0 && R == 1) {
+      Throw = false;
+      throw Exception("drawing failed");
+    }
+  };
+  Grid->OnCellAssignment = [](TObject*, int, int, std::string& S) { S = "assigned"; };
+  {
+    TCaughtExceptions Errors;
+    Throw = true;
+    Key(Qt::Key_Return);  // OnCellAssignment's text written as the user's
+    EXPECT_EQ(Errors.Messages, std::vector<std::string>{"drawing failed"});
+  }
+  EXPECT_EQ(Grid->Cells(0, 1), "assigned");
+  ASSERT_TRUE(Grid->CanUndo());
+  Grid->Undo();
+  EXPECT_EQ(Grid->Cells(0, 1), "old");
+  Grid->Redo();
+  EXPECT_EQ(Grid->Cells(0, 1), "assigned");
+
+  // A program's write while there is something to undo: its mark is kept,
+  // and the undo of the user's write leaves the program's text.
+  Throw = true;
+  EXPECT_THROW(Grid->SetCells(0, 1, "program"), Exception);
+  EXPECT_EQ(Grid->Cells(0, 1), "program");
+  Grid->Undo();
+  EXPECT_EQ(Grid->Cells(0, 1), "program");
 }
 
 }  // namespace

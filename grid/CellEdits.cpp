@@ -1,0 +1,136 @@
+// The cells as the program and the user change them, above the cell store:
+// the counts, the reads with their range tests, the write with the user's
+// rules (read-only columns, OnCellChanging and OnCellChange, handlers that
+// change the grid meanwhile), what each write leaves in the undo history,
+// and rows inserted and deleted. The texts and the row count are the
+// store's (CellStore.h); what its changes repaint is Painting.cpp's, what
+// they do to the current cell Navigation.cpp's.
+#include "IntRange.h"
+#include "SmartGrid.h"
+
+namespace {
+
+const char* const CellIndexError = "Cell Index out of bound.";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Counts
+
+void TvxSmartGrid::SetColCount(int Value) {
+  if (FCells->SetColumnCount(Value)) NotifyColRowChanged();
+}
+
+void TvxSmartGrid::SetRowCount(int Value) { FCells->SetRowCount(Value); }
+
+void TvxSmartGrid::SetColumns(const TvxSmartColumns* Value) {
+  if (Value) FColumns->Assign(Value);
+}
+
+// ---------------------------------------------------------------------------
+// Reads
+
+// Only the upper bounds are tested here (in 64 bits: the row count may be
+// any int); a negative index meets the list's own check.
+bool TvxSmartGrid::BeyondLastCell(int ACol, int ARow) const {
+  return ACol > ColCount() - 1 || TWide(ARow) > TWide(RowCount()) - 1;
+}
+
+// Whether the column at Index is the one with the collection's ID.
+bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
+  return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
+}
+
+// Where the column with the collection's ID stands now; -1 once it is gone.
+int TvxSmartGrid::ColumnIndexOf(int ID) const {
+  for (int C = 0; C < ColCount(); ++C)
+    if (FColumns->Items(C)->ID() == ID) return C;
+  return -1;
+}
+
+// A column that does not exist, and a negative row, raise the list's index
+// error, as the column's list of texts would.
+std::string TvxSmartGrid::ReadCell(int ACol, int ARow) const {
+  FColumns->Items(ACol);
+  if (ARow < 0) ListIndexError(ARow);
+  return FCells->Text(ACol, ARow);
+}
+
+std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
+  if (BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
+  return ReadCell(ACol, ARow);
+}
+
+// ---------------------------------------------------------------------------
+// The write
+
+void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
+  if (ColCount() == 0 || RowCount() <= 0) return;
+  if (ByUser && FColumns->Items(ACol)->ReadOnly()) return;
+  if (BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
+  if (ARow < 0) {
+    FColumns->Items(ACol);  // a column that does not exist fails first
+    ListIndexError(ARow);
+  }
+  if (ByUser && (OnCellChanging || OnCellChange)) {
+    WriteAsked(ACol, ARow, Value);
+    return;
+  }
+  // No handler to ask: the store pads, compares and stores in one step.
+  if (StoreRecorded(ACol, ARow, Value, ByUser) && ByUser) Tell([&](TGridListener& L) { L.CellEdited(ACol, ARow); });
+}
+
+// The user's write that the handlers are asked about. The column's list
+// grows up to the row written first; the padding stays even if the write is
+// then refused. Each handler may change the grid: the write goes on only
+// while its cell still exists, in the same column.
+void TvxSmartGrid::WriteAsked(int ACol, int ARow, const std::string& Value) {
+  FCells->PadTo(ACol, ARow + 1);
+  if (FCells->Text(ACol, ARow) == Value || !FCells->CanStore(ACol, ARow)) return;
+  std::string NewStr = Value;
+  const int ColumnID = FColumns->Items(ACol)->ID();
+  auto StillThere = [&] { return ColumnIs(ACol, ColumnID) && ARow < RowCount(); };
+  bool CanChange = true;
+  Raise(OnCellChanging, ACol, ARow, CanChange);
+  if (!CanChange || !StillThere()) return;
+  Raise(OnCellChange, ACol, ARow, NewStr);
+  if (!StillThere()) return;
+  StoreRecorded(ACol, ARow, NewStr, true);
+  Tell([&](TGridListener& L) { L.CellEdited(ACol, ARow); });
+}
+
+// Stores a text; while a user action is under way, the text it replaces
+// comes back through one buffer (whose room the line takes in exchange for
+// its own, so the write allocates nothing more) for the history.
+bool TvxSmartGrid::StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser) {
+  FUserWrite = ByUser;
+  return FCells->Store(ACol, ARow, Value, FUndo.Recording() ? &FReplacedText : nullptr) == TStoreResult::Stored;
+}
+
+// The store's notice of a stored text. The history hears of it before
+// anything else can run (the redraw may raise a handler that writes or
+// throws): while a user action is under way, the text it replaced; outside
+// one, the mark that the program wrote the cell, which an undo must not
+// overwrite. Then it shows.
+void TvxSmartGrid::TextStored(int Col, int Row) {
+  const int ColumnID = FColumns->Items(Col)->ID();
+  if (FUndo.Recording())
+    FUndo.Record(FUserWrite ? TUndoStep::UserText : TUndoStep::CodeText, ColumnID, Row, FReplacedText);
+  else
+    FUndo.ProgramWrote(ColumnID, Row);
+  ShowStoredText(Col, Row);
+}
+
+// ---------------------------------------------------------------------------
+// Rows: the editor and the caret end first, whatever the index.
+
+void TvxSmartGrid::InsertRow(int ARow) {
+  HideCaretAndEditor();
+  // Only before an existing row: the program appends by raising RowCount.
+  if (ARow != RowCount()) FCells->InsertRow(ARow);
+}
+
+void TvxSmartGrid::DeleteRow(int ARow) {
+  HideCaretAndEditor();
+  FCells->RemoveRow(ARow);
+}
