@@ -178,8 +178,7 @@ void TvxSmartGrid::RowCountChanged() {
 }
 
 void TvxSmartGrid::ColumnCountChanged() {
-  FLayout.ScrollX = 0;
-  FLayout.ScrollY = 0;
+  ScrollTo({true, true, 0, 0}, TScrollRule::Home);
   ClampCurrentCell();
 }
 

@@ -1,7 +1,9 @@
-// Scrolling: the scroll messages, the wheel, size changes and bringing a cell
-// into view. A scroll changes the position, sets the bar and moves the
-// pixels already drawn with the content (MoveView); only what comes into
-// view, and what a position draws differently, is painted again.
+// Scrolling: the one funnel of the scroll positions (ScrollTo), and who goes
+// through it: the scroll messages, the wheel, the program, bringing a cell
+// into view, the layout pass; and size changes. A scroll changes the
+// position, sets the bar and moves the pixels already drawn with the
+// content (MoveView); only what comes into view, and what a position draws
+// differently, is painted again.
 #include <algorithm>
 #include <climits>
 
@@ -16,16 +18,65 @@ int Limited(TWide Value, int Max) { return int(std::clamp<TWide>(Value, 0, Max))
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// The one funnel of the scroll positions
+
+// Where a position asked for lands: within 0 .. the limit, and on a whole
+// row where the rule keeps vertical positions there.
+int TvxSmartGrid::ScrollPosition(int Bar, TWide Value, TScrollRule Rule) const {
+  if (Bar == SB_HORZ) return Limited(Value, FLayout.MaxScrollX);
+  const int Y = Limited(Value, FLayout.MaxScrollY);
+  const bool WholeRows = Rule == TScrollRule::Bar || Rule == TScrollRule::Program;
+  return WholeRows ? Y / RowStep() * RowStep() : Y;
+}
+
+// Stores the positions asked for on the axes To names, then does what the
+// rule has follow: the bars told, and the view moved (the pixels already
+// drawn move with it) or repainted.
+void TvxSmartGrid::ScrollTo(const TScrollTarget& To, TScrollRule Rule) {
+  const int OldX = FLayout.ScrollX, OldY = FLayout.ScrollY;
+  if (To.Horz) FLayout.ScrollX = ScrollPosition(SB_HORZ, To.X, Rule);
+  if (To.Vert) FLayout.ScrollY = ScrollPosition(SB_VERT, To.Y, Rule);
+  const bool Moved = FLayout.ScrollX != OldX || FLayout.ScrollY != OldY;
+  auto TellBars = [&] {
+    if (To.Horz) UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
+    if (To.Vert) UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
+  };
+  switch (Rule) {
+    case TScrollRule::Layout:
+    case TScrollRule::Home: return;
+    case TScrollRule::Bar:
+    case TScrollRule::Wheel:
+      if (!Moved) return;
+      TellBars();
+      MoveView(OldX, OldY);
+      return;
+    case TScrollRule::Program:
+      TellBars();
+      if (Moved)
+        MoveView(OldX, OldY);
+      else if (To.Horz)
+        InvalidateFromX(FLayout.GutterPixels);
+      else
+        InvalidateFromY(FLayout.HeaderHeight);
+      return;
+    case TScrollRule::IntoView:
+      TellBars();
+      Invalidate();
+      PlaceEditor();
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Who scrolls
+
 // The two bars' messages, one rule: a line or a page either way, or the
-// thumb's position; every other code changes nothing. Vertical positions
-// stand on whole rows. Every message hides the caret and the editor, also
-// one that changes nothing.
+// thumb's position; every other code changes nothing. Every message hides
+// the caret and the editor, also one that changes nothing.
 void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
   HideCaretAndEditor();
-  int& Position = Bar == SB_HORZ ? FLayout.ScrollX : FLayout.ScrollY;
-  const int Max = Bar == SB_HORZ ? FLayout.MaxScrollX : FLayout.MaxScrollY;
-  const int Old = Position;
-  TWide P = Position;
+  TWide P = Bar == SB_HORZ ? FLayout.ScrollX : FLayout.ScrollY;
   switch (Code) {
     case SB_LINEUP: P -= FLineStep; break;  // SB_LINELEFT
     case SB_LINEDOWN: P += FLineStep; break;
@@ -35,27 +86,15 @@ void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
     case SB_THUMBTRACK: P = Pos; break;
     default: break;  // SB_TOP, SB_BOTTOM (SB_LEFT, SB_RIGHT), SB_ENDSCROLL and anything else
   }
-  Position = Limited(P, Max);
-  if (Bar == SB_VERT) Position = (Position / RowStep()) * RowStep();
-  if (Position == Old) return;
-  UpdateScrollBar(Bar, 0, Position, SIF_POS);
-  if (Bar == SB_HORZ)
-    MoveView(Old, FLayout.ScrollY);
-  else
-    MoveView(FLayout.ScrollX, Old);
+  ScrollTo({Bar == SB_HORZ, Bar == SB_VERT, P, P}, TScrollRule::Bar);
 }
 
 void TvxSmartGrid::WMHScroll(int Code, int Pos) { ScrollByBar(SB_HORZ, Code, Pos); }
 void TvxSmartGrid::WMVScroll(int Code, int Pos) { ScrollByBar(SB_VERT, Code, Pos); }
 
-// The wheel's delta is taken as pixels and not snapped to rows.
+// The wheel's delta is taken as pixels.
 void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
-  const int Old = FLayout.ScrollY;
-  FLayout.ScrollY = Limited(TWide(FLayout.ScrollY) - Delta, FLayout.MaxScrollY);
-  if (FLayout.ScrollY != Old) {
-    UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
-    MoveView(FLayout.ScrollX, Old);
-  }
+  ScrollTo({false, true, 0, TWide(FLayout.ScrollY) - Delta}, TScrollRule::Wheel);
 }
 
 // Sideways by the same rule, positive to the right. Like the horizontal
@@ -63,12 +102,7 @@ void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
 // over a cell that moved away.
 void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
   HideCaretAndEditor();
-  const int Old = FLayout.ScrollX;
-  FLayout.ScrollX = Limited(TWide(FLayout.ScrollX) + Delta, FLayout.MaxScrollX);
-  if (FLayout.ScrollX != Old) {
-    UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-    MoveView(Old, FLayout.ScrollY);
-  }
+  ScrollTo({true, false, TWide(FLayout.ScrollX) + Delta, 0}, TScrollRule::Wheel);
 }
 
 void TvxSmartGrid::WMSize() {
@@ -83,25 +117,11 @@ void TvxSmartGrid::WMSize() {
 // A value other than the position always updates the bar and repaints the
 // band, also one that limits to the present position.
 void TvxSmartGrid::SetScrollX(int Value) {
-  if (Value == FLayout.ScrollX) return;
-  const int Old = FLayout.ScrollX;
-  FLayout.ScrollX = std::clamp(Value, 0, FLayout.MaxScrollX);
-  UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-  if (FLayout.ScrollX == Old)
-    InvalidateFromX(FLayout.GutterPixels);
-  else
-    MoveView(Old, FLayout.ScrollY);
+  if (Value != FLayout.ScrollX) ScrollTo({true, false, Value, 0}, TScrollRule::Program);
 }
 
 void TvxSmartGrid::SetScrollY(int Value) {
-  if (Value == FLayout.ScrollY) return;
-  const int Old = FLayout.ScrollY;
-  FLayout.ScrollY = (std::clamp(Value, 0, FLayout.MaxScrollY) / RowStep()) * RowStep();
-  UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
-  if (FLayout.ScrollY == Old)
-    InvalidateFromY(FLayout.HeaderHeight);
-  else
-    MoveView(FLayout.ScrollX, Old);
+  if (Value != FLayout.ScrollY) ScrollTo({false, true, 0, Value}, TScrollRule::Program);
 }
 
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
@@ -109,23 +129,12 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   TScrollTarget T = Geometry().IntoView(Col, Row, FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
   // A cell beyond what the positions reach (rows of a grid taller than the
   // int range) asks for a position the view already has: nothing moves.
-  if (T.Horz && Limited(T.X, FLayout.MaxScrollX) == FLayout.ScrollX) T.Horz = false;
-  if (T.Vert && Limited(T.Y, FLayout.MaxScrollY) / RowStep() * RowStep() == FLayout.ScrollY) T.Vert = false;
-  if (T.Horz && T.Vert) {
-    // Both at once and one repaint of everything. For a cell of the grid the
-    // computed positions lie within the ranges already; a row beyond the
-    // last or above the first would not, and is limited like a single move.
-    FLayout.ScrollX = Limited(T.X, FLayout.MaxScrollX);
-    FLayout.ScrollY = Limited(T.Y, FLayout.MaxScrollY);
-    UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-    UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
-    Invalidate();
-    PlaceEditor();
-  } else if (T.Vert) {
-    SetScrollY(Saturate(T.Y));
-  } else if (T.Horz) {
-    SetScrollX(Saturate(T.X));
-  }
+  if (T.Horz && ScrollPosition(SB_HORZ, T.X, TScrollRule::Program) == FLayout.ScrollX) T.Horz = false;
+  if (T.Vert && ScrollPosition(SB_VERT, T.Y, TScrollRule::Program) == FLayout.ScrollY) T.Vert = false;
+  // Both at once are one repaint of everything. For a cell of the grid the
+  // computed positions lie within the ranges already; a row beyond the last
+  // or above the first would not, and is limited like a single move.
+  if (T.Horz || T.Vert) ScrollTo(T, T.Horz && T.Vert ? TScrollRule::IntoView : TScrollRule::Program);
 }
 
 // The view moved from (OldX, OldY) to the current position. Everything that

@@ -275,7 +275,7 @@ void TvxSmartGrid::SetSelectionColor(TColor Value) {
 void TvxSmartGrid::SetFitToWidth(bool Value) {
   if (Value == FFitToWidth) return;
   FFitToWidth = Value;
-  FLayout.ScrollX = 0;
+  ScrollTo({true, false, 0, 0}, TScrollRule::Home);
   UpdateLayout();
   Invalidate();
 }

@@ -522,7 +522,20 @@ private:
   bool HeaderHint(THintInfo& Info);
   bool FooterHint(THintInfo& Info);
 
-  // Scrolling (Scrolling.cpp)
+  // Scrolling (Scrolling.cpp). Every change of the scroll positions goes
+  // through ScrollTo; who asks decides how a position is limited and what
+  // follows the move.
+  enum class TScrollRule {
+    Bar,       // a bar's message: vertical positions on whole rows; only a move sets the bar and moves the view
+    Wheel,     // the wheel, in pixels; only a move sets the bar and moves the view
+    Program,   // SetScrollX, SetScrollY, a cell brought into view along one axis: vertical positions on
+               // whole rows; the bar is set and the band repainted even where the limit keeps the position
+    IntoView,  // a cell brought into view along both axes: both bars set, all repainted
+    Layout,    // the positions the layout pass left; it sets the bars itself
+    Home,      // back to the start before a layout pass (the columns changed, FitToWidth switched)
+  };
+  void ScrollTo(const TScrollTarget& To, TScrollRule Rule);
+  int ScrollPosition(int Bar, std::int64_t Value, TScrollRule Rule) const;
   void ScrollByBar(int Bar, int Code, int Pos);
   void MoveView(int OldX, int OldY);
   bool AtVerticalEnd(int ScrollY) const;
