@@ -1,6 +1,7 @@
 // The grid's small vocabulary: the enumerations stored in descriptions, the
-// mouse modes and hit zones by name, the fill handle's corners, and ranges of
-// cells (inclusive rectangles of column and row indices).
+// scroll bars shown, the mouse modes and hit zones by name, the fill handle's
+// corners, and ranges of cells (inclusive rectangles of column and row
+// indices).
 #pragma once
 
 #include <algorithm>
@@ -16,6 +17,13 @@ enum TVertAlign { vaTop, vaCenter, vaBottom };
 struct THeaderInfo {
   std::string Str;
   TRect Rc;
+};
+
+// Which of the window's two scroll bars are shown.
+struct TScrollBars {
+  bool Horz = false;
+  bool Vert = false;
+  friend bool operator==(const TScrollBars&, const TScrollBars&) = default;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,156 +1,85 @@
-// Layout: the one recalculation of every derived layout value, with the
-// automatic and fitted column widths and the scroll bars; the column-border
-// drag, which changes widths the same direct way; and the notices that make
-// the column positions stale.
+// Layout: the layout pass's inputs gathered from the grid and its result
+// applied (widths, bars, ranges, the layout stored); the measuring behind
+// automatic widths; the column-border drag, which changes widths the same
+// direct way; and the notices that make the column positions stale.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "IntRange.h"
+#include "LayoutPass.h"
 #include "ScopedChange.h"
 #include "SmartGrid.h"
 
-namespace {
+int TvxSmartGrid::EffectiveHeaderLines() const { return LaidOutHeaderLines(FHeaderLine); }
 
-// Showing or hiding a scroll bar changes the client size, which runs the
-// layout again from inside itself. Passes settle within a few levels; the
-// limit only guards against a pathological see-saw.
-constexpr int MaxLayoutDepth = 8;
-
-// Header lines beyond this are not laid out or built: a runaway HeaderLine
-// must not exhaust memory.
-constexpr int MaxHeaderLines = 1024;
-
-}  // namespace
-
-// The header lines that are laid out and built: HeaderLine, at least 0.
-int TvxSmartGrid::EffectiveHeaderLines() const { return std::clamp(FHeaderLine, 0, MaxHeaderLines); }
-
-// The host hears of the outermost pass once it has ended.
+// Showing or hiding a bar changes the client size, and the platform runs
+// the layout again from inside the step that shows it; that pass finds the
+// result it is inside of. The host hears of the outermost pass once it has
+// ended.
 void TvxSmartGrid::UpdateLayout() {
-  if (FLayoutDepth >= MaxLayoutDepth) return;
   {
     TScopedChange<int> Depth(FLayoutDepth, FLayoutDepth + 1);
-    LayOut();
+    ApplyLayout(LayoutPass(LayoutInput()));
   }
   if (FLayoutDepth == 0) Tell([](TGridListener& L) { L.LayoutChanged(); });
 }
 
-void TvxSmartGrid::LayOut() {
-  if (FirstVisibleCol() < 0) {
-    FLayout.HeaderHeight = FLayout.GutterPixels = FLayout.ColumnsWidth = FLayout.RowsHeight = 0;
-    ShowScrollBars(false, false);
-    PlaceEditor();
-    return;
+TLayoutInput TvxSmartGrid::LayoutInput() {
+  TLayoutInput In;
+  In.GutterKind = FGutterKind;
+  In.GutterWidth = FGutterWidth;
+  In.HeaderLine = FHeaderLine;
+  In.RowStep = RowStep();
+  In.RowCount = RowCount();
+  In.ShowFooter = FShowFooter;
+  In.FitToWidth = FFitToWidth;
+  In.SizingCol = FSizingCol;
+  In.AutoColWidth = FAutoColWidth;
+  In.DefColWidth = FDefColWidth;
+  In.Columns = FColumns.get();
+  In.ColumnsTotal = FPositions.WideLeft(ColCount());
+  if (FAutoColWidth && FirstVisibleCol() >= 0) {
+    Canvas().Font().Assign(&Font());
+    In.MeasuredWidth = [this](int Index) { return MeasureColumnWidth(Index); };
   }
-  if (FAutoColWidth) ApplyAutoColWidths();
+  auto Size = [this](bool Horz, bool Vert) {
+    const TRect Area = ClientAreaWith(Horz, Vert);
+    return TClientSize{Area.Width(), Area.Height()};
+  };
+  In.Client = {Size(false, false), Size(true, true)};
+  In.Shown = FBarsShowing.value_or(TScrollBars{ScrollBarVisible(SB_HORZ), ScrollBarVisible(SB_VERT)});
+  In.Previous = FLayout;
+  return In;
+}
 
-  const int H = RowStep();
-  const TWide FooterRow = FShowFooter ? H : 0;
-  FLayout.GutterPixels = FGutterKind != gkNone ? std::max(0, FGutterWidth) : 0;
-  FLayout.HeaderHeight = Saturate(TWide(EffectiveHeaderLines()) * H);
-  FLayout.RowsHeight = Saturate(TWide(std::max(0, RowCount())) * H);
-
-  // Both taken before this pass shows or hides a scroll bar.
-  const TWide AvailWidth = TWide(ClientWidth()) - FLayout.GutterPixels;
-  const TWide AvailHeight = TWide(ClientHeight()) - FLayout.HeaderHeight - FooterRow;
-
-  // The columns' total in 64 bits: widths near the int range's ends may
-  // sum beyond it, and the comparisons and the fitting use the true sum.
-  if (FFitToWidth) {
-    FitColumnsToWidth(AvailWidth);
-    FFitFilledTheWidth = ColumnsTotal() == AvailWidth;
-    FSizingCol = -1;
+// The widths go straight into the columns, the layout is stored, then the
+// bars are shown and given their ranges. The positions are read back for
+// the ranges: the size change a bar brings scrolls the current cell into
+// view.
+void TvxSmartGrid::ApplyLayout(const TLayoutResult& R) {
+  for (std::size_t I = 0; I < R.Columns.size() && int(I) < ColCount(); ++I)
+    FColumns->Items(int(I))->SetWidthDirect(R.Columns[I].Width);
+  StoreLayout(R.Layout);
+  ShowScrollBars(R.Bars.Horz, R.Bars.Vert);
+  // A pass that bars being shown run is part of the pass showing them: that
+  // one forgets SizingCol, once every pass of it has spared the column.
+  if (R.Fitted && !FBarsShowing) FSizingCol = -1;
+  if (!R.NoVisibleColumn) {
+    UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
+    UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
   }
-  const TWide Fitted = ColumnsTotal();
-  FLayout.ColumnsWidth = Saturate(Fitted);
-
-  if (Fitted < AvailWidth) FLayout.ScrollX = 0;
-  if (FLayout.RowsHeight < AvailHeight) FLayout.ScrollY = 0;
-  const TBars Bars = SettledBars({Fitted > AvailWidth, FLayout.RowsHeight > AvailHeight});
-  ShowScrollBars(Bars.Horz, Bars.Vert);
-  // The passes run inside may have fitted the columns to a narrower client.
-  // A grid without a window runs none (its bars change no window): its
-  // columns are fitted here to the width the bars leave, as that pass would.
-  if (FFitToWidth) {
-    const TWide Now = TWide(ClientWidth()) - FLayout.GutterPixels;
-    if (Now != AvailWidth && ColumnsTotal() != Now) {
-      FitColumnsToWidth(Now);
-      FFitFilledTheWidth = ColumnsTotal() == Now;
-    }
-  }
-  const TWide Total = ColumnsTotal();
-  FLayout.ColumnsWidth = Saturate(Total);
-
-  // From here on the client size is read afresh: the bars may have changed
-  // it, and the passes run inside ShowScrollBars have settled them.
-  const TWide CW = ClientWidth();
-  const TWide CH = ClientHeight();
-  FLayout.MaxScrollX = Saturate(std::max<TWide>(0, Total - CW + FLayout.GutterPixels));
-  FLayout.MaxScrollY = RoundUpToRow(std::max<TWide>(0, FLayout.RowsHeight - CH + FLayout.HeaderHeight + FooterRow), H);
-
-  if (FShowFooter) {
-    FLayout.FooterTop = ScrollBarVisible(SB_VERT) ? Saturate((CH / H - 1) * H - 1)
-                                           : Saturate((TWide(EffectiveHeaderLines()) + std::max(0, RowCount())) * H - 1);
-  }
-
-  FLayout.ScrollX = std::clamp(FLayout.ScrollX, 0, FLayout.MaxScrollX);
-  FLayout.ScrollY = std::clamp(FLayout.ScrollY, 0, FLayout.MaxScrollY);
-  UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
-  UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
-
-  FLayout.UsedWidth = Saturate(std::min<TWide>(CW, Total + FLayout.GutterPixels));
-  FLayout.UsedHeight = Saturate(std::min<TWide>(CH, TWide(FLayout.RowsHeight) + FLayout.HeaderHeight + FooterRow));
-  FLayout.CellArea = Rect(FLayout.GutterPixels, FLayout.HeaderHeight, int(CW), FShowFooter ? FLayout.FooterTop : int(CH));
   PlaceEditor();
 }
 
-// The bars a pass would ask for if the given bars were shown. Once the
-// fitting pass has made the columns fill the width, the pass that another
-// width brings fits them to that one too while a column can take part, so
-// then no horizontal bar is needed at any width. A pass that could not fill
-// it (the column just shown or hidden is not narrowed) leaves the columns as
-// wide as they are, and they need the bar if they are wider.
-TvxSmartGrid::TBars TvxSmartGrid::BarsNeededWith(TBars Shown) const {
-  const TRect Area = ClientAreaWith(Shown.Horz, Shown.Vert);
-  const TWide AvailWidth = TWide(Area.Width()) - FLayout.GutterPixels;
-  const TWide AvailHeight = TWide(Area.Height()) - FLayout.HeaderHeight - (FShowFooter ? RowStep() : 0);
-  bool Fits = false;
-  for (int I = 0; FFitToWidth && FFitFilledTheWidth && I < ColCount() && !Fits; ++I)
-    Fits = FColumns->Items(I)->Visible() && FColumns->Items(I)->CanResize();
-  return {!Fits && ColumnsTotal() > AvailWidth, FLayout.RowsHeight > AvailHeight};
-}
-
-// The bars to show. Showing the bars a pass asks for changes the client
-// size, and the next pass asks again; usually that settles at once. But where
-// the content fits the client only without any bar, one bar calls for the
-// other and that one calls for neither: one bar against the other, for
-// ever. Then both are shown, which is consistent (each is needed once the
-// other is there); every other decision is followed to where it settles.
-TvxSmartGrid::TBars TvxSmartGrid::SettledBars(TBars Decision) const {
-  TBars Previous{ScrollBarVisible(SB_HORZ), ScrollBarVisible(SB_VERT)};
-  TBars Bars = Decision;
-  for (int Step = 0; Step < 4; ++Step) {
-    const TBars Next = BarsNeededWith(Bars);
-    if (Next == Bars) return Bars;
-    if (Next == Previous) return {Bars.Horz || Next.Horz, Bars.Vert || Next.Vert};
-    Previous = Bars;
-    Bars = Next;
-  }
-  return {true, true};
-}
-
-// M rounded up to a whole multiple of the row height (down, when the
-// rounded value would not fit the scroll range).
-int TvxSmartGrid::RoundUpToRow(TWide M, int H) {
-  const TWide Rows = M / H + (M % H > 0 ? 1 : 0);
-  return int(std::min<TWide>(Rows, INT_MAX / H) * H);
-}
-
-void TvxSmartGrid::ApplyAutoColWidths() {
-  Canvas().Font().Assign(&Font());
-  for (int I = 0; I < ColCount(); ++I)
-    FColumns->Items(I)->SetWidthDirect(std::max(FDefColWidth, MeasureColumnWidth(I)));
+// The bands and limits as the pass left them; the positions through the
+// funnel.
+void TvxSmartGrid::StoreLayout(const TGridLayout& Layout) {
+  const int X = FLayout.ScrollX, Y = FLayout.ScrollY;
+  FLayout = Layout;
+  FLayout.ScrollX = X;
+  FLayout.ScrollY = Y;
+  ScrollTo({true, true, Layout.ScrollX, Layout.ScrollY}, TScrollRule::Layout);
 }
 
 // Measuring happens in the grid's font, on a canvas of its own (the same
@@ -167,34 +96,6 @@ int TvxSmartGrid::MeasureText(const std::string& Text) const {
   return FMeasureCanvas->TextWidth(Text);
 }
 
-// Stretches or squeezes the columns until they fill AvailWidth exactly. The
-// widths are those of a pass that moves one pixel at a time round-robin over
-// the columns that take part, always starting again at column 0: each column
-// that takes part gets the same share, and the first ones one pixel more.
-// Growing uses the visible resizable columns; shrinking also spares
-// SizingCol, and has no lower bound. With no column taking part nothing changes.
-TWide TvxSmartGrid::ColumnsTotal() const { return FPositions.WideLeft(ColCount()); }
-
-void TvxSmartGrid::FitColumnsToWidth(TWide AvailWidth) {
-  auto Distribute = [&](bool Grow) {
-    std::vector<TvxSmartColumn*> Taking;
-    for (int I = 0; I < ColCount(); ++I) {
-      TvxSmartColumn* C = FColumns->Items(I);
-      if (C->Visible() && C->CanResize() && (Grow || I != FSizingCol)) Taking.push_back(C);
-    }
-    if (Taking.empty()) return;
-    const TWide Diff = Grow ? AvailWidth - ColumnsTotal() : ColumnsTotal() - AvailWidth;
-    const TWide Share = Diff / TWide(Taking.size());
-    const TWide Extra = Diff % TWide(Taking.size());
-    for (std::size_t K = 0; K < Taking.size(); ++K) {
-      const TWide Step = Share + (TWide(K) < Extra ? 1 : 0);
-      Taking[K]->SetWidthDirect(Saturate(TWide(Taking[K]->Width()) + (Grow ? Step : -Step)));
-    }
-  };
-  if (ColumnsTotal() < AvailWidth) Distribute(true);
-  if (ColumnsTotal() > AvailWidth) Distribute(false);
-}
-
 // ---------------------------------------------------------------------------
 // Scroll bars
 
@@ -202,7 +103,10 @@ void TvxSmartGrid::UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask
   SetScrollInfo(Bar, TScrollInfo{28, Mask, 0, RangeMax, 0, Pos, 0}, true);
 }
 
+// A layout pass that the size change of the first bar runs reads the bars
+// being shown, not the half-way state.
 void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
+  TScopedChange<std::optional<TScrollBars>> Showing(FBarsShowing, TScrollBars{Horz, Vert});
   ShowScrollBar(SB_HORZ, Horz);
   ShowScrollBar(SB_VERT, Vert);
 }

@@ -72,6 +72,8 @@ constexpr TCursor Cursor = MouseMode::Cells;
 }  // namespace GridDefault
 
 class TvxSmartGrid;
+struct TLayoutInput;
+struct TLayoutResult;
 
 // What a host of the grid hears beside the events (SmartGridWidget relays it
 // as Qt signals): told after the fact, each notice right after its event's
@@ -458,21 +460,12 @@ private:
   void RowCountChanged() final;
   void ColumnCountChanged() final;
 
-  // Layout (Layout.cpp)
-  struct TBars {
-    bool Horz = false;
-    bool Vert = false;
-    friend bool operator==(const TBars&, const TBars&) = default;
-  };
-  void LayOut();  // one pass of UpdateLayout
+  // Layout (Layout.cpp; the pass itself is LayoutPass.cpp)
   int EffectiveHeaderLines() const;
-  void ApplyAutoColWidths();
-  void FitColumnsToWidth(std::int64_t AvailWidth);
+  TLayoutInput LayoutInput();
+  void ApplyLayout(const TLayoutResult& Result);
+  void StoreLayout(const TGridLayout& Layout);
   void ForgetSizingColIfGone();
-  std::int64_t ColumnsTotal() const;
-  TBars BarsNeededWith(TBars Shown) const;
-  TBars SettledBars(TBars Decision) const;
-  static int RoundUpToRow(std::int64_t M, int H);
   void ResizeColumnTo(int X);
 
   // Header blocks (HeaderBlocks.cpp)
@@ -613,8 +606,8 @@ private:
 
   // Layout fields
   TGridLayout FLayout;
+  std::optional<TScrollBars> FBarsShowing;  // the bars ShowScrollBars is showing, while it is
   int FSizingCol = -1;
-  bool FFitFilledTheWidth = false;  // the last fitting pass made the columns fill the width
   int FSizingColumnID = -1;  // the column SizingCol named when it was set
   int FLineStep = GridDefault::DefRowHeight;
   int FPageStep = 5 * GridDefault::DefRowHeight;
@@ -693,7 +686,7 @@ private:
   TColumnPositions FPositions;
   mutable std::unique_ptr<TCanvas> FMeasureCanvas;  // in the grid's font: automatic widths
   unsigned FFontGeneration = 1;
-  int FLayoutDepth = 0;
+  int FLayoutDepth = 0;  // layout passes running, one inside another: the host hears of the outermost
   unsigned FColumnSetChanges = 0;  // columns added, removed, moved or shown/hidden: counted for paints under change
   unsigned FWidthChanges = 0;      // widths written, also by the layout
   bool FPainting = false;  // inside Paint: a cell written meanwhile is repainted, not drawn at once

@@ -240,6 +240,133 @@ TEST(WindowlessGrid, FitsItsColumnsToTheWidthTheBarsLeave) {
   EXPECT_EQ(Grid.ColumnsWidth(), Grid.ClientWidth() - Grid.GutterPixels());
 }
 
+// What a layout pass leaves, positions and all, as the getters show it;
+// with the bars shown, unless they are left out.
+struct TLaidOut {
+  std::vector<int> Values;
+  explicit TLaidOut(const TvxSmartGrid& G, bool WithBars = true) {
+    const TRect A = G.CellArea();
+    Values = {G.GutterPixels(), G.HeaderHeight(), G.ColumnsWidth(), G.RowsHeight(), G.UsedWidth(), G.UsedHeight()};
+    Values.insert(Values.end(), {G.FooterTop(), A.Left, A.Top, A.Right, A.Bottom, G.MaxScrollX(), G.MaxScrollY()});
+    Values.insert(Values.end(), {G.ScrollX(), G.ScrollY(), G.SizingCol()});
+    if (WithBars) Values.insert(Values.end(), {G.ScrollBarVisible(SB_HORZ), G.ScrollBarVisible(SB_VERT)});
+    for (int I = 0; I < G.ColCount(); ++I) Values.push_back(G.Columns()[I]->Width());
+  }
+  friend bool operator==(const TLaidOut&, const TLaidOut&) = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TLaidOut& L) {
+  for (int V : L.Values) Out << V << " ";
+  return Out;
+}
+
+// Steps that bring and take bars, fitted and measured widths and the footer.
+const std::vector<std::pair<const char*, std::function<void(TvxSmartGrid&)>>> LayoutSteps = {
+    {"rows for the vertical bar", [](TvxSmartGrid& G) { G.SetRowCount(30); }},
+    {"fitted beside it", [](TvxSmartGrid& G) { G.SetFitToWidth(true); }},
+    {"a column hidden", [](TvxSmartGrid& G) { G.Columns()[1]->SetVisible(false); }},
+    {"and shown again", [](TvxSmartGrid& G) { G.Columns()[1]->SetVisible(true); }},
+    // The column just shown keeps its width, and no other can give way.
+    {"a wide column shown",
+     [](TvxSmartGrid& G) {
+       G.Columns()[1]->SetVisible(false);
+       G.Columns()[1]->SetWidth(1000);
+       G.Columns()[0]->SetCanResize(false);
+       G.Columns()[2]->SetCanResize(false);
+       G.Columns()[1]->SetVisible(true);
+     }},
+    {"narrowed by the next pass", [](TvxSmartGrid& G) { G.UpdateLayout(); }},
+    {"fewer rows",
+     [](TvxSmartGrid& G) {
+       G.Columns()[0]->SetCanResize(true);
+       G.Columns()[2]->SetCanResize(true);
+       G.SetRowCount(3);
+     }},
+    {"not fitted", [](TvxSmartGrid& G) { G.SetFitToWidth(false); }},
+    {"more columns than fit", [](TvxSmartGrid& G) { G.SetColCount(5); }},
+    {"a narrower client", [](TvxSmartGrid& G) { G.SetBounds(0, 0, 182, 110); }},
+    {"measured widths",
+     [](TvxSmartGrid& G) {
+       G.SetCells(1, 0, "a text wider than the column it is in");
+       G.SetAutoColWidth(true);
+     }},
+    {"measured and fitted", [](TvxSmartGrid& G) { G.SetFitToWidth(true); }},
+    {"many rows and a footer",
+     [](TvxSmartGrid& G) {
+       G.SetRowCount(40);
+       G.SetShowFooter(true);
+     }},
+    {"a wider client", [](TvxSmartGrid& G) { G.SetBounds(0, 0, 600, 900); }},
+};
+
+// Showing a bar changes the client size, and the platform lays the grid out
+// again from inside the pass that shows it: that pass finds what the outer
+// pass is applying, and changes nothing (the bars aside, which it goes on
+// showing).
+class TNestingGrid : public TCountingGrid {
+public:
+  using TCountingGrid::TCountingGrid;
+  int Nested = 0;
+  std::vector<std::string> Changed;  // what passes inside a pass changed
+  void UpdateLayout() override {
+    const TLaidOut Before(*this, false);
+    ++Depth;
+    TCountingGrid::UpdateLayout();
+    --Depth;
+    if (Depth == 0) return;
+    ++Nested;
+    const TLaidOut After(*this, false);
+    if (!(After == Before)) Changed.push_back(testing::PrintToString(Before) + "became " + testing::PrintToString(After));
+  }
+
+private:
+  int Depth = 0;
+};
+
+// Three columns in a client of 300 x 200, without a border; on Form, shown,
+// when it is given.
+template <class TGrid>
+TGrid* StepsGrid(TGrid* G, TForm* Form) {
+  RegisterSmartGridClasses();
+  G->SetBorderStyle(bsNone);
+  G->SetBounds(0, 0, 300, 200);
+  G->SetColCount(3);
+  if (!Form) return G;
+  Form->SetBounds(0, 0, 640, 480);
+  G->SetParent(Form);
+  Form->Show();
+  return G;
+}
+
+TEST(NestedLayout, ThePassABarsSizeChangeRunsChangesNothing) {
+  TForm Form(nullptr);
+  TNestingGrid* G = StepsGrid(new TNestingGrid(&Form), &Form);
+  for (const auto& [Name, Step] : LayoutSteps) {
+    Step(*G);
+    EXPECT_TRUE(G->Changed.empty()) << Name << ": " << G->Changed.front();
+    G->Changed.clear();
+  }
+  EXPECT_GT(G->Nested, 4);  // the steps did run passes inside passes
+}
+
+// A grid without a window runs no pass inside a pass (its bars change no
+// window), and lays out as one with a window all the same.
+TEST(WindowlessGrid, LaysOutAsOneWithAWindow) {
+  TForm Form(nullptr);
+  TvxSmartGrid* Shown = StepsGrid(new TvxSmartGrid(&Form), &Form);
+  TvxSmartGrid Windowless(nullptr);
+  StepsGrid(&Windowless, nullptr);
+  ASSERT_TRUE(Shown->HandleAllocated());
+  ASSERT_FALSE(Windowless.HandleAllocated());
+  for (const auto& [Name, Step] : LayoutSteps) {
+    Step(*Shown);
+    const int Width = Windowless.Width(), Height = Windowless.Height();
+    Step(Windowless);
+    if (Windowless.Width() != Width || Windowless.Height() != Height) Windowless.UpdateLayout();  // no size message reaches it
+    EXPECT_EQ(TLaidOut(Windowless), TLaidOut(*Shown)) << Name;
+  }
+}
+
 TEST_F(GridTest, VerticalRangeIsWholeRows) {
   MakeGrid(1, 300, 100);
   Grid->SetRowCount(10);
