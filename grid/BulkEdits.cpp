@@ -371,8 +371,14 @@ void TvxSmartGrid::Replay(bool Back) {
 }
 
 // A text goes into its column wherever code has moved it (ColumnHint: where
-// the last step's column stood, the place to look first).
+// the last step's column stood, the place to look first). A row change the
+// store refuses (a source that only appends) leaves the rest of the entry
+// nothing it fits: the history is forgotten, which ends the replay.
 void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint) {
+  auto Changed = [this](bool Done) {
+    if (!Done) FUndo.Clear();
+    return Done;
+  };
   switch (Step.Kind) {
     case TUndoStep::UserText:
     case TUndoStep::CodeText:
@@ -381,16 +387,16 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
         WriteCell(ColumnHint, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
       break;
     case TUndoStep::InsertRow:
-      if (ChangeRowsAsUser(Step.Kind, Step.Row)) RaiseRowInserted(Step.Row);
+      if (Changed(ChangeRowsAsUser(Step.Kind, Step.Row))) RaiseRowInserted(Step.Row);
       break;
     case TUndoStep::DeleteRow:
-      if (ChangeRowsAsUser(Step.Kind, Step.Row)) RaiseRowDeleted(Step.Row);
+      if (Changed(ChangeRowsAsUser(Step.Kind, Step.Row))) RaiseRowDeleted(Step.Row);
       break;
     case TUndoStep::AppendRow:
-      if (ChangeRowsAsUser(Step.Kind, RowCount())) RaiseRowInserted(RowCount() - 1);
+      if (Changed(ChangeRowsAsUser(Step.Kind, RowCount()))) RaiseRowInserted(RowCount() - 1);
       break;
     case TUndoStep::DropLastRow:
-      if (ChangeRowsAsUser(Step.Kind, RowCount() - 1)) RaiseRowDeleted(RowCount());
+      if (Changed(ChangeRowsAsUser(Step.Kind, RowCount() - 1))) RaiseRowDeleted(RowCount());
       break;
     case TUndoStep::ProgramWrite: FUndo.RestoreProgramWrite(Step.Column, Step.Row, Step.When); break;
   }

@@ -84,7 +84,7 @@ void TvxSmartGrid::WMKillFocus(TWinControl* NewFocus) {
 
 void TvxSmartGrid::OpenEditorOnCurrentCell() {
   ScrollIntoView(CurCol(), CurRow());
-  if (FReadOnly || FColumns->Items(CurCol())->ReadOnly()) return;
+  if (FReadOnly || FColumns->Items(CurCol())->ReadOnly() || !FCells->CanStore(CurCol(), CurRow())) return;
   FEditColumnID = FColumns->Items(CurCol())->ID();
   ++FEditSession;
   FInplace->ShowEditor(CurCol(), CurRow());
