@@ -57,7 +57,7 @@ void TvxSmartGrid::ClearSelection() {
     for (int R = S.Top; C < ColCount(); ++R) {
       R = FCells->NextStoredRow(C, R);
       if (R > Last || !CellExists(C, R)) break;
-      WriteCell(C, R, std::string(), true);
+      WriteExistingCell(C, R, std::string(), true);
     }
     if (C < ColCount() && Last >= S.Top && !FColumns->Items(C)->ReadOnly()) FCells->PadTo(C, Last + 1);
   }
@@ -131,7 +131,7 @@ void TvxSmartGrid::ClearVisibleSelection() {
     for (int C = S.Left; C <= S.Right; ++C)
       if (CellExists(C, R) && FColumns->Items(C)->Visible()) {
         Empty = Empty && FCells->Text(C, R).empty();
-        WriteCell(C, R, std::string(), true);
+        WriteExistingCell(C, R, std::string(), true);
       }
     if (Empty && R < S.Bottom) R = std::min(NextRowWithVisibleText(S, R + 1), S.Bottom + 1) - 1;
   }
@@ -230,7 +230,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       for (int C = Col; C < ColCount() && P < Width; ++C) {
         if (!Writable(C, Row + int(I))) continue;
         Parts.Next(Part);
-        WriteCell(C, Row + int(I), Part, true);
+        WriteExistingCell(C, Row + int(I), Part, true);
         ++P;
       }
     }
@@ -242,7 +242,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       std::size_t P = 0;
       for (int C = S.Left; C <= S.Right; ++C) {
         if (!Writable(C, R)) continue;
-        WriteCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
+        WriteExistingCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
         if (++P == Width) P = 0;
       }
       if (TWide(R) + TWide(Lines) > S.Bottom) Kept[I].Release();  // not used again
@@ -296,7 +296,7 @@ void TvxSmartGrid::FillFromSource() {
     for (int R = Top; R <= Bottom; ++R) {
       const int T = Periodic(R, Source.Top, H);
       const int From = Cols[std::size_t(S)], To = Cols[std::size_t(P)];
-      if (CellExists(From, T) && CellExists(To, R)) WriteCell(To, R, ReadCell(From, T), true);
+      if (CellExists(From, T) && CellExists(To, R)) WriteExistingCell(To, R, ReadCell(From, T), true);
     }
   }
   FNav.EndTyping();
@@ -384,7 +384,7 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
     case TUndoStep::CodeText:
       if (!ColumnIs(ColumnHint, Step.Column)) ColumnHint = ColumnIndexOf(Step.Column);
       if (CellExists(ColumnHint, Step.Row) && !FUndo.ProgramWroteSince(Step.Column, Step.Row, Stamp))
-        WriteCell(ColumnHint, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
+        WriteExistingCell(ColumnHint, Step.Row, Step.Text, Step.Kind == TUndoStep::UserText);
       break;
     case TUndoStep::InsertRow:
       if (Changed(ChangeRowsAsUser(Step.Kind, Step.Row))) RaiseRowInserted(Step.Row);

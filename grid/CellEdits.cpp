@@ -72,6 +72,13 @@ void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool 
     FColumns->Items(ACol);  // a column that does not exist fails first
     ListIndexError(ARow);
   }
+  WriteExistingCell(ACol, ARow, Value, ByUser);
+}
+
+// The write of a cell the caller has found in the grid (the bulk edits test
+// each cell before they write it): WriteCell without its range tests.
+void TvxSmartGrid::WriteExistingCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
+  if (ByUser && FColumns->Items(ACol)->ReadOnly()) return;
   if (ByUser && (OnCellChanging || OnCellChange)) {
     WriteAsked(ACol, ARow, Value);
     return;

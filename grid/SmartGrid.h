@@ -451,6 +451,7 @@ private:
   bool BeyondLastCell(int ACol, int ARow) const;
   bool ColumnIs(int Index, int ID) const;
   int ColumnIndexOf(int ID) const;
+  void WriteExistingCell(int ACol, int ARow, const std::string& Value, bool ByUser);
   void WriteAsked(int ACol, int ARow, const std::string& Value);
   bool StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser);
   void TextStored(int Col, int Row) final;
