@@ -1,4 +1,5 @@
-// Prefix sums of the visible column widths, rebuilt lazily.
+// Prefix sums of the visible column widths and the visible columns'
+// numbering, both rebuilt lazily.
 #include "ColumnPositions.h"
 
 #include <algorithm>
@@ -79,4 +80,32 @@ int TColumnPositions::FirstLeftAtOrAfter(TWide X, int Limit) const {
   auto End = FRunningMax.begin() + Limit;
   auto It = std::lower_bound(FRunningMax.begin(), End, X);
   return int(It - FRunningMax.begin());
+}
+
+void TColumnPositions::RebuildNumbering() const {
+  const int N = FSource ? FSource->ColumnCount() : 0;
+  FVisibleBefore.resize(std::size_t(N) + 1);
+  FVisibleColumns.clear();
+  for (int I = 0; I < N; ++I) {
+    FVisibleBefore[std::size_t(I)] = int(FVisibleColumns.size());
+    if (FSource->ColumnExtent(I).Visible) FVisibleColumns.push_back(I);
+  }
+  FVisibleBefore[std::size_t(N)] = int(FVisibleColumns.size());
+  FNumberingStale = false;
+}
+
+int TColumnPositions::VisibleCount() const {
+  FreshNumbering();
+  return int(FVisibleColumns.size());
+}
+
+int TColumnPositions::VisibleBefore(int Index) const {
+  FreshNumbering();
+  const int N = int(FVisibleBefore.size()) - 1;
+  return FVisibleBefore[std::size_t(std::clamp(Index, 0, N))];
+}
+
+int TColumnPositions::ColumnOfVisibleNumber(int N) const {
+  FreshNumbering();
+  return N >= 0 && N < int(FVisibleColumns.size()) ? FVisibleColumns[std::size_t(N)] : -1;
 }
