@@ -10,29 +10,17 @@
 #include "IntRange.h"
 #include "SmartGrid.h"
 
-int TvxSmartGrid::AccessibleColumnOf(int Col) const {
-  if (Col < 0 || Col >= ColCount() || !FColumns->Items(Col)->Visible()) return -1;
-  int N = 0;
-  for (int C = 0; C < Col; ++C)
-    if (FColumns->Items(C)->Visible()) ++N;
-  return N;
-}
+// Both directions through the column positions' numbering: O(1) each, so
+// that a notice per stored cell costs the same at any number of columns.
+int TvxSmartGrid::AccessibleColumnOf(int Col) const { return FPositions.VisibleNumberOf(Col); }
 
 int TvxSmartGrid::GridColumnOf(int AccessibleColumn) const {
-  if (AccessibleColumn < 0) return -1;
-  for (int C = 0, N = 0; C < ColCount(); ++C)
-    if (FColumns->Items(C)->Visible() && N++ == AccessibleColumn) return C;
-  return -1;
+  return FPositions.ColumnOfVisibleNumber(AccessibleColumn);
 }
 
 int TvxSmartGrid::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, RowCount()) : 0; }
 
-int TvxSmartGrid::AccessibleColumnCount() const {
-  int N = 0;
-  for (int C = 0; C < ColCount(); ++C)
-    if (FColumns->Items(C)->Visible()) ++N;
-  return N;
-}
+int TvxSmartGrid::AccessibleColumnCount() const { return FPositions.VisibleCount(); }
 
 std::string TvxSmartGrid::AccessibleCellText(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
@@ -42,12 +30,9 @@ std::string TvxSmartGrid::AccessibleCellText(int Row, int Column) const {
 // The blocks over the column, top line first, their ";" lines as words.
 std::string TvxSmartGrid::AccessibleColumnHeader(int Column) const {
   const int Col = GridColumnOf(Column);
-  std::vector<const THeaderInfo*> Over;
-  for (const THeaderInfo* B : FHeaderInfos)
-    if (Col >= 0 && B->Rc.Left <= Col && Col <= B->Rc.Right && !B->Str.empty()) Over.push_back(B);
-  std::stable_sort(Over.begin(), Over.end(), [](const THeaderInfo* A, const THeaderInfo* B) { return A->Rc.Top < B->Rc.Top; });
+  if (Col < 0) return std::string();
   std::string Text;
-  for (const THeaderInfo* B : Over)
+  for (const THeaderInfo* B : HeaderBlocksOver(Col))
     for (const std::string& Line : BlockLines(B->Str)) {
       if (Line.empty()) continue;
       if (!Text.empty()) Text += ' ';
@@ -78,15 +63,12 @@ TPoint TvxSmartGrid::AccessibleCellAt(TPoint ClientPos) const {
 
 // The selected range's visible columns; none when it holds no visible column.
 TRect TvxSmartGrid::AccessibleSelection() const {
-  if (!HasCurrentCell()) return Rect(-1, -1, -1, -1);
-  int First = -1, Last = -1;
-  for (int C = std::max(0, Selection().Left); C <= Selection().Right && C < ColCount(); ++C)
-    if (FColumns->Items(C)->Visible()) {
-      if (First < 0) First = C;
-      Last = C;
-    }
-  if (First < 0) return Rect(-1, -1, -1, -1);
-  return Rect(AccessibleColumnOf(First), Selection().Top, AccessibleColumnOf(Last), Selection().Bottom);
+  const TRect S = Selection();
+  if (!HasCurrentCell() || S.Right < S.Left) return Rect(-1, -1, -1, -1);
+  const int First = FPositions.VisibleBefore(S.Left);
+  const int End = S.Right >= ColCount() ? FPositions.VisibleCount() : FPositions.VisibleBefore(S.Right + 1);
+  if (End <= First) return Rect(-1, -1, -1, -1);
+  return Rect(First, S.Top, End - 1, S.Bottom);
 }
 
 TPoint TvxSmartGrid::AccessibleCurrentCell() const {

@@ -35,6 +35,7 @@ void TvxSmartGrid::MakeHeaderInfos() const {
   ClearHeaderInfos();
   FHeaderInfosStale = false;
   const int Lines = EffectiveHeaderLines();
+  FHeaderLineBlocks.resize(std::size_t(std::max(Lines, 0)));
 
   // The placeholder stands for "no block": it is compared by identity, so no
   // title ever equals it, not even one with its text.
@@ -63,6 +64,7 @@ void TvxSmartGrid::MakeHeaderInfos() const {
       } else {
         Current = new THeaderInfo{S, Rect(I, J, I, J)};
         FHeaderInfos.Add(Current);
+        FHeaderLineBlocks[std::size_t(J)].push_back(Current);
         Left[std::size_t(J)] = Current;
       }
       Above = Current;
@@ -73,4 +75,22 @@ void TvxSmartGrid::MakeHeaderInfos() const {
 void TvxSmartGrid::ClearHeaderInfos() const {
   for (THeaderInfo* Info : FHeaderInfos) delete Info;
   FHeaderInfos.Clear();
+  for (auto& Line : FHeaderLineBlocks) Line.clear();
+}
+
+// A block only grows right and down from the cell it begins in, and only the
+// newest block of its first line grows right, so the blocks begun on one line
+// lie apart in column order: on each line at most one covers Col, found by
+// binary search. Top line first, as the blocks' Top orders them.
+std::vector<const THeaderInfo*> TvxSmartGrid::HeaderBlocksOver(int Col) const {
+  HeaderInfos();
+  std::vector<const THeaderInfo*> Over;
+  for (const auto& Line : FHeaderLineBlocks) {
+    auto After = std::upper_bound(Line.begin(), Line.end(), Col,
+                                  [](int C, const THeaderInfo* B) { return C < B->Rc.Left; });
+    if (After == Line.begin()) continue;
+    const THeaderInfo* B = *std::prev(After);
+    if (Col <= B->Rc.Right) Over.push_back(B);
+  }
+  return Over;
 }

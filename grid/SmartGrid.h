@@ -473,6 +473,7 @@ private:
   void BuildHeaderInfos();
   void MakeHeaderInfos() const;
   void ClearHeaderInfos() const;
+  std::vector<const THeaderInfo*> HeaderBlocksOver(int Col) const;
 
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
@@ -621,6 +622,7 @@ private:
   int FHeaderLine = GridDefault::HeaderLine;
   mutable TList<THeaderInfo> FHeaderInfos;
   mutable bool FHeaderInfosStale = false;
+  mutable std::vector<std::vector<const THeaderInfo*>> FHeaderLineBlocks;  // by the line each begins on, left to right
   bool FUpdating = false;
   TColor FColor = GridDefault::Color;
   TColor FAlternateColor = GridDefault::AlternateColor;

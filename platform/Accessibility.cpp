@@ -242,22 +242,29 @@ public:
   }
   bool isColumnSelected(int Column) const override {
     const TRect S = Selection();
-    return S.Left >= 0 && Column >= S.Left && Column <= S.Right && S.Top == 0 && S.Bottom == rowCount() - 1;
+    return WholeColumns(S) && Column >= S.Left && Column <= S.Right;
   }
   bool isRowSelected(int Row) const override {
     const TRect S = Selection();
-    return S.Left >= 0 && Row >= S.Top && Row <= S.Bottom && S.Left == 0 && S.Right == columnCount() - 1;
+    return WholeRows(S) && Row >= S.Top && Row <= S.Bottom;
   }
-  QList<int> selectedColumns() const override { return Whole(columnCount(), [this](int C) { return isColumnSelected(C); }); }
+  // The lists walk the selection alone, never the whole table; the rows stop
+  // after MaxListedCells. The counts are the selection's extent.
+  QList<int> selectedColumns() const override {
+    const TRect S = Selection();
+    return WholeColumns(S) ? Span(S.Left, S.Right, INT_MAX) : QList<int>{};
+  }
   QList<int> selectedRows() const override {
     const TRect S = Selection();
-    if (S.Left < 0 || !isRowSelected(S.Top)) return {};
-    return Whole(std::min(S.Bottom + 1, S.Top + MaxListedCells), [this](int R) { return isRowSelected(R); });
+    return WholeRows(S) ? Span(S.Top, S.Bottom, MaxListedCells) : QList<int>{};
   }
-  int selectedColumnCount() const override { return int(selectedColumns().size()); }
+  int selectedColumnCount() const override {
+    const TRect S = Selection();
+    return WholeColumns(S) ? S.Right - S.Left + 1 : 0;
+  }
   int selectedRowCount() const override {
     const TRect S = Selection();
-    return S.Left >= 0 && isRowSelected(S.Top) ? S.Bottom - S.Top + 1 : 0;
+    return WholeRows(S) ? S.Bottom - S.Top + 1 : 0;
   }
   // Selecting through assistive technology is not offered: the user's
   // selection goes through the grid's own keys and mouse.
@@ -281,11 +288,12 @@ private:
     QAccessibleInterface* H = Cell(Row, Column);
     return H ? H->text(QAccessible::Name) : QString();
   }
-  template <class F>
-  static QList<int> Whole(int Count, F Selected) {
+  // A selection of whole columns spans every row; one of whole rows every column.
+  bool WholeColumns(const TRect& S) const { return S.Left >= 0 && S.Top == 0 && S.Bottom == rowCount() - 1; }
+  bool WholeRows(const TRect& S) const { return S.Left == 0 && S.Right == columnCount() - 1; }
+  static QList<int> Span(int First, int Last, int Most) {
     QList<int> List;
-    for (int I = 0; I < Count; ++I)
-      if (Selected(I)) List.append(I);
+    for (int I = First; I <= Last && List.size() < Most; ++I) List.append(I);
     return List;
   }
 

@@ -7,6 +7,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <functional>
+#include <sstream>
+
 #include "InputTestSupport.h"
 
 namespace {
@@ -39,6 +42,32 @@ void Record(QAccessibleEvent* E) {
     S.LastColumn = M->lastColumn();
   }
   Seen->push_back(S);
+}
+
+// What assistive technology hears as a column's header, read from the
+// grid's blocks in the plainest way: every block over the column, top line
+// first, its ";" lines as words.
+std::string HeardHeader(const TvxSmartGrid& Grid, int Col) {
+  std::vector<const THeaderInfo*> Over;
+  for (const THeaderInfo* B : Grid.HeaderInfos())
+    if (B->Rc.Left <= Col && Col <= B->Rc.Right) Over.push_back(B);
+  std::stable_sort(Over.begin(), Over.end(),
+                   [](const THeaderInfo* A, const THeaderInfo* B) { return A->Rc.Top < B->Rc.Top; });
+  std::string Text;
+  for (const THeaderInfo* B : Over) {
+    std::stringstream Lines(B->Str);
+    for (std::string Line; std::getline(Lines, Line, ';');)
+      if (!Line.empty()) Text += (Text.empty() ? "" : " ") + Line;
+  }
+  return Text;
+}
+
+// The grid's visible columns, in order: the accessible table's columns.
+std::vector<int> VisibleColumns(const TvxSmartGrid& Grid) {
+  std::vector<int> Out;
+  for (int C = 0; C < Grid.ColCount(); ++C)
+    if (Grid.Columns()[C]->Visible()) Out.push_back(C);
+  return Out;
 }
 
 class AccessibilityTest : public InputTest {
@@ -227,6 +256,121 @@ TEST_F(AccessibilityTest, NewRowsAndColumnsAreToldAndCounted) {
   EXPECT_EQ(T()->columnCount(), 4);
   EXPECT_EQ(Name(T()->cellAt(0, 1)), "b0");
   EXPECT_EQ(T()->cellAt(0, 4), nullptr);
+}
+
+// After each change of the columns, the whole table as a screen reader reads
+// it: the count, every header and the cells of the first and last rows of
+// each visible column, in order, and nothing past the last.
+TEST_F(AccessibilityTest, TheTableFollowsColumnsAddedRemovedMovedAndHiddenBetweenQuestions) {
+  auto Texts = [this](int C) {
+    Col(C)->SetTitle("Group|T" + std::to_string(C));
+    for (int R = 0; R < 5; ++R) Grid->SetCells(C, R, "new" + std::to_string(C) + "." + std::to_string(R));
+  };
+  const struct {
+    const char* Name;
+    std::function<void()> Change;
+  } Steps[] = {
+      {"as made", [] {}},
+      {"the first column hidden", [this] { Col(0)->SetVisible(false); }},
+      {"the last column hidden too", [this] { Col(3)->SetVisible(false); }},
+      {"every column hidden", [this] { Col(2)->SetVisible(false); }},
+      {"every column shown", [this] { for (int C = 0; C < 4; ++C) Col(C)->SetVisible(true); }},
+      {"the middle column hidden", [this] { Col(2)->SetVisible(false); }},
+      {"the last column moved to the front", [this] { Col(3)->SetIndex(0); }},
+      {"a hidden column moved to the end",
+       [this] {
+         Col(0)->SetVisible(false);
+         Col(0)->SetIndex(3);
+       }},
+      {"two columns added", [&] { Grid->SetColCount(6); Texts(4); Texts(5); }},
+      {"a column removed through the collection", [this] { Grid->Columns().Delete(1); }},
+      {"a hidden column added through the collection", [this] { Grid->Columns().Add()->SetVisible(false); }},
+      {"the last columns removed", [this] { Grid->SetColCount(2); }},
+      {"every column removed", [this] { Grid->SetColCount(0); }},
+      {"columns again", [&] { Grid->SetColCount(3); Texts(0); Col(1)->SetVisible(false); Texts(2); }},
+  };
+  for (const auto& Step : Steps) {
+    Step.Change();
+    const std::vector<int> Visible = VisibleColumns(*Grid);
+    ASSERT_EQ(T()->columnCount(), int(Visible.size())) << Step.Name;
+    for (int K = 0; K < int(Visible.size()); ++K) {
+      const int C = Visible[std::size_t(K)];
+      EXPECT_EQ(T()->columnDescription(K).toStdString(), HeardHeader(*Grid, C)) << Step.Name << ", column " << K;
+      for (int R : {0, Grid->RowCount() - 1})
+        EXPECT_EQ(Name(T()->cellAt(R, K)).toStdString(), Grid->Cells(C, R)) << Step.Name << ", cell " << K << "," << R;
+    }
+    EXPECT_EQ(T()->cellAt(0, int(Visible.size())), nullptr) << Step.Name;
+    EXPECT_EQ(T()->columnDescription(int(Visible.size())), "") << Step.Name;
+    // The current cell is the focused child while its column shows.
+    const auto Current = std::find(Visible.begin(), Visible.end(), Grid->CurCol());
+    if (Current == Visible.end() || Grid->CurRow() < 0)
+      EXPECT_EQ(Table->focusChild(), nullptr) << Step.Name;
+    else
+      EXPECT_EQ(Table->focusChild(), T()->cellAt(Grid->CurRow(), int(Current - Visible.begin()))) << Step.Name;
+  }
+}
+
+// Headers of three lines over many columns, hidden ones among them, each
+// compared with every block over its column.
+TEST_F(AccessibilityTest, EachColumnsHeaderIsEveryBlockOverItTopLineFirst) {
+  Grid->SetHeaderLine(3);
+  Grid->SetColCount(12);
+  const char* Titles[] = {"Year|Q1|Jan", "Year|Q1|Feb", "Year|Q1|Mar", "Year|Q2|Apr", "Year|Q2|May", "~",
+                          "Year|Q2|Jun", "P|Q",         "Q|Q",         "R|Q",         "Sum;all",     "Sum;all"};
+  for (int C = 0; C < 12; ++C) {
+    Col(C)->SetVisible(std::string(Titles[C]) != "~");
+    Col(C)->SetTitle(Titles[C]);
+  }
+  const std::vector<int> Visible = VisibleColumns(*Grid);
+  ASSERT_EQ(T()->columnCount(), 11);
+  for (int K = 0; K < int(Visible.size()); ++K)
+    EXPECT_EQ(T()->columnDescription(K).toStdString(), HeardHeader(*Grid, Visible[std::size_t(K)])) << "column " << K;
+  EXPECT_EQ(T()->columnDescription(0).toStdString(), "Year Q1 Jan");
+  EXPECT_EQ(T()->columnDescription(5).toStdString(), "Year Q2 Jun");  // the grid's seventh, past the hidden one
+  EXPECT_EQ(T()->columnDescription(10).toStdString(), "Sum all");
+
+  // A title changed is heard at once, before any paint.
+  Col(0)->SetTitle("Year|Q1|January");
+  EXPECT_EQ(T()->columnDescription(0).toStdString(), "Year Q1 January");
+}
+
+// The selection as the table counts it: its visible columns only.
+TEST_F(AccessibilityTest, TheSelectionSpansOnlyItsVisibleColumns) {
+  const struct {
+    const char* Name;
+    TRect Range;  // grid columns and rows: Left, Top, Right, Bottom
+    int Cells;
+    QList<int> Rows, Columns;
+  } Cases[] = {
+      {"over the hidden column", Rect(0, 0, 2, 1), 4, {}, {}},
+      {"the hidden column alone", Rect(1, 2, 1, 3), 0, {}, {}},
+      {"from the hidden column", Rect(1, 0, 3, 0), 2, {}, {}},
+      {"to the hidden column", Rect(0, 4, 1, 4), 1, {}, {}},
+      {"whole rows", Rect(0, 2, 3, 3), 6, {2, 3}, {}},
+      {"whole columns", Rect(2, 0, 3, 4), 10, {}, {1, 2}},
+      {"everything", Rect(0, 0, 3, 4), 15, {0, 1, 2, 3, 4}, {0, 1, 2}},
+  };
+  for (const auto& C : Cases) {
+    Grid->SelectRange(C.Range.Left, C.Range.Top, C.Range.Right, C.Range.Bottom);
+    EXPECT_EQ(T()->selectedCellCount(), C.Cells) << C.Name;
+    EXPECT_EQ(T()->selectedCells().size(), C.Cells) << C.Name;
+    EXPECT_EQ(T()->selectedRows(), C.Rows) << C.Name;
+    EXPECT_EQ(T()->selectedRowCount(), C.Rows.size()) << C.Name;
+    EXPECT_EQ(T()->selectedColumns(), C.Columns) << C.Name;
+    EXPECT_EQ(T()->selectedColumnCount(), C.Columns.size()) << C.Name;
+    // Each cell is selected exactly when its grid column and row are in the range.
+    const std::vector<int> Visible = VisibleColumns(*Grid);
+    for (int K = 0; K < int(Visible.size()); ++K)
+      for (int R = 0; R < 5; ++R) {
+        const int GridCol = Visible[std::size_t(K)];
+        const bool In = GridCol >= C.Range.Left && GridCol <= C.Range.Right && R >= C.Range.Top && R <= C.Range.Bottom;
+        EXPECT_EQ(T()->cellAt(R, K)->state().selected, In) << C.Name << ", cell " << K << "," << R;
+      }
+  }
+  // The current cell in the hidden column is no cell of the table.
+  Grid->SetCurrentCell(1, 2);
+  EXPECT_EQ(Table->focusChild(), nullptr);
+  EXPECT_EQ(T()->selectedCellCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Header blocks: titles split into header lines at "|" and merged where
 // neighbouring header cells hold the same text.
+#include <QAccessible>
+
+#include <algorithm>
+
 #include "GridTestSupport.h"
 
 namespace {
@@ -48,6 +52,33 @@ TEST_P(HeaderBlocks, MergeAsTheTitlesSay) {
     Col(0)->SetWidth(123);
     EXPECT_EQ(Blocks(), C.Blocks);
   }
+}
+
+// A screen reader hears a column's header as every block over the column,
+// top line first; hidden columns are not in its table.
+TEST_P(HeaderBlocks, AreEachColumnsAccessibleHeader) {
+  const THeaderCase& C = GetParam();
+  MakeGrid(int(C.Titles.size()));
+  Grid->SetHeaderLine(C.HeaderLine);
+  for (std::size_t I = 0; I < C.Titles.size(); ++I) {
+    Col(int(I))->SetVisible(C.Titles[I] != "~");
+    Col(int(I))->SetTitle(C.Titles[I]);
+  }
+  QAccessibleInterface* Table = QAccessible::queryAccessibleInterface(Grid->ClientWidget());
+  ASSERT_TRUE(Table && Table->tableInterface());
+  int Number = 0;
+  for (int Column = 0; Column < int(C.Titles.size()); ++Column) {
+    if (C.Titles[std::size_t(Column)] == "~") continue;
+    std::vector<const TBlock*> Over;
+    for (const TBlock& B : C.Blocks)
+      if (B.Rc.Left <= Column && Column <= B.Rc.Right) Over.push_back(&B);
+    std::stable_sort(Over.begin(), Over.end(), [](const TBlock* A, const TBlock* B) { return A->Rc.Top < B->Rc.Top; });
+    std::string Heard;
+    for (const TBlock* B : Over)
+      if (!B->Str.empty()) Heard += (Heard.empty() ? "" : " ") + B->Str;
+    EXPECT_EQ(Table->tableInterface()->columnDescription(Number++).toStdString(), Heard) << "column " << Column;
+  }
+  EXPECT_EQ(Table->tableInterface()->columnCount(), Number);
 }
 
 INSTANTIATE_TEST_SUITE_P(
