@@ -85,9 +85,9 @@ TWinControl* TvxSmartGrid::AccessibleEditor() const {
   return FInplace && FInplace->Visible() ? FInplace.get() : nullptr;
 }
 
-// Asked for every cell a paste writes: nothing is counted while nobody listens.
+// Asked for every cell a paste writes: nothing is counted while nobody
+// listens, and a change that someone hears costs a lookup and a comparison.
 void TvxSmartGrid::AnnounceCellChanged(int Col, int Row) {
   if (!AccessibilityListening()) return;
-  const int Column = AccessibleColumnOf(Col);
-  if (Column >= 0) AccessibleCellChanged(this, Row, Column);
+  FAccessibleChanges.Changed(Row, AccessibleColumnOf(Col));
 }

@@ -684,6 +684,7 @@ private:
   TGridListener* FListener = nullptr;
   int FInUse = 0;         // program code is running from inside the grid
   bool FRetired = false;  // deleted while in use: freed once back in the event loop
+  TAccessibleCellChanges FAccessibleChanges{this};  // told to assistive technology after the event
 
   // Caches that answer geometry and measuring quickly; never part of the state.
   TColumnPositions FPositions;

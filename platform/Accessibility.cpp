@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -326,33 +327,96 @@ QAccessibleInterface* ListeningTable(TWinControl* Control) {
 }
 
 // Cell changes wait for the end of the event that made them, so that a
-// paste of many cells is one notice.
+// paste of many cells is one notice: those told one by one here, those a
+// control keeps in its TAccessibleCellChanges in the list of ranges.
 struct TPendingChange {
   QPointer<QWidget> Widget;
   TWinControl* Control;
   TRect Cells;  // inclusive: Left and Right columns, Top and Bottom rows
 };
 std::vector<TPendingChange> PendingChanges;
+std::vector<TAccessibleCellChanges*> PendingRanges;
+// The ranges being told: one freed by a handler meanwhile is taken out.
+std::vector<TAccessibleCellChanges*>* RangesBeingTold = nullptr;
+
+void TellCellChanges();
+
+// A zero timer times out once the events waiting have been handled, with no
+// wake-up of the event loop as a posted event needs: the first change of an
+// event costs no system call.
+QPointer<QTimer> TellingTimer;
+
+void QueueTelling() {
+  if (!QCoreApplication::instance()) return;
+  if (!TellingTimer) {
+    TellingTimer = new QTimer(QCoreApplication::instance());
+    TellingTimer->setSingleShot(true);
+    TellingTimer->setInterval(0);
+    QObject::connect(TellingTimer, &QTimer::timeout, TellingTimer, &TellCellChanges);
+  }
+  if (!TellingTimer->isActive()) TellingTimer->start();
+}
+
+// A handler that hears the change may free the table: its interface goes
+// with its widget.
+void TellChange(TWinControl* Control, const TRect& R) {
+  QAccessibleInterface* T = ListeningTable(Control);
+  if (!T) return;
+  const QPointer<QObject> Widget = T->object();
+  QAccessibleTableModelChangeEvent Data(T, QAccessibleTableModelChangeEvent::DataChanged);
+  Data.setFirstRow(R.Top);
+  Data.setLastRow(R.Bottom);
+  Data.setFirstColumn(R.Left);
+  Data.setLastColumn(R.Right);
+  QAccessible::updateAccessibility(&Data);
+  if (!Widget || R.Left != R.Right || R.Top != R.Bottom) return;
+  if (QAccessibleInterface* Cell = T->tableInterface()->cellAt(R.Top, R.Left)) {
+    QAccessibleValueChangeEvent Value(Cell, Cell->text(QAccessible::Value));
+    QAccessible::updateAccessibility(&Value);
+  }
+}
+
+}  // namespace
+
+struct TCellChangesTeller {
+  static void Enqueue(TAccessibleCellChanges* Changes) {
+    if (Changes->FQueued) return;
+    Changes->FQueued = true;
+    PendingRanges.push_back(Changes);
+    QueueTelling();
+  }
+  static TRect Take(TAccessibleCellChanges* Changes) {
+    Changes->FQueued = false;
+    return std::exchange(Changes->FCells, Rect(-1, -1, -1, -1));
+  }
+  static void Forget(TWinControl* Table) {
+    auto ForgetIn = [Table](const std::vector<TAccessibleCellChanges*>& List) {
+      for (TAccessibleCellChanges* C : List)
+        if (C && C->FTable == Table) C->FCells = Rect(-1, -1, -1, -1);
+    };
+    ForgetIn(PendingRanges);
+    if (RangesBeingTold) ForgetIn(*RangesBeingTold);
+  }
+  // Changes made while these are told go to the next telling.
+  static void TellRanges() {
+    std::vector<TAccessibleCellChanges*> Due = std::exchange(PendingRanges, {});
+    RangesBeingTold = &Due;
+    for (TAccessibleCellChanges* C : Due) {
+      if (!C) continue;
+      const TRect R = Take(C);
+      if (R.Left >= 0) TellChange(C->FTable, R);
+    }
+    RangesBeingTold = nullptr;
+  }
+};
+
+namespace {
 
 void TellCellChanges() {
   const std::vector<TPendingChange> Changes = std::exchange(PendingChanges, {});
-  for (const TPendingChange& P : Changes) {
-    if (!P.Widget || ControlOfWidget(P.Widget) != P.Control) continue;
-    QAccessibleInterface* T = ListeningTable(P.Control);
-    if (!T) continue;
-    const TRect& R = P.Cells;
-    QAccessibleTableModelChangeEvent Data(T, QAccessibleTableModelChangeEvent::DataChanged);
-    Data.setFirstRow(R.Top);
-    Data.setLastRow(R.Bottom);
-    Data.setFirstColumn(R.Left);
-    Data.setLastColumn(R.Right);
-    QAccessible::updateAccessibility(&Data);
-    if (R.Left != R.Right || R.Top != R.Bottom) continue;
-    if (QAccessibleInterface* Cell = T->tableInterface()->cellAt(R.Top, R.Left)) {
-      QAccessibleValueChangeEvent Value(Cell, Cell->text(QAccessible::Value));
-      QAccessible::updateAccessibility(&Value);
-    }
-  }
+  for (const TPendingChange& P : Changes)
+    if (P.Widget && ControlOfWidget(P.Widget) == P.Control) TellChange(P.Control, P.Cells);
+  TCellChangesTeller::TellRanges();
 }
 
 }  // namespace
@@ -411,7 +475,7 @@ void AccessibleCellChanged(TWinControl* Table, int Row, int Column) {
   auto It = std::find_if(PendingChanges.begin(), PendingChanges.end(),
                          [Table](const TPendingChange& P) { return P.Control == Table; });
   if (It == PendingChanges.end()) {
-    if (PendingChanges.empty()) QMetaObject::invokeMethod(QCoreApplication::instance(), &TellCellChanges, Qt::QueuedConnection);
+    QueueTelling();
     PendingChanges.push_back({Table->ClientWidget(), Table, Rect(Column, Row, Column, Row)});
     return;
   }
@@ -419,8 +483,20 @@ void AccessibleCellChanged(TWinControl* Table, int Row, int Column) {
   R = Rect(std::min(R.Left, Column), std::min(R.Top, Row), std::max(R.Right, Column), std::max(R.Bottom, Row));
 }
 
+void TAccessibleCellChanges::Begin(int Row, int Column) {
+  FCells = Rect(Column, Row, Column, Row);
+  TCellChangesTeller::Enqueue(this);
+}
+
+TAccessibleCellChanges::~TAccessibleCellChanges() {
+  std::erase(PendingRanges, this);
+  if (RangesBeingTold)
+    std::replace(RangesBeingTold->begin(), RangesBeingTold->end(), this, static_cast<TAccessibleCellChanges*>(nullptr));
+}
+
 void AccessibleTableReset(TWinControl* Table) {
   std::erase_if(PendingChanges, [Table](const TPendingChange& P) { return P.Control == Table; });
+  TCellChangesTeller::Forget(Table);
   QAccessibleInterface* T = ListeningTable(Table);
   if (!T) return;
   QAccessibleTableModelChangeEvent Reset(T, QAccessibleTableModelChangeEvent::ModelReset);

@@ -55,5 +55,42 @@ void AccessibleSelectionChanged(TWinControl* Table);
 // told as one change of the cells they cover, once the event that made them
 // is over.
 void AccessibleCellChanged(TWinControl* Table, int Row, int Column);
-// Rows or columns came or went: everything is to be asked again.
+
+// The same notice for a control that changes cells one at a time in great
+// numbers (a program's writes in a loop): the control keeps one of these,
+// whose Changed costs a few comparisons, and the range of cells it covers is
+// told once the event that made the changes is over, as AccessibleCellChanged
+// tells its changes. A change made while they are told waits for the next
+// telling.
+class TAccessibleCellChanges {
+public:
+  explicit TAccessibleCellChanges(TWinControl* Table) : FTable(Table) {}
+  ~TAccessibleCellChanges();  // what is not yet told is dropped
+  TAccessibleCellChanges(const TAccessibleCellChanges&) = delete;
+  TAccessibleCellChanges& operator=(const TAccessibleCellChanges&) = delete;
+
+  // Cell (Row, Column) of the table changed; negative ones are ignored.
+  void Changed(int Row, int Column) {
+    if (Row < 0 || Column < 0) return;
+    if (FCells.Left < 0) {
+      Begin(Row, Column);
+      return;
+    }
+    if (Column < FCells.Left) FCells.Left = Column;
+    if (Column > FCells.Right) FCells.Right = Column;
+    if (Row < FCells.Top) FCells.Top = Row;
+    if (Row > FCells.Bottom) FCells.Bottom = Row;
+  }
+
+private:
+  friend struct TCellChangesTeller;
+  void Begin(int Row, int Column);
+
+  TWinControl* FTable;
+  TRect FCells{-1, -1, -1, -1};  // not yet told: inclusive, all -1 for none
+  bool FQueued = false;           // in the list of those to tell
+};
+
+// Rows or columns came or went: everything is to be asked again, and the
+// table's changes not yet told are dropped.
 void AccessibleTableReset(TWinControl* Table);

@@ -23,6 +23,9 @@ struct TSeenEvent {
 };
 
 std::vector<TSeenEvent>* Seen = nullptr;
+// Run for each event after it is recorded, as a screen reader in the
+// program's own process may act on what it hears.
+std::function<void(QAccessibleEvent*)> OnHeard;
 
 void Record(QAccessibleEvent* E) {
   if (!Seen) return;
@@ -42,7 +45,11 @@ void Record(QAccessibleEvent* E) {
     S.LastColumn = M->lastColumn();
   }
   Seen->push_back(S);
+  if (OnHeard) OnHeard(E);
 }
+
+// The cells a change covers: first and last row, first and last column.
+std::vector<int> Covered(const TSeenEvent& E) { return {E.FirstRow, E.LastRow, E.FirstColumn, E.LastColumn}; }
 
 // What assistive technology hears as a column's header, read from the
 // grid's blocks in the plainest way: every block over the column, top line
@@ -91,6 +98,7 @@ protected:
     ASSERT_NE(Table, nullptr);
   }
   void TearDown() override {
+    OnHeard = nullptr;
     Listen(false);
     InputTest::TearDown();
   }
@@ -371,6 +379,91 @@ TEST_F(AccessibilityTest, TheSelectionSpansOnlyItsVisibleColumns) {
   Grid->SetCurrentCell(1, 2);
   EXPECT_EQ(Table->focusChild(), nullptr);
   EXPECT_EQ(T()->selectedCellCount(), 0);
+}
+
+// The program's writes of one event are one change of the visible cells
+// they cover, told once the event is over; a hidden column's are not told.
+TEST_F(AccessibilityTest, ProgramWritesAreOneChangeOfTheVisibleCellsTheyCover) {
+  Listen(true);
+  Grid->SetCells(3, 2, "x");
+  Grid->SetCells(1, 0, "hidden");
+  Grid->SetCells(0, 4, "y");
+  Grid->SetCells(2, 3, "z");
+  EXPECT_TRUE(Of(QAccessible::TableModelChanged).empty());  // not before the event is over
+  Flush();
+  std::vector<TSeenEvent> Data = Of(QAccessible::TableModelChanged);
+  ASSERT_EQ(Data.size(), 1u);
+  EXPECT_EQ(Data[0].Change, QAccessibleTableModelChangeEvent::DataChanged);
+  EXPECT_EQ(Covered(Data[0]), (std::vector<int>{2, 4, 0, 2}));
+  EXPECT_TRUE(Of(QAccessible::ValueChanged).empty());
+
+  // One cell: its new value too. A hidden column's write alone: nothing.
+  Events.clear();
+  Grid->SetCells(2, 1, "one");
+  Flush();
+  Grid->SetCells(1, 1, "unseen");
+  Flush();
+  Data = Of(QAccessible::TableModelChanged);
+  ASSERT_EQ(Data.size(), 1u);
+  EXPECT_EQ(Covered(Data[0]), (std::vector<int>{1, 1, 1, 1}));
+  const std::vector<TSeenEvent> Values = Of(QAccessible::ValueChanged);
+  ASSERT_EQ(Values.size(), 1u);
+  EXPECT_EQ(std::pair(Values[0].Row, Values[0].Column), std::pair(1, 1));
+  EXPECT_EQ(Values[0].Value, "one");
+
+  // A change of the columns before the event is over: the table is asked
+  // again, and what was written before it is not told in old numbers; what
+  // is written after it is.
+  Events.clear();
+  Grid->SetCells(3, 0, "before");
+  Col(0)->SetVisible(false);
+  Flush();
+  Data = Of(QAccessible::TableModelChanged);
+  ASSERT_FALSE(Data.empty());
+  for (const TSeenEvent& E : Data) EXPECT_EQ(E.Change, QAccessibleTableModelChangeEvent::ModelReset);
+  Events.clear();
+  Grid->SetCells(3, 1, "after");
+  Flush();
+  Data = Of(QAccessible::TableModelChanged);
+  ASSERT_EQ(Data.size(), 1u);
+  EXPECT_EQ(Covered(Data[0]), (std::vector<int>{1, 1, 1, 1}));
+}
+
+// A listener in the program's process that writes into the grid while a
+// change is told, or frees it.
+TEST_F(AccessibilityTest, AListenerMayWriteOrFreeTheGridWhileAChangeIsTold) {
+  Listen(true);
+  int Writes = 0;
+  OnHeard = [&](QAccessibleEvent* E) {
+    if (E->type() == QAccessible::TableModelChanged && Writes++ == 0) Grid->SetCells(0, 3, "answer");
+  };
+  Grid->SetCells(2, 0, "question");
+  Flush();
+  const std::vector<TSeenEvent> Data = Of(QAccessible::TableModelChanged);
+  ASSERT_EQ(Data.size(), 2u);
+  EXPECT_EQ(std::pair(Data[1].FirstRow, Data[1].FirstColumn), std::pair(3, 0));
+  EXPECT_EQ(Writes, 2);
+
+  // Freed by the listener as it hears of one cell, before its value is told.
+  Events.clear();
+  OnHeard = [&](QAccessibleEvent* E) {
+    if (E->type() != QAccessible::TableModelChanged || !Form) return;
+    Form.reset();
+    Grid = nullptr;
+  };
+  Grid->SetCells(2, 2, "farewell");
+  Flush();
+  EXPECT_EQ(Of(QAccessible::TableModelChanged).size(), 1u);
+  EXPECT_TRUE(Of(QAccessible::ValueChanged).empty());
+}
+
+TEST_F(AccessibilityTest, AGridFreedWithAChangeNotYetToldTellsNothing) {
+  Listen(true);
+  Grid->SetCells(2, 1, "last words");
+  Form.reset();
+  Grid = nullptr;
+  Flush();
+  EXPECT_TRUE(Of(QAccessible::TableModelChanged).empty());
 }
 
 }  // namespace
