@@ -84,10 +84,3 @@ bool TvxSmartGrid::AccessibleCellEditable(int, int Column) const {
 TWinControl* TvxSmartGrid::AccessibleEditor() const {
   return FInplace && FInplace->Visible() ? FInplace.get() : nullptr;
 }
-
-// Asked for every cell a paste writes: nothing is counted while nobody
-// listens, and a change that someone hears costs a lookup and a comparison.
-void TvxSmartGrid::AnnounceCellChanged(int Col, int Row) {
-  if (!AccessibilityListening()) return;
-  FAccessibleChanges.Changed(Row, AccessibleColumnOf(Col));
-}

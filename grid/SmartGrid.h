@@ -510,7 +510,9 @@ private:
   TWinControl* AccessibleEditor() const override;
   int AccessibleColumnOf(int Col) const;
   int GridColumnOf(int AccessibleColumn) const;
-  void AnnounceCellChanged(int Col, int Row);
+  // Asked for each stored cell once the caller has seen that someone listens:
+  // a lookup and four comparisons, inline.
+  void AnnounceCellChanged(int Col, int Row) { FAccessibleChanges.Changed(Row, FPositions.VisibleNumberOf(Col)); }
 
   // Tooltips for clipped texts (ClippedTextHints.cpp)
   bool CellHint(THintInfo& Info);
