@@ -9,9 +9,19 @@
 // and the top of row 0. Client x = content x + GutterPixels - ScrollX, client
 // y = content y + HeaderHeight - ScrollY. Everything is computed in 64 bits and
 // brought back saturating, so no value of any property overflows.
+//
+// Frozen parts: the first columns and rows may stay where they are while the
+// rest scrolls (client x = content x + GutterPixels for a frozen column,
+// client y = content y + HeaderHeight for a frozen row). Their edges cut the
+// cell area into four panes; the cells of each show only in their own pane,
+// and a point in a pane finds that pane's cell, whatever lies scrolled under
+// it. Without frozen parts there is one pane, the cell area, and every answer
+// is the one above.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "ColumnPositions.h"
 #include "GridTypes.h"
@@ -31,9 +41,21 @@ struct TGridLayout {
   int ScrollY = 0;
   int MaxScrollX = 0;
   int MaxScrollY = 0;
+  // The frozen parts: columns 0 .. FrozenCols-1 (the first FixedCols visible
+  // ones, and the hidden ones among them) stay as the view scrolls sideways,
+  // rows 0 .. FrozenRows-1 as it scrolls down. Their extents in content
+  // pixels: where the frozen edges lie.
+  int FrozenCols = 0;
+  int FrozenWidth = 0;
+  int FrozenRows = 0;
+  int FrozenHeight = 0;
 
   friend bool operator==(const TGridLayout&, const TGridLayout&) = default;
 };
+
+// The two parts along each axis: the frozen columns or rows, which stay, and
+// the rest, which scroll.
+enum class TPart { Scrolling, Frozen };
 
 // What a hit test found: the zone, and for a point on a column's right border
 // the column (-1 when the point is on no border).
@@ -75,16 +97,55 @@ public:
 
   // --- Positions -------------------------------------------------------------
   int ColumnLeft(int Index) const { return FColumns.Left(Index); }
+  // The content position under a client point, in the pane the point lies in.
   std::int64_t ContentX(int ClientX) const;
   std::int64_t ContentY(int ClientY) const;
   std::int64_t ContentHeight() const;  // all rows, in 64 bits
+  // Client x of content x ContentX in the part column Col lies in.
+  std::int64_t ClientX(int Col, std::int64_t ContentX) const { return ContentX + DXOf(Col); }
+
+  // --- The frozen parts ----------------------------------------------------------
+  TPart ColumnPart(int Col) const { return Col >= 0 && Col < L.FrozenCols ? TPart::Frozen : TPart::Scrolling; }
+  TPart RowPart(int Row) const { return Row >= 0 && Row < L.FrozenRows ? TPart::Frozen : TPart::Scrolling; }
+  // Client x where the scrolling columns' pane begins, and client y where the
+  // scrolling rows' pane does: the gutter's and the header's edge without
+  // frozen parts.
+  int FrozenEdgeX() const;
+  int FrozenEdgeY() const;
+  // The pane of the cell area where cells of the two parts show.
+  TRect PaneRect(TPart Cols, TPart Rows) const;
+  // The pane cell (Col, Row) shows in.
+  TRect PaneOf(int Col, int Row) const { return PaneRect(ColumnPart(Col), RowPart(Row)); }
+  // The part of the cell area where the cells of Range show: the panes it
+  // reaches, together.
+  TRect RangeArea(const TRect& Range) const;
+  // R cut at the frozen edges Range does not reach across: what of R lies in
+  // the panes of Range, the gutter and the header left as they are.
+  TRect CutAtFrozenEdges(const TRect& R, const TRect& Range) const;
+  // The lines that mark the frozen edges, over the grid line at each, across
+  // the cells; empty (TRect{}) where nothing is frozen.
+  TRect ColumnsDivider() const;
+  TRect RowsDivider() const;
 
   // --- Rectangles (each includes the grid line on every side) ---------------
   TRect CellRect(int Col, int Row) const;  // content coordinates; (0, 0, 0, 0) for -1
+  // R moved by the scrolling part's offset (GutterPixels - ScrollX,
+  // HeaderHeight - ScrollY).
   TRect ContentToClient(const TRect& R) const;
-  TRect CellClientRect(int Col, int Row) const;  // the same, computed wide
+  TRect CellClientRect(int Col, int Row) const;  // in the client, computed wide
+  // The frame of a range: from its top-left cell to its bottom-right one. A
+  // range across a frozen edge reaches at least to that edge, also while its
+  // cells beyond the edge lie scrolled under the frozen part.
   TRect RangeClientRect(const TRect& Range) const;
-  TRect HeaderBlockRect(const TRect& Block) const;  // Block: columns and header lines
+  // What the cells of Range and its frame cover in the client, the right way
+  // round (a column of negative width has its edges the other way).
+  TRect RangeSpan(const TRect& Range) const;
+  // Block: columns and header lines. Header blocks move with ScrollX only. A
+  // block across the frozen columns' edge is drawn as two blocks, one in each
+  // part (HeaderBlockPart, none where the block has no column); this is the
+  // part of its first column.
+  TRect HeaderBlockRect(const TRect& Block) const;
+  std::optional<TRect> HeaderBlockPart(const TRect& Block, TPart Part) const;
   TRect HeaderCornerRect() const;
   TRect GutterBlockRect(int Row) const;
   TRect FooterCellRect(int Col) const;
@@ -102,12 +163,22 @@ public:
   // the right for right alignment), placed as the cell's text is placed.
   TEditorPlace EditorPlace(int Col, int Row, THorzAlign HAlign, TVertAlign VAlign, int TextHeight) const;
 
+  // Whether row Row lies wholly outside its pane, above or below: as most
+  // written cells do, whose redraw then needs nothing more.
+  bool RowOutsideView(int Row) const {
+    const std::int64_t Top = std::int64_t(Row) * FRowStep + DYOf(Row);
+    const int PaneTop = RowPart(Row) == TPart::Frozen ? L.CellArea.Top : std::max(L.CellArea.Top, FrozenEdgeY());
+    return Top - 1 >= L.CellArea.Bottom || Top + FRowStep <= PaneTop;
+  }
+
   // --- Visible ranges ----------------------------------------------------------
-  // The rows whose rectangles can overlap the client rectangle Area.
-  void VisibleRows(const TRect& Area, int& First, int& Last) const;
-  // The columns First .. End-1 whose rectangles can reach client x Left ..
-  // Right-1 (every column while a visible width is negative).
-  void ColumnsReaching(int Left, int Right, int& First, int& End) const;
+  // The rows of one part whose rectangles can overlap the client rectangle
+  // Area.
+  void VisibleRows(const TRect& Area, int& First, int& Last, TPart Part = TPart::Scrolling) const;
+  // The columns First .. End-1 of one part whose rectangles can reach client
+  // x Left .. Right-1 (every column of the part while a visible width is
+  // negative).
+  void ColumnsReaching(int Left, int Right, int& First, int& End, TPart Part = TPart::Scrolling) const;
 
   // --- Hit tests (client coordinates) ---------------------------------------
   TPoint CellAtPos(int X, int Y) const;  // always a cell, clamped into range
@@ -118,16 +189,29 @@ public:
   THit HitZone(int X, int Y, const TRect& Handle, bool Borders) const;
 
   // --- Scrolling ---------------------------------------------------------------
-  // Where to scroll so that the cell lies wholly in the cell area: below the
-  // header (and above the footer), right of the gutter. A column wider than
-  // the cell area is in view while it fills it. ColumnWidth counts whether
-  // or not the column is visible.
+  // Where to scroll so that the cell lies wholly in its pane: below the
+  // header and the frozen rows (and above the footer), right of the gutter
+  // and the frozen columns. A frozen column or row is always in view. A
+  // column wider than its pane is in view while it fills it. ColumnWidth
+  // counts whether or not the column is visible.
   TScrollTarget IntoView(int Col, int Row, int ColumnWidth, int ClientWidth, int ClientHeight) const;
 
 private:
+  // The offsets from content to client: the scrolling part's, and those of
+  // the part a column or row lies in.
   std::int64_t DX() const { return std::int64_t(L.GutterPixels) - L.ScrollX; }
   std::int64_t DY() const { return std::int64_t(L.HeaderHeight) - L.ScrollY; }
-  int BorderAt(std::int64_t CX) const;
+  std::int64_t DXOf(int Col) const { return ColumnPart(Col) == TPart::Frozen ? L.GutterPixels : DX(); }
+  std::int64_t DYOf(int Row) const { return RowPart(Row) == TPart::Frozen ? L.HeaderHeight : DY(); }
+  // Whether a client x or y lies in the frozen part of its axis.
+  bool InFrozenColumns(int X) const { return L.FrozenCols > 0 && X < FrozenEdgeX(); }
+  bool InFrozenRows(int Y) const { return L.FrozenRows > 0 && Y < FrozenEdgeY(); }
+  TRect AreaOf(TPart LeftCols, TPart TopRows, TPart RightCols, TPart BottomRows) const;
+  TRect BlockRect(int First, int Last, const TRect& Block, std::int64_t D) const;
+  std::int64_t FrameRight(const TRect& Range, std::int64_t Right) const;
+  std::int64_t FrameBottom(const TRect& Range, std::int64_t Bottom) const;
+  int BorderAt(int X) const;
+  int BorderAmong(std::int64_t CX, int FirstEdge, int LastEdge, std::int64_t AfterX) const;
 
   const TGridLayout& L;
   const TColumnPositions& FColumns;

@@ -178,6 +178,37 @@ TScrollBars SettledBars(TScrollBars Shown, Needs NeededWith) {
   return {true, true};
 }
 
+// The first FixedCols visible columns stay, as many of them as leave part
+// of the cell area to the rest while the columns scroll (all while they do
+// not); a frozen part of negative width does not freeze.
+void FreezeColumns(TGridLayout& L, const TLayoutInput& In, const std::vector<TColumnExtent>& Written) {
+  const TWide Avail = TWide(L.CellArea.Right) - L.CellArea.Left;
+  const bool Scrolls = L.MaxScrollX > 0;
+  const int Count = In.Columns->ColumnCount();
+  int Visible = 0;
+  TWide Width = 0;
+  for (int I = 0; I < Count && Visible < In.FixedCols; ++I) {
+    const TColumnExtent C = Written.empty() ? In.Columns->ColumnExtent(I) : Written[std::size_t(I)];
+    if (!C.Visible) continue;
+    ++Visible;
+    Width += C.Width;
+    if (Width >= 0 && (Width < Avail || (!Scrolls && Width <= Avail))) {
+      L.FrozenCols = I + 1;
+      L.FrozenWidth = int(Width);
+    }
+  }
+}
+
+// Rows are alike: the most of the first FixedRows that leave a pixel of the
+// cell area to the rest while the rows scroll.
+void FreezeRows(TGridLayout& L, const TLayoutInput& In, int H) {
+  const TWide Avail = TWide(L.CellArea.Bottom) - L.CellArea.Top;
+  TWide Rows = std::clamp<TWide>(In.FixedRows, 0, std::max(0, In.RowCount));
+  if (L.MaxScrollY > 0 && Rows * H >= Avail) Rows = Avail > 0 ? (Avail - 1) / H : 0;
+  L.FrozenRows = int(Rows);
+  L.FrozenHeight = Saturate(Rows * H);
+}
+
 }  // namespace
 
 TWide FitWidths(std::vector<TColumnExtent>& Columns, TWide Avail, int Spared) {
@@ -193,6 +224,7 @@ TLayoutResult LayoutPass(const TLayoutInput& In) {
   L = In.Previous;
   if (!HasVisibleColumn(In.Columns)) {
     L.HeaderHeight = L.GutterPixels = L.ColumnsWidth = L.RowsHeight = 0;
+    L.FrozenCols = L.FrozenWidth = L.FrozenRows = L.FrozenHeight = 0;
     R.NoVisibleColumn = true;
     return R;
   }
@@ -239,5 +271,8 @@ TLayoutResult LayoutPass(const TLayoutInput& In) {
   L.UsedWidth = Saturate(std::min<TWide>(CW, Total + L.GutterPixels));
   L.UsedHeight = Saturate(std::min<TWide>(CH, TWide(L.RowsHeight) + L.HeaderHeight + FooterRow));
   L.CellArea = Rect(L.GutterPixels, L.HeaderHeight, int(CW), In.ShowFooter ? L.FooterTop : int(CH));
+  L.FrozenCols = L.FrozenWidth = L.FrozenRows = L.FrozenHeight = 0;
+  FreezeColumns(L, In, R.Columns);
+  FreezeRows(L, In, H);
   return R;
 }

@@ -52,6 +52,10 @@ struct TLayoutInput {
   int SizingCol = -1;  // the column just shown or hidden, which the pass's fitting spares; -1: none
   bool AutoColWidth = false;
   int DefColWidth = 0;
+  // The first FixedCols visible columns and the first FixedRows rows stay
+  // as the view scrolls (0 or less: none).
+  int FixedCols = 0;
+  int FixedRows = 0;
 
   // The columns. Their extents are read only when a column's width is
   // rewritten (AutoColWidth, FitToWidth) or to find a visible one; otherwise

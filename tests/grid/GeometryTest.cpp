@@ -8,6 +8,8 @@
 
 #include "Geometry.h"
 #include "GridTestSupport.h"  // how rectangles and points print
+#include "LayoutPass.h"
+#include "RandomSupport.h"
 
 namespace {
 
@@ -159,6 +161,13 @@ TEST(Geometry, VisibleRangesReachExactlyWhatCanShow) {
   EXPECT_EQ(FirstCol, 1);
 }
 
+// The axes a target moves, and where to along each of them.
+::testing::AssertionResult TargetIs(const TScrollTarget& T, bool Horz, bool Vert, long long X, long long Y) {
+  if (T.Horz != Horz || T.Vert != Vert || (Horz && T.X != X) || (Vert && T.Y != Y))
+    return ::testing::AssertionFailure() << "moves " << T.Horz << T.Vert << " to " << T.X << ", " << T.Y;
+  return ::testing::AssertionSuccess();
+}
+
 TEST(Geometry, IntoView) {
   struct {
     const char* Name;
@@ -178,15 +187,7 @@ TEST(Geometry, IntoView) {
     F.Layout.MaxScrollY = 1000;
     F.Layout.ScrollX = C.ScrollX;
     F.Layout.ScrollY = C.ScrollY;
-    const TScrollTarget T = F.Geometry().IntoView(C.Col, C.Row, 80, 300, 200);
-    EXPECT_EQ(T.Horz, C.Horz) << C.Name;
-    EXPECT_EQ(T.Vert, C.Vert) << C.Name;
-    if (T.Horz) {
-      EXPECT_EQ(T.X, C.X) << C.Name;
-    }
-    if (T.Vert) {
-      EXPECT_EQ(T.Y, C.Y) << C.Name;
-    }
+    EXPECT_TRUE(TargetIs(F.Geometry().IntoView(C.Col, C.Row, 80, 300, 200), C.Horz, C.Vert, C.X, C.Y)) << C.Name;
   }
   // A column wider than the cell area that fills it is in view.
   TColumns Wide({{50, true, true}, {300, true, true}});
@@ -246,6 +247,263 @@ TEST(Geometry, RowsBeyondTheIntRangeLandInTheClient) {
   EXPECT_EQ(G.CellAtPos(50, 18 + 5 * 18 + 3), Point(0, Top + 5));
   EXPECT_EQ(G.RowAtY(18 + 5 * 18 + 3), Top + 5);
   EXPECT_EQ(G.HitZone(50, 18 + 5 * 18 + 3, NoRange, true).Zone, THitZone::Cell);
+}
+
+// ---------------------------------------------------------------------------
+// Frozen parts
+
+// Five columns of 80 (content x 0, 80, 160, 240, 320; 400 in all), the
+// first frozen; forty rows of 18, the first two frozen; a gutter of 20, one
+// header line, a 300 x 200 client. Scrolled by 100 and 54: column 1 lies
+// wholly under the frozen column (client x 0 .. 80), rows 2 to 4 under the
+// frozen rows, and the frozen edges are at x 100 and y 54.
+struct TFrozenFixture {
+  explicit TFrozenFixture(int ScrollX = 100, int ScrollY = 54)
+      : Columns({{80, true, true}, {80, true, true}, {80, true, true}, {80, true, true}, {80, true, true}}),
+        Positions(&Columns) {
+    Layout.GutterPixels = 20;
+    Layout.HeaderHeight = 18;
+    Layout.ColumnsWidth = 400;
+    Layout.RowsHeight = 40 * 18;
+    Layout.UsedWidth = 300;
+    Layout.UsedHeight = 200;
+    Layout.CellArea = Rect(20, 18, 300, 200);
+    Layout.MaxScrollX = 120;
+    Layout.MaxScrollY = 558;
+    Layout.ScrollX = ScrollX;
+    Layout.ScrollY = ScrollY;
+    Layout.FrozenCols = 1;
+    Layout.FrozenWidth = 80;
+    Layout.FrozenRows = 2;
+    Layout.FrozenHeight = 36;
+  }
+  TGridGeometry Geometry() const { return TGridGeometry(Layout, Positions, 40, 18, 20, false); }
+
+  TColumns Columns;
+  TColumnPositions Positions;
+  TGridLayout Layout;
+};
+
+TEST(FrozenGeometry, EachPartKeepsItsOwnOffset) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  EXPECT_EQ(G.FrozenEdgeX(), 100);
+  EXPECT_EQ(G.FrozenEdgeY(), 54);
+  const auto Frozen = TPart::Frozen, Scrolling = TPart::Scrolling;
+  struct {
+    const char* Name;
+    TRect Got, Expected;
+  } Cases[] = {
+      {"a frozen cell stays", G.CellClientRect(0, 1), Rect(19, 35, 100, 54)},
+      {"a frozen column moves with ScrollY", G.CellClientRect(0, 5), Rect(19, 53, 100, 72)},
+      {"a frozen row moves with ScrollX", G.CellClientRect(2, 0), Rect(79, 17, 160, 36)},
+      {"a scrolling cell", G.CellClientRect(2, 5), Rect(79, 53, 160, 72)},
+      {"a cell under both frozen parts", G.CellClientRect(1, 3), Rect(-1, 17, 80, 36)},
+      {"the frozen pane", G.PaneRect(Frozen, Frozen), Rect(20, 18, 100, 54)},
+      {"the frozen columns' pane", G.PaneRect(Frozen, Scrolling), Rect(20, 54, 100, 200)},
+      {"the frozen rows' pane", G.PaneRect(Scrolling, Frozen), Rect(100, 18, 300, 54)},
+      {"the scrolling pane", G.PaneOf(2, 5), Rect(100, 54, 300, 200)},
+      {"a range across both edges shows everywhere", G.RangeArea(Rect(0, 1, 3, 6)), Rect(20, 18, 300, 200)},
+      {"a scrolling range shows in its pane", G.RangeArea(Rect(1, 3, 3, 6)), Rect(100, 54, 300, 200)},
+      {"a frozen range", G.RangeArea(Rect(0, 0, 0, 1)), Rect(20, 18, 100, 54)},
+      {"a range's frame across both edges", G.RangeClientRect(Rect(0, 0, 2, 5)), Rect(19, 17, 160, 72)},
+      {"its far cells under the frozen parts: the frame reaches the edges", G.RangeClientRect(Rect(0, 0, 1, 3)),
+       Rect(19, 17, 100, 54)},
+      {"its span, repainted, the cells under the frozen parts too", G.RangeSpan(Rect(0, 0, 1, 3)),
+       Rect(-1, 17, 100, 54)},
+      {"a scrolling range's frame lies where its cells do", G.RangeClientRect(Rect(1, 3, 2, 5)),
+       Rect(-1, 17, 160, 72)},
+      {"the handle at the edges' corner", G.FillHandleRect(Rect(0, 0, 1, 3), HandleCorner::BottomRight),
+       Rect(97, 51, 103, 57)},
+      {"a handle cut where its range does not reach", G.CutAtFrozenEdges(Rect(97, 51, 103, 57), Rect(2, 3, 2, 5)),
+       Rect(100, 54, 103, 57)},
+      {"nor left of the gutter or above the header", G.CutAtFrozenEdges(Rect(5, 5, 30, 30), Rect(0, 0, 2, 5)),
+       Rect(5, 5, 30, 30)},
+      {"a frozen gutter block", G.GutterBlockRect(1), Rect(-1, 35, 20, 54)},
+      {"a scrolling gutter block", G.GutterBlockRect(5), Rect(-1, 53, 20, 72)},
+      {"a frozen footer block", G.FooterCellRect(0), Rect(19, 0, 100, 19)},
+      {"a scrolling footer block", G.FooterCellRect(2), Rect(79, 0, 160, 19)},
+      {"the columns' divider, down the cells", G.ColumnsDivider(), Rect(99, 18, 100, 200)},
+      {"the rows' divider, to the last column's edge", G.RowsDivider(), Rect(20, 53, 300, 54)},
+      {"the editor of a cell half under the frozen column",
+       G.EditorPlace(2, 5, haLeft, vaCenter, 14).Shown, Rect(100, 56, 156, 70)},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.Got, C.Expected) << C.Name;
+
+  EXPECT_TRUE(G.RowOutsideView(3)) << "under the frozen rows";
+  EXPECT_FALSE(G.RowOutsideView(5));
+  EXPECT_FALSE(G.RowOutsideView(0));
+  EXPECT_TRUE(G.RowOutsideView(20)) << "below the view";
+}
+
+// A block across the frozen edge is drawn as two blocks, one in each part:
+// the frozen one stays, the scrolling one moves with the columns.
+TEST(FrozenGeometry, HeaderBlocksSplitAtTheFrozenEdge) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  const auto Frozen = TPart::Frozen, Scrolling = TPart::Scrolling;
+  struct {
+    const char* Name;
+    TRect Block;
+    TPart Part;
+    std::optional<TRect> Expected;
+  } Cases[] = {
+      {"across: the frozen part", Rect(0, 0, 2, 0), Frozen, Rect(19, -1, 100, 18)},
+      {"across: the scrolling part", Rect(0, 0, 2, 0), Scrolling, Rect(-1, -1, 160, 18)},
+      {"frozen alone", Rect(0, 0, 0, 0), Frozen, Rect(19, -1, 100, 18)},
+      {"frozen alone has no scrolling part", Rect(0, 0, 0, 0), Scrolling, std::nullopt},
+      {"scrolling alone has no frozen part", Rect(2, 0, 3, 0), Frozen, std::nullopt},
+      {"scrolling alone", Rect(2, 0, 3, 0), Scrolling, Rect(79, -1, 240, 18)},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(G.HeaderBlockPart(C.Block, C.Part), C.Expected) << C.Name;
+  EXPECT_EQ(G.HeaderBlockRect(Rect(0, 0, 2, 0)), Rect(19, -1, 100, 18)) << "the part of its first column";
+  EXPECT_EQ(G.HeaderBlockRect(Rect(2, 0, 3, 0)), Rect(79, -1, 240, 18));
+}
+
+// A point in a frozen part finds the frozen cell, whatever lies scrolled
+// under it; in the scrolling pane it finds the cell that shows there.
+TEST(FrozenGeometry, HitTestsAnswerForThePaneThePointIsIn) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  struct {
+    const char* Name;
+    int X, Y;
+    TPoint Cell;
+    int Col, Row;
+  } Cases[] = {
+      {"the frozen pane, over column 1 and row 3", 50, 30, Point(0, 0), 0, 0},
+      {"the frozen pane's last pixels", 99, 53, Point(0, 1), 0, 1},
+      {"the scrolling pane", 150, 100, Point(2, 7), 2, 7},
+      {"its first pixels", 100, 54, Point(2, 5), 2, 5},
+      {"the frozen columns' pane", 60, 100, Point(0, 7), 0, 7},
+      {"the frozen rows' pane", 150, 40, Point(2, 1), 2, 1},
+      {"the gutter beside a scrolling row", 5, 100, Point(0, 7), -1, 7},
+      {"the header over a scrolling column", 150, 5, Point(2, 0), 2, -1},
+      {"beyond both edges", 1000, 1000, Point(4, 39), 4, -1},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(G.CellAtPos(C.X, C.Y), C.Cell) << C.Name;
+    EXPECT_EQ(G.ColumnAtX(C.X), C.Col) << C.Name;
+    EXPECT_EQ(G.RowAtY(C.Y), C.Row) << C.Name;
+  }
+  // Scrolled by one column, the scrolling pane's first pixel is column 2's
+  // first, not the boundary of column 1 hidden under the frozen part.
+  TFrozenFixture ByOneColumn(80, 54);
+  EXPECT_EQ(ByOneColumn.Geometry().ColumnAtX(100), 2);
+  EXPECT_EQ(ByOneColumn.Geometry().ColumnAtX(99), 0);
+}
+
+TEST(FrozenGeometry, BordersOfTheFrozenColumnsStayAndHiddenOnesDoNot) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  struct {
+    int X, Y;
+    THitZone Zone;
+    int Border;
+  } Cases[] = {
+      {99, 100, THitZone::Border, 0},  {100, 100, THitZone::Border, 0}, {101, 5, THitZone::Border, 0},
+      {80, 100, THitZone::Cell, -1},   // column 1's border, under the frozen column
+      {159, 100, THitZone::Border, 2}, {161, 5, THitZone::Border, 2},   {50, 5, THitZone::Header, -1},
+      {5, 40, THitZone::Gutter, -1},   {130, 40, THitZone::Cell, -1},
+  };
+  for (const auto& C : Cases) {
+    const THit Hit = G.HitZone(C.X, C.Y, NoRange, true);
+    EXPECT_EQ(Hit.Zone, C.Zone) << C.X << ", " << C.Y;
+    EXPECT_EQ(Hit.BorderColumn, C.Border) << C.X << ", " << C.Y;
+  }
+}
+
+TEST(FrozenGeometry, VisibleRangesStayInTheirPart) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  const TRect Pane = G.PaneRect(TPart::Scrolling, TPart::Scrolling);
+  int First = 0, Last = 0, FirstCol = 0, EndCol = 0;
+  G.VisibleRows(G.PaneRect(TPart::Scrolling, TPart::Frozen), First, Last, TPart::Frozen);
+  EXPECT_EQ(Point(First, Last), Point(0, 1));
+  G.VisibleRows(Pane, First, Last);
+  EXPECT_EQ(Point(First, Last), Point(4, 14)) << "one row beyond each edge, under the frozen rows";
+  G.ColumnsReaching(Pane.Left, Pane.Right, FirstCol, EndCol);
+  EXPECT_EQ(Point(FirstCol, EndCol), Point(1, 5));
+  G.ColumnsReaching(20, 100, FirstCol, EndCol, TPart::Frozen);
+  EXPECT_EQ(Point(FirstCol, EndCol), Point(0, 1));
+}
+
+TEST(FrozenGeometry, IntoViewCountsOnlyTheScrollingPart) {
+  struct {
+    const char* Name;
+    int Col, Row;
+    bool Horz, Vert;
+    long long X, Y;
+  } Cases[] = {
+      {"a frozen cell is always in view", 0, 1, false, false, 0, 0},
+      {"a frozen column's scrolling row in view", 0, 5, false, false, 0, 0},
+      {"a column under the frozen one comes out from under it", 1, 5, true, false, 0, 0},
+      {"a row under the frozen rows becomes the top scrolling row", 2, 4, true, true, 80, 36},
+      {"a row below becomes the last that fits", 4, 20, true, true, 120, 198},
+      {"a row above the first: the top", 3, -3, false, true, 0, -90},
+  };
+  for (const auto& C : Cases) {
+    const TScrollTarget T = TFrozenFixture().Geometry().IntoView(C.Col, C.Row, 80, 300, 200);
+    EXPECT_TRUE(TargetIs(T, C.Horz, C.Vert, C.X, C.Y)) << C.Name;
+  }
+}
+
+// Random layouts from the layout pass, frozen parts and positions: the
+// geometry of a frozen grid scrolled home is the unfrozen one's, but for the
+// scrolling pane's first pixel; and scrolled anywhere, every point of the
+// cell area finds a cell of its own pane whose rectangle holds it.
+TEST(FrozenGeometry, RandomLayoutsAnswerForTheirPanes) {
+  TRandom Random(23);
+  for (int Case = 0; Case < 400; ++Case) {
+    std::vector<TColumnExtent> Extents;
+    for (int I = Random.Between(1, 6); I > 0; --I)
+      Extents.push_back({Random.Between(0, 120), Random.Chance(85), true});
+    TColumns Columns(Extents);
+    TColumnPositions Positions(&Columns);
+    TLayoutInput In;
+    In.GutterKind = Random.Of({gkNone, gkBlank});
+    In.GutterWidth = Random.Between(0, 30);
+    In.HeaderLine = Random.Between(0, 2);
+    In.RowStep = Random.Between(1, 25);
+    In.RowCount = Random.Between(0, 30);
+    In.ShowFooter = Random.Chance(30);
+    In.Columns = &Columns;
+    In.ColumnsTotal = Positions.WideLeft(Columns.ColumnCount());
+    const int W = Random.Between(0, 400), H = Random.Between(0, 300);
+    In.Client = {{W, H}, {std::max(0, W - 15), std::max(0, H - 15)}};
+    TLayoutInput Frozen = In;
+    Frozen.FixedCols = Random.Between(-1, 7);
+    Frozen.FixedRows = Random.Between(-1, 8);
+    const TGridLayout Plain = LayoutPass(In).Layout;
+    TGridLayout L = LayoutPass(Frozen).Layout;
+    if (L.FrozenCols == 0 && L.FrozenRows == 0) continue;
+    const int Rows = In.RowCount, Step = In.RowStep;
+    const TGridGeometry P(Plain, Positions, Rows, Step, In.GutterWidth, In.ShowFooter);
+    const TGridGeometry G(L, Positions, Rows, Step, In.GutterWidth, In.ShowFooter);
+    const TRect A = L.CellArea;
+    for (int C = 0; C < Columns.ColumnCount(); ++C)
+      for (int R = 0; R < Rows; ++R) ASSERT_EQ(G.CellClientRect(C, R), P.CellClientRect(C, R)) << "case " << Case;
+    for (int X = A.Left; X < A.Right; X += 3)
+      for (int Y = A.Top; Y < A.Bottom; Y += 5)
+        if (X != G.FrozenEdgeX()) {
+          ASSERT_EQ(G.CellAtPos(X, Y), P.CellAtPos(X, Y)) << "case " << Case;
+        }
+
+    L.ScrollX = Random.Between(0, L.MaxScrollX);
+    L.ScrollY = Random.Between(0, L.MaxScrollY);
+    for (int X = A.Left; X < A.Right; X += 3)
+      for (int Y = A.Top; Y < A.Bottom && Rows > 0; Y += 5) {
+        const TPoint Cell = G.CellAtPos(X, Y);
+        const TRect R = G.CellClientRect(Cell.X, Cell.Y);
+        const TRect Pane = G.PaneOf(Cell.X, Cell.Y);
+        const int Right = G.CellClientRect(Columns.ColumnCount() - 1, 0).Right;
+        const int Bottom = G.CellClientRect(0, Rows - 1).Bottom;
+        if (X >= Right || Y >= Bottom) continue;  // past the last column or row
+        ASSERT_TRUE(Pane.Contains(Point(X, Y))) << "case " << Case << " at " << X << ", " << Y;
+        ASSERT_TRUE(R.Left <= X && X <= R.Right && R.Top <= Y && Y < R.Bottom)
+            << "case " << Case << " at " << X << ", " << Y << ": cell " << Cell << " in " << R;
+      }
+  }
 }
 
 }  // namespace

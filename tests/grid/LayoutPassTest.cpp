@@ -326,6 +326,136 @@ INSTANTIATE_TEST_SUITE_P(
                   {NoBars, {}, 240, 0, 0, 0, 0, Rect(20, 18, INT_MAX, INT_MAX)}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+// The frozen parts of a layout: what freezing leaves besides them is the
+// layout without it.
+struct TFrozenCase {
+  const char* Name;
+  std::function<void(TPass&)> Setup;
+  int FrozenCols, FrozenWidth, FrozenRows, FrozenHeight;
+};
+
+void PrintTo(const TFrozenCase& C, std::ostream* Out) { *Out << C.Name; }
+
+TGridLayout Unfrozen(TGridLayout L) {
+  L.FrozenCols = L.FrozenWidth = L.FrozenRows = L.FrozenHeight = 0;
+  return L;
+}
+
+class FrozenPartsTable : public ::testing::TestWithParam<TFrozenCase> {};
+
+TEST_P(FrozenPartsTable, FreezeWhatLeavesTheRestRoom) {
+  const TFrozenCase& C = GetParam();
+  TPass P;
+  C.Setup(P);
+  const TLayoutResult R = P.Run();
+  EXPECT_EQ(R.Layout.FrozenCols, C.FrozenCols);
+  EXPECT_EQ(R.Layout.FrozenWidth, C.FrozenWidth);
+  EXPECT_EQ(R.Layout.FrozenRows, C.FrozenRows);
+  EXPECT_EQ(R.Layout.FrozenHeight, C.FrozenHeight);
+  EXPECT_TRUE(AppliedAgainChangesNothing(P, R));
+  TPass Plain = P;
+  Plain.In.Columns = &Plain.Columns;
+  Plain.In.FixedCols = Plain.In.FixedRows = 0;
+  const TLayoutResult Without = Plain.Run();
+  EXPECT_TRUE(Unfrozen(R.Layout) == Without.Layout) << "nothing else changes";
+  EXPECT_EQ(R.Bars, Without.Bars);
+  EXPECT_EQ(WidthsOf(R.Columns), WidthsOf(Without.Columns));
+}
+
+void Freeze(TPass& P, int Cols, int Rows) {
+  P.In.FixedCols = Cols;
+  P.In.FixedRows = Rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FrozenPartsTable,
+    ::testing::Values(
+        TFrozenCase{"NothingByDefault", [](TPass&) {}, 0, 0, 0, 0},
+        TFrozenCase{"TheFirstColumnAndRow", [](TPass& P) { Freeze(P, 1, 1); }, 1, 80, 1, 18},
+        TFrozenCase{"CountsPastWhatExistsFreezeAll", [](TPass& P) { Freeze(P, 10, 10); }, 3, 240, 5, 90},
+        TFrozenCase{"CountsAtTheIntRangesEnd", [](TPass& P) { Freeze(P, INT_MAX, INT_MAX); }, 3, 240, 5, 90},
+        TFrozenCase{"NegativeCountsFreezeNothing", [](TPass& P) { Freeze(P, INT_MIN, -1); }, 0, 0, 0, 0},
+        // The first visible column is column 1: the hidden one before it goes along.
+        TFrozenCase{"HiddenColumnsAmongTheFrozen",
+                    [](TPass& P) {
+                      P.Columns.Extents[0].Visible = false;
+                      Freeze(P, 1, 0);
+                    },
+                    2, 80, 0, 0},
+        // 240 pixels of columns in a cell area of 180: two leave room to the
+        // third, three would fill it.
+        TFrozenCase{"AsManyColumnsAsLeaveTheRestRoom",
+                    [](TPass& P) {
+                      P.In.Client = ClientOf(200, 200);
+                      Freeze(P, 3, 0);
+                    },
+                    2, 160, 0, 0},
+        TFrozenCase{"AColumnWiderThanTheCellAreaScrolls",
+                    [](TPass& P) {
+                      P.SetWidths({300, 80});
+                      Freeze(P, 1, 0);
+                    },
+                    0, 0, 0, 0},
+        // Ten rows of 18 in a cell area of 82: four leave a row's part to the rest.
+        TFrozenCase{"AsManyRowsAsLeaveTheRestRoom",
+                    [](TPass& P) {
+                      TenRowsInAHundred(P, 36);
+                      Freeze(P, 0, 5);
+                    },
+                    0, 0, 4, 72},
+        TFrozenCase{"RowsAboveTheFooter",
+                    [](TPass& P) {
+                      P.In.ShowFooter = true;
+                      Rows(P, 20);
+                      Freeze(P, 0, 20);
+                    },
+                    0, 0, 8, 144},
+        TFrozenCase{"AFrozenPartOfNegativeWidthDoesNotFreeze",
+                    [](TPass& P) {
+                      P.SetWidths({-10, 50, 80});
+                      Freeze(P, 1, 0);
+                    },
+                    0, 0, 0, 0},
+        TFrozenCase{"NegativeWidthsAmongTheFrozen",
+                    [](TPass& P) {
+                      P.SetWidths({-10, 50, 80});
+                      Freeze(P, 2, 0);
+                    },
+                    2, 40, 0, 0},
+        // Fitted, the columns fill the cell area: nothing scrolls, all stay.
+        TFrozenCase{"FittedColumnsAllStay",
+                    [](TPass& P) {
+                      P.In.FitToWidth = true;
+                      Freeze(P, 3, 0);
+                    },
+                    3, 280, 0, 0},
+        TFrozenCase{"MeasuredWidths",
+                    [](TPass& P) {
+                      P.In.AutoColWidth = true;
+                      P.In.MeasuredWidth = [](int I) { return std::vector<int>{20, 107, 300}[std::size_t(I)]; };
+                      Freeze(P, 2, 0);
+                    },
+                    2, 187, 0, 0},
+        TFrozenCase{"NoClientArea",
+                    [](TPass& P) {
+                      P.In.Client = ClientOf(0, 0);
+                      Freeze(P, 1, 1);
+                    },
+                    0, 0, 0, 0},
+        TFrozenCase{"RowStepAtTheEnd",
+                    [](TPass& P) {
+                      P.In.RowStep = INT_MAX;
+                      Freeze(P, 1, 1);
+                    },
+                    1, 80, 0, 0},
+        TFrozenCase{"RowCountAtTheEnd",
+                    [](TPass& P) {
+                      Rows(P, INT_MAX);
+                      Freeze(P, INT_MAX, INT_MAX);
+                    },
+                    3, 240, 10, 180}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 // Without a visible column only the bands and the bars are laid out; every
 // other value is the one before, and no width is written, fitted or not.
 TEST(LayoutPass, NoVisibleColumnZeroesTheBandsAndKeepsTheRest) {
@@ -416,12 +546,24 @@ TEST(LayoutPass, RandomPassesSettleInOne) {
     P.In.Shown = {Random.Chance(50), Random.Chance(50)};
     P.In.Previous.ScrollX = Random.Between(-10, 400);
     P.In.Previous.ScrollY = Random.Between(-10, 400);
+    P.In.FixedCols = Random.Chance(50) ? Random.Between(-1, 6) : 0;
+    P.In.FixedRows = Random.Chance(50) ? Random.Between(-1, 40) : 0;
     const TLayoutResult R = P.Run();
     if (R.NoVisibleColumn) continue;
     ASSERT_TRUE(BarsFitTheContent(P, R)) << "case " << Case;
     ASSERT_TRUE(AppliedAgainChangesNothing(P, R)) << "case " << Case;
     ASSERT_TRUE(R.Layout.ScrollX >= 0 && R.Layout.ScrollX <= R.Layout.MaxScrollX) << "case " << Case;
     ASSERT_TRUE(R.Layout.ScrollY >= 0 && R.Layout.ScrollY <= R.Layout.MaxScrollY) << "case " << Case;
+    // A frozen part lies within the columns and rows, and leaves part of the
+    // cell area to the rest along an axis that scrolls.
+    const TGridLayout& L = R.Layout;
+    const TRect& A = L.CellArea;
+    ASSERT_TRUE(L.FrozenCols >= 0 && L.FrozenCols <= int(P.Columns.Extents.size())) << "case " << Case;
+    ASSERT_TRUE(L.FrozenRows >= 0 && L.FrozenRows <= std::max(0, P.In.RowCount)) << "case " << Case;
+    ASSERT_GE(L.FrozenWidth, 0) << "case " << Case;
+    ASSERT_TRUE(L.FrozenCols == 0 || L.MaxScrollX == 0 || L.FrozenWidth < A.Right - A.Left) << "case " << Case;
+    ASSERT_TRUE(L.FrozenRows == 0 || L.MaxScrollY == 0 || L.FrozenHeight < A.Bottom - A.Top) << "case " << Case;
+    ASSERT_EQ(L.FrozenHeight, L.FrozenRows * std::max(1, P.In.RowStep)) << "case " << Case;
   }
 }
 
