@@ -8,27 +8,27 @@
 #include <algorithm>
 
 #include "IntRange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 // Both directions through the column positions' numbering: O(1) each, so
 // that a notice per stored cell costs the same at any number of columns.
-int TvxSmartGrid::AccessibleColumnOf(int Col) const { return FPositions.VisibleNumberOf(Col); }
+int TvxSmartGridPrivate::AccessibleColumnOf(int Col) const { return FPositions.VisibleNumberOf(Col); }
 
-int TvxSmartGrid::GridColumnOf(int AccessibleColumn) const {
+int TvxSmartGridPrivate::GridColumnOf(int AccessibleColumn) const {
   return FPositions.ColumnOfVisibleNumber(AccessibleColumn);
 }
 
-int TvxSmartGrid::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, RowCount()) : 0; }
+int TvxSmartGridPrivate::AccessibleRowCount() const { return ColCount() > 0 ? std::max(0, RowCount()) : 0; }
 
-int TvxSmartGrid::AccessibleColumnCount() const { return FPositions.VisibleCount(); }
+int TvxSmartGridPrivate::AccessibleColumnCount() const { return FPositions.VisibleCount(); }
 
-std::string TvxSmartGrid::AccessibleCellText(int Row, int Column) const {
+std::string TvxSmartGridPrivate::AccessibleCellText(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
   return Col >= 0 && Row >= 0 && Row < RowCount() ? FCells->Text(Col, Row) : std::string();
 }
 
 // The blocks over the column, top line first, their ";" lines as words.
-std::string TvxSmartGrid::AccessibleColumnHeader(int Column) const {
+std::string TvxSmartGridPrivate::AccessibleColumnHeader(int Column) const {
   const int Col = GridColumnOf(Column);
   if (Col < 0) return std::string();
   std::string Text;
@@ -41,29 +41,29 @@ std::string TvxSmartGrid::AccessibleColumnHeader(int Column) const {
   return Text;
 }
 
-std::string TvxSmartGrid::AccessibleRowHeader(int Row) const {
+std::string TvxSmartGridPrivate::AccessibleRowHeader(int Row) const {
   if (Row < 0 || Row >= RowCount()) return std::string();
   if (FGutterKind == gkNumber) return std::to_string(TWide(Row) + 1);
   if (FGutterKind == gkString && Row < FGutterStrings->Count()) return FGutterStrings->Get(Row);
   return std::string();
 }
 
-TRect TvxSmartGrid::AccessibleCellRect(int Row, int Column) const {
+TRect TvxSmartGridPrivate::AccessibleCellRect(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
   if (Col < 0 || Row < 0 || Row >= RowCount()) return TRect{};
-  return Intersection(CellClientRect(Col, Row), FLayout.CellArea);
+  return Intersection(Q.CellClientRect(Col, Row), FLayout.CellArea);
 }
 
-TPoint TvxSmartGrid::AccessibleCellAt(TPoint ClientPos) const {
+TPoint TvxSmartGridPrivate::AccessibleCellAt(TPoint ClientPos) const {
   if (!FLayout.CellArea.Contains(ClientPos)) return Point(-1, -1);
-  const int Column = AccessibleColumnOf(ColumnAtX(ClientPos.X));
-  const int Row = RowAtY(ClientPos.Y);
+  const int Column = AccessibleColumnOf(Q.ColumnAtX(ClientPos.X));
+  const int Row = Q.RowAtY(ClientPos.Y);
   return Column >= 0 && Row >= 0 ? Point(Column, Row) : Point(-1, -1);
 }
 
 // The selected range's visible columns; none when it holds no visible column.
-TRect TvxSmartGrid::AccessibleSelection() const {
-  const TRect S = Selection();
+TRect TvxSmartGridPrivate::AccessibleSelection() const {
+  const TRect S = FNav.Selection();
   if (!HasCurrentCell() || S.Right < S.Left) return Rect(-1, -1, -1, -1);
   const int First = FPositions.VisibleBefore(S.Left);
   const int End = S.Right >= ColCount() ? FPositions.VisibleCount() : FPositions.VisibleBefore(S.Right + 1);
@@ -71,16 +71,18 @@ TRect TvxSmartGrid::AccessibleSelection() const {
   return Rect(First, S.Top, End - 1, S.Bottom);
 }
 
-TPoint TvxSmartGrid::AccessibleCurrentCell() const {
-  const int Column = HasCurrentCell() ? AccessibleColumnOf(CurCol()) : -1;
-  return Column >= 0 ? Point(Column, CurRow()) : Point(-1, -1);
+TPoint TvxSmartGridPrivate::AccessibleCurrentCell() const {
+  const int Column = HasCurrentCell() ? AccessibleColumnOf(FNav.CurCol()) : -1;
+  return Column >= 0 ? Point(Column, FNav.CurRow()) : Point(-1, -1);
 }
 
-bool TvxSmartGrid::AccessibleCellEditable(int, int Column) const {
+bool TvxSmartGridPrivate::AccessibleCellEditable(int, int Column) const {
   const int Col = GridColumnOf(Column);
   return ActsEnabled() && !FReadOnly && Col >= 0 && !FColumns->Items(Col)->ReadOnly();
 }
 
-TWinControl* TvxSmartGrid::AccessibleEditor() const {
+TAccessibleTable* TvxSmartGrid::AccessibleTable() { return D.get(); }
+
+TWinControl* TvxSmartGridPrivate::AccessibleEditor() const {
   return FInplace && FInplace->Visible() ? FInplace.get() : nullptr;
 }

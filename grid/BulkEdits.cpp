@@ -16,7 +16,7 @@
 #include "Forms.h"
 #include "IntRange.h"
 #include "ScopedChange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -45,13 +45,13 @@ private:
 // column's strings are empty), then pads the list as far as the range
 // reaches, as the write of each cell would have (a read-only column refuses
 // the writes before they pad).
-void TvxSmartGrid::ClearSelection() {
+void TvxSmartGridPrivate::ClearSelection() {
   if (!HasCurrentCell()) return;
   TUndoAction Action(FUndo, Place());
-  TAtScopeEnd Repaint([this] { InvalidateCells(); });
+  TAtScopeEnd Repaint([this] { Q.InvalidateCells(); });
   const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
-  const TRect S = Selection();
+  const TRect S = FNav.Selection();
   for (int C = S.Left; C <= S.Right && C < ColCount(); ++C) {
     const int Last = std::min(S.Bottom, RowCount() - 1);
     for (int R = S.Top; C < ColCount(); ++R) {
@@ -65,7 +65,7 @@ void TvxSmartGrid::ClearSelection() {
 
 // The first row at or after From where a visible column of Range may hold
 // a text (INT_MAX when none does): the rows between hold only empty cells.
-int TvxSmartGrid::NextRowWithVisibleText(const TRect& Range, int From) const {
+int TvxSmartGridPrivate::NextRowWithVisibleText(const TRect& Range, int From) const {
   int Next = INT_MAX;
   for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C)
     if (FColumns->Items(C)->Visible()) Next = std::min(Next, FCells->NextStoredRow(C, From));
@@ -92,16 +92,16 @@ constexpr TWide MaxRepeatedCells = TWide(1) << 24;
 // break in it, or a quote at its start) goes quoted, as spreadsheets write it.
 // Rows of empty cells are written without reading them. None when the text
 // would pass MaxCopiedText.
-std::optional<std::string> TvxSmartGrid::SelectionText() const {
+std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
   std::vector<int> Shown;
-  for (int C = Selection().Left; C <= Selection().Right; ++C)
+  for (int C = FNav.Selection().Left; C <= FNav.Selection().Right; ++C)
     if (FColumns->Items(C)->Visible()) Shown.push_back(C);
-  const bool FirstHidden = !FColumns->Items(Selection().Left)->Visible();
+  const bool FirstHidden = !FColumns->Items(FNav.Selection().Left)->Visible();
   const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
-  const TWide Rows = TWide(Selection().Bottom) - Selection().Top + 1;
+  const TWide Rows = TWide(FNav.Selection().Bottom) - FNav.Selection().Top + 1;
   if (Rows * TWide(EmptyRow.size()) > TWide(MaxCopiedText)) return std::nullopt;
   std::string Text;
-  for (int R = Selection().Top; R <= Selection().Bottom; ++R) {
+  for (int R = FNav.Selection().Top; R <= FNav.Selection().Bottom; ++R) {
     bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
@@ -111,9 +111,10 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
     }
     Text += "\r\n";
     if (Text.size() > MaxCopiedText) return std::nullopt;
-    if (!Empty || R == Selection().Bottom) continue;
+    if (!Empty || R == FNav.Selection().Bottom) continue;
     // An empty row may begin a run of them: the run is written unread.
-    const int Next = int(std::min<TWide>(NextRowWithVisibleText(Selection(), R + 1), TWide(Selection().Bottom) + 1));
+    const int Next =
+        int(std::min<TWide>(NextRowWithVisibleText(FNav.Selection(), R + 1), TWide(FNav.Selection().Bottom) + 1));
     for (++R; R < Next; ++R) Text += EmptyRow;
     --R;
   }
@@ -124,8 +125,8 @@ std::optional<std::string> TvxSmartGrid::SelectionText() const {
 // over, and the lists are then padded as far as the range reaches, as the
 // write of each empty cell would have (a read-only column refuses those
 // writes before they pad).
-void TvxSmartGrid::ClearVisibleSelection() {
-  const TRect S = Selection();
+void TvxSmartGridPrivate::ClearVisibleSelection() {
+  const TRect S = FNav.Selection();
   for (int R = S.Top; R <= S.Bottom; ++R) {
     bool Empty = true;
     for (int C = S.Left; C <= S.Right; ++C)
@@ -143,23 +144,23 @@ void TvxSmartGrid::ClearVisibleSelection() {
 }
 
 void TvxSmartGrid::CopyToClipboard() {
-  if (!HasCurrentCell()) return;
-  if (const std::optional<std::string> Text = SelectionText()) Clipboard()->SetAsText(*Text);
+  if (!D->HasCurrentCell()) return;
+  if (const std::optional<std::string> Text = D->SelectionText()) Clipboard()->SetAsText(*Text);
 }
 
 // The text is on the clipboard before the first cell is emptied, so a
 // handler that throws half-way through loses no text: what was cleared can
 // be pasted back. A selection too large to copy is not cut either.
 void TvxSmartGrid::CutToClipboard() {
-  if (!HasCurrentCell()) return;
-  const std::optional<std::string> Text = SelectionText();
+  if (!D->HasCurrentCell()) return;
+  const std::optional<std::string> Text = D->SelectionText();
   if (!Text) return;
-  TUndoAction Action(FUndo, Place());
+  TUndoAction Action(D->FUndo, D->Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
-  const TWriteBatch Batch(*FCells, FUndo);
-  TScopedChange<bool> Bulk(FUpdating, true);
+  const TWriteBatch Batch(*D->FCells, D->FUndo);
+  TScopedChange<bool> Bulk(D->FUpdating, true);
   Clipboard()->SetAsText(*Text);
-  ClearVisibleSelection();
+  D->ClearVisibleSelection();
 }
 
 namespace {
@@ -204,12 +205,12 @@ private:
 }  // namespace
 
 void TvxSmartGrid::PasteFromClipboard() {
-  if (!HasCurrentCell() || !Clipboard()->HasText()) return;
+  if (!D->HasCurrentCell() || !Clipboard()->HasText()) return;
   HideCaretAndEditor();
-  TUndoAction Action(FUndo, Place());
+  TUndoAction Action(D->FUndo, D->Place());
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
-  const TWriteBatch Batch(*FCells, FUndo);
-  TScopedChange<bool> Bulk(FUpdating, true);
+  const TWriteBatch Batch(*D->FCells, D->FUndo);
+  TScopedChange<bool> Bulk(D->FUpdating, true);
   const std::string Text = Clipboard()->AsText();
   const TPastedBlock Block(Text);
   const std::size_t Lines = Block.Rows.size();
@@ -218,19 +219,19 @@ void TvxSmartGrid::PasteFromClipboard() {
   const TRect S = Selection();
   const int Col = CurCol();
   const int Row = CurRow();
-  auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
+  auto Writable = [&](int C, int R) { return D->CellExists(C, R) && D->FColumns->Items(C)->Visible(); };
 
   const TWide RangeCells = (TWide(S.Bottom) - S.Top + 1) * (TWide(S.Right) - S.Left + 1);
   if (IsSingleCell(S) || RangeCells > MaxRepeatedCells) {
     // The block from the current cell on; what falls outside the grid is dropped.
     std::string Part;
-    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < RowCount(); ++I) {
+    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < D->RowCount(); ++I) {
       TDelimitedFields Parts(Block.Rows[I], '\t');
       std::size_t P = 0;
-      for (int C = Col; C < ColCount() && P < Width; ++C) {
+      for (int C = Col; C < D->ColCount() && P < Width; ++C) {
         if (!Writable(C, Row + int(I))) continue;
         Parts.Next(Part);
-        WriteExistingCell(C, Row + int(I), Part, true);
+        D->WriteExistingCell(C, Row + int(I), Part, true);
         ++P;
       }
     }
@@ -242,7 +243,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       std::size_t P = 0;
       for (int C = S.Left; C <= S.Right; ++C) {
         if (!Writable(C, R)) continue;
-        WriteExistingCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
+        D->WriteExistingCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
         if (++P == Width) P = 0;
       }
       if (TWide(R) + TWide(Lines) > S.Bottom) Kept[I].Release();  // not used again
@@ -271,16 +272,16 @@ int Periodic(int Position, int Base, int Length) {
 // and so is a cell that a handler took away meanwhile. However the writes
 // end (an event handler may throw), the drag is over and the cells are
 // repainted once.
-void TvxSmartGrid::FillFromSource() {
+void TvxSmartGridPrivate::FillFromSource() {
   TUndoAction Action(FUndo, FNav.FillStart());
   TAtScopeEnd End([this] {
     FNav.EndFill();
-    InvalidateCells();
+    Q.InvalidateCells();
   });
   const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
-  const TRect Target = Selection();
-  const TRect Source = FillSource();
+  const TRect Target = FNav.Selection();
+  const TRect Source = FNav.FillSource();
   std::vector<int> Cols;
   for (int C = std::max(0, Target.Left); C <= Target.Right && C < ColCount(); ++C)
     if (FColumns->Items(C)->Visible()) Cols.push_back(C);
@@ -296,7 +297,7 @@ void TvxSmartGrid::FillFromSource() {
     for (int R = Top; R <= Bottom; ++R) {
       const int T = Periodic(R, Source.Top, H);
       const int From = Cols[std::size_t(S)], To = Cols[std::size_t(P)];
-      if (CellExists(From, T) && CellExists(To, R)) WriteExistingCell(To, R, ReadCell(From, T), true);
+      if (CellExists(From, T) && CellExists(To, R)) WriteExistingCell(To, R, Q.ReadCell(From, T), true);
     }
   }
   FNav.EndTyping();
@@ -307,32 +308,36 @@ void TvxSmartGrid::FillFromSource() {
 // or right along its row, to the end of the range, or of the grid for a
 // single cell. No read-only test, no events, each cell redrawn at once;
 // nothing moves.
-void TvxSmartGrid::FillFromCurrentCell(std::string Text, bool Down) {
+void TvxSmartGridPrivate::FillFromCurrentCell(std::string Text, bool Down) {
   FNav.EndTyping();
-  HideCaretAndEditor();
+  Q.HideCaretAndEditor();
   const TWriteBatch Batch(*FCells, FUndo);
-  const bool Single = IsSingleCell(Selection());
-  const int Col = CurCol();
-  const int Row = CurRow();
+  const bool Single = IsSingleCell(FNav.Selection());
+  const int Col = FNav.CurCol();
+  const int Row = FNav.CurRow();
   if (Down) {
-    const int Last = std::min(Single ? RowCount() - 1 : Selection().Bottom, RowCount() - 1);
+    const int Last = std::min(Single ? RowCount() - 1 : FNav.Selection().Bottom, RowCount() - 1);
     if (TWide(Last) - Row + 1 > MaxRepeatedCells) return;
-    for (int R = Row; R <= Last && CellExists(Col, R); ++R) SetCells(Col, R, Text);
+    for (int R = Row; R <= Last && CellExists(Col, R); ++R) Q.SetCells(Col, R, Text);
   } else {
-    const int Last = std::min(Single ? ColCount() - 1 : Selection().Right, ColCount() - 1);
-    for (int C = Col; C <= Last && CellExists(C, Row); ++C) SetCells(C, Row, Text);
+    const int Last = std::min(Single ? ColCount() - 1 : FNav.Selection().Right, ColCount() - 1);
+    for (int C = Col; C <= Last && CellExists(C, Row); ++C) Q.SetCells(C, Row, Text);
   }
 }
 
 // ---------------------------------------------------------------------------
 // Undo and redo
 
+bool TvxSmartGrid::CanUndo() const { return !D->FReadOnly && D->FUndo.CanUndo(); }
+bool TvxSmartGrid::CanRedo() const { return !D->FReadOnly && D->FUndo.CanRedo(); }
+const TUndoHistory& TvxSmartGrid::UndoHistory() const { return D->FUndo; }
+
 void TvxSmartGrid::Undo() {
-  if (CanUndo()) Replay(true);
+  if (CanUndo()) D->Replay(true);
 }
 
 void TvxSmartGrid::Redo() {
-  if (CanRedo()) Replay(false);
+  if (CanRedo()) D->Replay(false);
 }
 
 // Takes the last action back (Back) or does the last one taken back again:
@@ -346,14 +351,14 @@ void TvxSmartGrid::Redo() {
 // the replay: nothing the history holds fits any more. A handler that fails
 // stops it half-way; the history is forgotten (the rest of the entry would
 // not fit what is left), and the current cell settles.
-void TvxSmartGrid::Replay(bool Back) {
-  HideCaretAndEditor();
+void TvxSmartGridPrivate::Replay(bool Back) {
+  Q.HideCaretAndEditor();
   TUndoEntry Entry = Back ? FUndo.TakeUndo() : FUndo.TakeRedo();
   const unsigned Clears = FUndo.Clears();
   try {
     FUndo.BeginReplay(Entry.Place, Back);
     TAtScopeEnd EndReplay([this] { FUndo.EndReplay(); });
-    TAtScopeEnd Repaint([this] { InvalidateCells(); });
+    TAtScopeEnd Repaint([this] { Q.InvalidateCells(); });
     const TWriteBatch Batch(*FCells, FUndo);
     TScopedChange<bool> Bulk(FUpdating, true);
     int ColumnHint = 0;
@@ -374,7 +379,7 @@ void TvxSmartGrid::Replay(bool Back) {
 // the last step's column stood, the place to look first). A row change the
 // store refuses (a source that only appends) leaves the rest of the entry
 // nothing it fits: the history is forgotten, which ends the replay.
-void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint) {
+void TvxSmartGridPrivate::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint) {
   auto Changed = [this](bool Done) {
     if (!Done) FUndo.Clear();
     return Done;
@@ -412,13 +417,13 @@ void TvxSmartGrid::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& Co
 // the appended row is empty.
 // Made as the user's change, it leaves the history as it is. False when the
 // row gives nothing to change.
-bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
+bool TvxSmartGridPrivate::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   const bool Valid = Change == TUndoStep::InsertRow   ? FCells->CanInsertRow(Row)
                      : Change == TUndoStep::DeleteRow ? FCells->CanRemoveRow(Row)
                      : Change == TUndoStep::AppendRow ? FCells->CanInsertRow(RowCount())
                                                       : FCells->CanRemoveRow(RowCount() - 1);
   if (!Valid) return false;
-  HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
+  Q.HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
   switch (Change) {
     case TUndoStep::InsertRow: FUndo.Record(TUndoStep::DeleteRow, -1, Row); break;
     case TUndoStep::DeleteRow:
@@ -450,7 +455,7 @@ bool TvxSmartGrid::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
 // The row's texts as the steps that write them back through Cells, before
 // the row goes (only the cells that hold one), and the cells the program
 // wrote, which keep the program's text once the row is back.
-void TvxSmartGrid::RecordRowTexts(int Row) {
+void TvxSmartGridPrivate::RecordRowTexts(int Row) {
   if (!FUndo.Recording()) return;
   for (int C = 0; C < ColCount(); ++C) {
     const int ID = FColumns->Items(C)->ID();
@@ -460,7 +465,7 @@ void TvxSmartGrid::RecordRowTexts(int Row) {
 }
 
 // Where the action was made, kept inside the grid as it is now.
-void TvxSmartGrid::RestorePlace(const TUndoPlace& P) {
+void TvxSmartGridPrivate::RestorePlace(const TUndoPlace& P) {
   if (ColCount() == 0 || RowCount() <= 0) return;
   auto Col = [&](int C) { return std::clamp(C, 0, ColCount() - 1); };
   auto Row = [&](int R) { return std::clamp(R, 0, RowCount() - 1); };

@@ -6,7 +6,7 @@
 // store's (CellStore.h); what its changes repaint is Painting.cpp's, what
 // they do to the current cell Navigation.cpp's.
 #include "IntRange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ const char* const CellIndexError = "Cell Index out of bound.";
 // Counts
 
 void TvxSmartGrid::SetColCount(int Value) {
-  if (FCells->SetColumnCount(Value)) NotifyColRowChanged();
+  if (D->FCells->SetColumnCount(Value)) NotifyColRowChanged();
 }
 
-void TvxSmartGrid::SetRowCount(int Value) { FCells->SetRowCount(Value); }
+void TvxSmartGrid::SetRowCount(int Value) { D->FCells->SetRowCount(Value); }
 
 void TvxSmartGrid::SetColumns(const TvxSmartColumns* Value) {
-  if (Value) FColumns->Assign(Value);
+  if (Value) D->FColumns->Assign(Value);
 }
 
 // ---------------------------------------------------------------------------
@@ -32,17 +32,17 @@ void TvxSmartGrid::SetColumns(const TvxSmartColumns* Value) {
 
 // Only the upper bounds are tested here (in 64 bits: the row count may be
 // any int); a negative index meets the list's own check.
-bool TvxSmartGrid::BeyondLastCell(int ACol, int ARow) const {
+bool TvxSmartGridPrivate::BeyondLastCell(int ACol, int ARow) const {
   return ACol > ColCount() - 1 || TWide(ARow) > TWide(RowCount()) - 1;
 }
 
 // Whether the column at Index is the one with the collection's ID.
-bool TvxSmartGrid::ColumnIs(int Index, int ID) const {
+bool TvxSmartGridPrivate::ColumnIs(int Index, int ID) const {
   return Index >= 0 && Index < ColCount() && FColumns->Items(Index)->ID() == ID;
 }
 
 // Where the column with the collection's ID stands now; -1 once it is gone.
-int TvxSmartGrid::ColumnIndexOf(int ID) const {
+int TvxSmartGridPrivate::ColumnIndexOf(int ID) const {
   for (int C = 0; C < ColCount(); ++C)
     if (FColumns->Items(C)->ID() == ID) return C;
   return -1;
@@ -51,13 +51,13 @@ int TvxSmartGrid::ColumnIndexOf(int ID) const {
 // A column that does not exist, and a negative row, raise the list's index
 // error, as the column's list of texts would.
 std::string TvxSmartGrid::ReadCell(int ACol, int ARow) const {
-  FColumns->Items(ACol);
+  D->FColumns->Items(ACol);
   if (ARow < 0) ListIndexError(ARow);
-  return FCells->Text(ACol, ARow);
+  return D->FCells->Text(ACol, ARow);
 }
 
 std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
-  if (BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
+  if (D->BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
   return ReadCell(ACol, ARow);
 }
 
@@ -65,21 +65,21 @@ std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
 // The write
 
 void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
-  if (ColCount() == 0 || RowCount() <= 0) return;
-  if (ByUser && FColumns->Items(ACol)->ReadOnly()) return;
-  if (BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
+  if (D->ColCount() == 0 || D->RowCount() <= 0) return;
+  if (ByUser && D->FColumns->Items(ACol)->ReadOnly()) return;
+  if (D->BeyondLastCell(ACol, ARow)) throw Exception(CellIndexError);
   if (ARow < 0) {
-    FColumns->Items(ACol);  // a column that does not exist fails first
+    D->FColumns->Items(ACol);  // a column that does not exist fails first
     ListIndexError(ARow);
   }
-  WriteExistingCell(ACol, ARow, Value, ByUser);
+  D->WriteExistingCell(ACol, ARow, Value, ByUser);
 }
 
 // The write of a cell the caller has found in the grid (the bulk edits test
 // each cell before they write it): WriteCell without its range tests.
-void TvxSmartGrid::WriteExistingCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
+void TvxSmartGridPrivate::WriteExistingCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
   if (ByUser && FColumns->Items(ACol)->ReadOnly()) return;
-  if (ByUser && (OnCellChanging || OnCellChange)) {
+  if (ByUser && (Q.OnCellChanging || Q.OnCellChange)) {
     WriteAsked(ACol, ARow, Value);
     return;
   }
@@ -91,16 +91,16 @@ void TvxSmartGrid::WriteExistingCell(int ACol, int ARow, const std::string& Valu
 // grows up to the row written first; the padding stays even if the write is
 // then refused. Each handler may change the grid: the write goes on only
 // while its cell still exists, in the same column.
-void TvxSmartGrid::WriteAsked(int ACol, int ARow, const std::string& Value) {
+void TvxSmartGridPrivate::WriteAsked(int ACol, int ARow, const std::string& Value) {
   FCells->PadTo(ACol, ARow + 1);
   if (FCells->Text(ACol, ARow) == Value || !FCells->CanStore(ACol, ARow)) return;
   std::string NewStr = Value;
   const int ColumnID = FColumns->Items(ACol)->ID();
   auto StillThere = [&] { return ColumnIs(ACol, ColumnID) && ARow < RowCount(); };
   bool CanChange = true;
-  Raise(OnCellChanging, ACol, ARow, CanChange);
+  Raise(Q.OnCellChanging, ACol, ARow, CanChange);
   if (!CanChange || !StillThere()) return;
-  Raise(OnCellChange, ACol, ARow, NewStr);
+  Raise(Q.OnCellChange, ACol, ARow, NewStr);
   if (!StillThere()) return;
   StoreRecorded(ACol, ARow, NewStr, true);
   Tell([&](TGridListener& L) { L.CellEdited(ACol, ARow); });
@@ -109,7 +109,7 @@ void TvxSmartGrid::WriteAsked(int ACol, int ARow, const std::string& Value) {
 // Stores a text; while a user action is under way, the text it replaces
 // comes back through one buffer (whose room the line takes in exchange for
 // its own, so the write allocates nothing more) for the history.
-bool TvxSmartGrid::StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser) {
+bool TvxSmartGridPrivate::StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser) {
   FUserWrite = ByUser;
   return FCells->Store(ACol, ARow, Value, FUndo.Recording() ? &FReplacedText : nullptr) == TStoreResult::Stored;
 }
@@ -119,7 +119,7 @@ bool TvxSmartGrid::StoreRecorded(int ACol, int ARow, const std::string& Value, b
 // throws): while a user action is under way, the text it replaced; outside
 // one, the mark that the program wrote the cell, which an undo must not
 // overwrite. Then it shows.
-void TvxSmartGrid::TextStored(int Col, int Row) {
+void TvxSmartGridPrivate::TextStored(int Col, int Row) {
   const int ColumnID = FColumns->Items(Col)->ID();
   if (FUndo.Recording())
     FUndo.Record(FUserWrite ? TUndoStep::UserText : TUndoStep::CodeText, ColumnID, Row, FReplacedText);
@@ -134,10 +134,10 @@ void TvxSmartGrid::TextStored(int Col, int Row) {
 void TvxSmartGrid::InsertRow(int ARow) {
   HideCaretAndEditor();
   // Only before an existing row: the program appends by raising RowCount.
-  if (ARow != RowCount()) FCells->InsertRow(ARow);
+  if (ARow != D->RowCount()) D->FCells->InsertRow(ARow);
 }
 
 void TvxSmartGrid::DeleteRow(int ARow) {
   HideCaretAndEditor();
-  FCells->RemoveRow(ARow);
+  D->FCells->RemoveRow(ARow);
 }

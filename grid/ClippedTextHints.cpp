@@ -8,7 +8,7 @@
 // a canvas of their own: the grid's canvas keeps the font its last drawing
 // left, which the editor's height depends on.
 #include "IntRange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -38,29 +38,29 @@ std::string OneLinePerLine(const std::vector<std::string>& Lines) {
 }  // namespace
 
 bool TvxSmartGrid::CMHintShow(THintInfo& Info) {
-  if (!FClippedTextHints || ColCount() == 0) return false;
-  return CellHint(Info) || HeaderHint(Info) || FooterHint(Info);
+  if (!D->FClippedTextHints || D->ColCount() == 0) return false;
+  return D->CellHint(Info) || D->HeaderHint(Info) || D->FooterHint(Info);
 }
 
-bool TvxSmartGrid::CellHint(THintInfo& Info) {
+bool TvxSmartGridPrivate::CellHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
   if (!FLayout.CellArea.Contains(P)) return false;
-  const int Col = ColumnAtX(P.X), Row = RowAtY(P.Y);
+  const int Col = Q.ColumnAtX(P.X), Row = Q.RowAtY(P.Y);
   if (Col < 0 || Row < 0 || !FColumns->Items(Col)->Visible()) return false;
   const std::string& Text = FCells->Text(Col, Row);
-  const TRect R = CellClientRect(Col, Row);
+  const TRect R = Q.CellClientRect(Col, Row);
   if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), TGridGeometry::CellTextArea(R))) return false;
   Info.HintStr = Text;
   Info.CursorRect = Intersection(R, FLayout.CellArea);
   return true;
 }
 
-bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
+bool TvxSmartGridPrivate::HeaderHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
-  const TRect Band = Rect(FLayout.GutterPixels, 0, ClientWidth(), FLayout.HeaderHeight);
+  const TRect Band = Rect(FLayout.GutterPixels, 0, Q.ClientWidth(), FLayout.HeaderHeight);
   if (!Band.Contains(P)) return false;
-  for (const THeaderInfo* B : HeaderInfos()) {
-    const TRect R = HeaderBlockRect(*B);
+  for (const THeaderInfo* B : Q.HeaderInfos()) {
+    const TRect R = Q.HeaderBlockRect(*B);
     if (!R.Contains(P)) continue;
     const std::vector<std::string> Lines = BlockLines(B->Str);
     if (B->Str.empty() || FitsIn(Lines, *FHeaderFont, BlockTextArea(R))) return false;
@@ -71,13 +71,14 @@ bool TvxSmartGrid::HeaderHint(THintInfo& Info) {
   return false;
 }
 
-bool TvxSmartGrid::FooterHint(THintInfo& Info) {
+bool TvxSmartGridPrivate::FooterHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
   if (!FShowFooter) return false;
-  const TRect Band = Rect(FLayout.GutterPixels, FLayout.FooterTop, ClientWidth(), Saturate(TWide(FLayout.FooterTop) + RowStep() + 1));
-  const int Col = ColumnAtX(P.X);
+  const TRect Band = Rect(FLayout.GutterPixels, FLayout.FooterTop, Q.ClientWidth(),
+                          Saturate(TWide(FLayout.FooterTop) + RowStep() + 1));
+  const int Col = Q.ColumnAtX(P.X);
   if (!Band.Contains(P) || Col < 0) return false;
-  const TRect R = FooterCellRect(Col);
+  const TRect R = Q.FooterCellRect(Col);
   const std::string& Text = FColumns->Items(Col)->Footer();
   const std::vector<std::string> Lines = BlockLines(Text);
   if (Text.empty() || !R.Contains(P) || FitsIn(Lines, *FFooterFont, BlockTextArea(R))) return false;

@@ -3,7 +3,7 @@
 // marks them to be built again; they are built when next asked for.
 #include <algorithm>
 
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -21,17 +21,17 @@ std::vector<std::string> TitleLines(const std::string& Title, int Count) {
 
 }  // namespace
 
-void TvxSmartGrid::BuildHeaderInfos() {
+void TvxSmartGridPrivate::BuildHeaderInfos() {
   FHeaderInfosStale = true;
-  UpdateLayout();
+  Q.UpdateLayout();
 }
 
 const TList<THeaderInfo>& TvxSmartGrid::HeaderInfos() const {
-  if (FHeaderInfosStale) MakeHeaderInfos();
-  return FHeaderInfos;
+  if (D->FHeaderInfosStale) D->MakeHeaderInfos();
+  return D->FHeaderInfos;
 }
 
-void TvxSmartGrid::MakeHeaderInfos() const {
+void TvxSmartGridPrivate::MakeHeaderInfos() const {
   ClearHeaderInfos();
   FHeaderInfosStale = false;
   const int Lines = EffectiveHeaderLines();
@@ -72,7 +72,7 @@ void TvxSmartGrid::MakeHeaderInfos() const {
   }
 }
 
-void TvxSmartGrid::ClearHeaderInfos() const {
+void TvxSmartGridPrivate::ClearHeaderInfos() const {
   for (THeaderInfo* Info : FHeaderInfos) delete Info;
   FHeaderInfos.Clear();
   for (auto& Line : FHeaderLineBlocks) Line.clear();
@@ -82,8 +82,8 @@ void TvxSmartGrid::ClearHeaderInfos() const {
 // newest block of its first line grows right, so the blocks begun on one line
 // lie apart in column order: on each line at most one covers Col, found by
 // binary search. Top line first, as the blocks' Top orders them.
-std::vector<const THeaderInfo*> TvxSmartGrid::HeaderBlocksOver(int Col) const {
-  HeaderInfos();
+std::vector<const THeaderInfo*> TvxSmartGridPrivate::HeaderBlocksOver(int Col) const {
+  Q.HeaderInfos();
   std::vector<const THeaderInfo*> Over;
   for (const auto& Line : FHeaderLineBlocks) {
     auto After = std::upper_bound(Line.begin(), Line.end(), Col,

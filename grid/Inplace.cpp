@@ -7,9 +7,10 @@
 
 #include "IntRange.h"
 #include "ScopedChange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
-TvxSmartInplace::TvxSmartInplace(TvxSmartGrid* AGrid) : TEdit(nullptr), FGrid(AGrid) {
+TvxSmartInplace::TvxSmartInplace(TvxSmartGrid* AGrid, TWriteBack WriteBack)
+    : TEdit(nullptr), FGrid(AGrid), FWriteBack(std::move(WriteBack)) {
   // No owner: the grid frees the editor itself.
   SetParent(AGrid);
   SetParentColor(false);
@@ -56,7 +57,7 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
 // so the caret stays in view; cut at the top or bottom, its text stays on the
 // cell's line, cut with it.
 void TvxSmartInplace::PlaceOverCell() {
-  if (!FGrid->CellExists(FEditCol, FEditRow)) return;  // a cell that code took away
+  if (!CellStillThere()) return;
   const TEditorPlace P = FGrid->Geometry().EditorPlace(FEditCol, FEditRow, FTextAlign, FVertAlign, FLineHeight);
   const TRect& S = P.Shown;
   SetBounds(S.Left, S.Top, S.Width(), S.Height());
@@ -101,10 +102,12 @@ void TvxSmartInplace::LoadText(const std::string& Value) {
 void TvxSmartInplace::Change() {
   TEdit::Change();
   if (FLoading) return;
-  // The editor can outlive its cell (rows or columns taken away by code
-  // while it is open); the edit of a cell that is gone has nowhere to go.
-  if (FEditCol < 0 || FEditCol >= FGrid->ColCount() || FEditRow < 0 || FEditRow >= FGrid->RowCount()) return;
-  FGrid->EditorTextChanged(FEditCol, FEditRow, Text());
+  // The edit of a cell that is gone has nowhere to go.
+  if (CellStillThere()) FWriteBack(FEditCol, FEditRow, Text());
+}
+
+bool TvxSmartInplace::CellStillThere() const {
+  return FEditCol >= 0 && FEditCol < FGrid->ColCount() && FEditRow >= 0 && FEditRow < FGrid->RowCount();
 }
 
 // ---------------------------------------------------------------------------
@@ -116,7 +119,7 @@ void TvxSmartGrid::HideCaretAndEditor() {
   if (Destroying()) return;
   if (CaretShown) HideCaret();
   CaretShown = false;
-  if (FInplace) FInplace->EndEdit();
+  if (D->FInplace) D->FInplace->EndEdit();
 }
 
 void TvxSmartGrid::ShowTypingCaret() {
@@ -126,11 +129,11 @@ void TvxSmartGrid::ShowTypingCaret() {
 
 // The editor's text into its cell as the user's edit; the edits of one
 // session of the editor are one action.
-void TvxSmartGrid::EditorTextChanged(int Col, int Row, const std::string& Text) {
+void TvxSmartGridPrivate::EditorTextChanged(int Col, int Row, const std::string& Text) {
   TUndoAction Action(FUndo, Place(), {TUndoMerge::Editor, FEditColumnID, Row, FEditSession});
-  WriteCell(Col, Row, Text, true);
+  Q.WriteCell(Col, Row, Text, true);
 }
 
-void TvxSmartGrid::PlaceEditor() {
-  if (Editing()) FInplace->PlaceOverCell();
+void TvxSmartGridPrivate::PlaceEditor() {
+  if (FInplace->Editing()) FInplace->PlaceOverCell();
 }

@@ -9,7 +9,7 @@
 
 #include "IntRange.h"
 #include "Palette.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -20,18 +20,20 @@ struct TRemoveClip {
 
 }  // namespace
 
+const std::string& TvxSmartGrid::PreEdit() const { return D->FPreEdit; }
+
 void TvxSmartGrid::WMImeComposition(const TImeComposition& Composition) {
-  if (!Composition.Commit.empty()) TypeCommittedText(Composition.Commit);
-  ShowPreEdit(Composition.PreEdit, Composition.PreEditCursor);
+  if (!Composition.Commit.empty()) D->TypeCommittedText(Composition.Commit);
+  D->ShowPreEdit(Composition.PreEdit, Composition.PreEditCursor);
 }
 
 // A handler that moves the current cell or takes it away ends the commit
 // there, as it ends a keystroke.
-void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
-  const int Col = CurCol(), Row = CurRow();
+void TvxSmartGridPrivate::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
+  const int Col = FNav.CurCol(), Row = FNav.CurRow();
   bool Taken = false;
   for (TUTF8Char Ch : Characters) {
-    TCustomPanel::KeyPress(Ch);  // the OnKeyPress handler sees each character first
+    Q.TCustomPanel::KeyPress(Ch);  // the OnKeyPress handler sees each character first
     if (!IsCurrentCell(Col, Row)) return;
     Taken = TakeTypedCharacter(Ch) || Taken;
     if (!IsCurrentCell(Col, Row)) return;
@@ -41,66 +43,68 @@ void TvxSmartGrid::TypeCommittedText(const std::vector<TUTF8Char>& Characters) {
 
 // Composing starts as a keystroke does (the editor closes); a cell that
 // cannot be typed into shows nothing.
-void TvxSmartGrid::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
-  const bool Typable = ActsEnabled() && !FReadOnly && RowCount() > 0 && CellExists(CurCol(), CurRow()) &&
-                       !FColumns->Items(CurCol())->ReadOnly();
+void TvxSmartGridPrivate::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
+  const bool Typable = ActsEnabled() && !FReadOnly && RowCount() > 0 && CellExists(FNav.CurCol(), FNav.CurRow()) &&
+                       !FColumns->Items(FNav.CurCol())->ReadOnly();
   const std::string Shown = Typable ? PreEdit : std::string();
   if (Shown.empty() && FPreEdit.empty()) return;
-  if (FPreEdit.empty()) HideCaretAndEditor();
+  if (FPreEdit.empty()) Q.HideCaretAndEditor();
   FPreEdit = Shown;
   FPreEditCursor = std::min(Cursor, Shown.size());
   if (!FPreEdit.empty()) {
-    ScrollIntoView(CurCol(), CurRow());
+    Q.ScrollIntoView(FNav.CurCol(), FNav.CurRow());
     DrawPreEdit();
     return;
   }
   // Composing ended without a commit: the cell shows what it holds, the
   // caret stays after what was typed, if anything was.
-  const TPoint P = CellExists(CurCol(), CurRow()) ? RedrawCell(CurCol(), CurRow()) : Point(-1, -1);
-  if (TypedText().empty()) {
-    HideCaretAndEditor();
+  const TPoint P =
+      CellExists(FNav.CurCol(), FNav.CurRow()) ? Q.RedrawCell(FNav.CurCol(), FNav.CurRow()) : Point(-1, -1);
+  if (FNav.TypedText().empty()) {
+    Q.HideCaretAndEditor();
     return;
   }
-  SetCaretPos(P.X, P.Y);
-  ShowTypingCaret();
+  Q.SetCaretPos(P.X, P.Y);
+  Q.ShowTypingCaret();
 }
 
-void TvxSmartGrid::DrawPreEdit() {
-  if (FPreEdit.empty() || !CellExists(CurCol(), CurRow())) return;
-  const TRect R = CellClientRect(CurCol(), CurRow());
+void TvxSmartGridPrivate::DrawPreEdit() {
+  if (FPreEdit.empty() || !CellExists(FNav.CurCol(), FNav.CurRow())) return;
+  const TRect R = Q.CellClientRect(FNav.CurCol(), FNav.CurRow());
   if (!Overlaps(R, FLayout.CellArea)) return;
-  TCanvas& C = Canvas();
+  TCanvas& C = Q.Canvas();
   TRemoveClip Guard{C};
   C.SetClipRegion(TRegion(FLayout.CellArea));
-  const TvxSmartColumn* Column = FColumns->Items(CurCol());
+  const TvxSmartColumn* Column = FColumns->Items(FNav.CurCol());
   const TRect T = TGridGeometry::CellTextArea(R);
-  C.Brush().SetColor(CellColor(CurCol(), CurRow()));
+  C.Brush().SetColor(Q.CellColor(FNav.CurCol(), FNav.CurRow()));
   C.Font().Assign(&Column->Font());
   C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), false));
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
   // The end stays in view, as while editing; the pre-edit part is
   // underlined on the text area's last row.
-  const TPoint After = DrawCellText(TypedText() + FPreEdit, T, Column->HorzAlign(), Column->VertAlign(), true);
+  const TPoint After = DrawCellText(FNav.TypedText() + FPreEdit, T, Column->HorzAlign(), Column->VertAlign(), true);
   const int End = After.X < T.Right ? After.X - 1 : T.Right;
   const int Start = std::max(T.Left, End - C.TextWidth(FPreEdit));
   C.Brush().SetColor(C.Font().Color());
   C.FillRect(Start, T.Bottom - 1, End, T.Bottom);
   const int CaretX = std::clamp(End - C.TextWidth(FPreEdit.substr(FPreEditCursor)), T.Left, T.Right);
   if (FPainting) return;  // a paint keeps the caret where it is
-  SetCaretPos(CaretX, After.Y);
-  ShowTypingCaret();
+  Q.SetCaretPos(CaretX, After.Y);
+  Q.ShowTypingCaret();
 }
 
 // The caret while typing or composing; before that, where it would stand
 // at the start of the current cell's text, kept within the cell area.
 TRect TvxSmartGrid::ImeCursorRect() const {
-  const int H = std::max(1, RowStep() - 2);
+  const int H = std::max(1, D->RowStep() - 2);
   const TCaretState& Caret = CaretState();
   if (Caret.Owner == this && CaretShown) return Rect(Caret.X, Caret.Y, Caret.X + Caret.Width, Caret.Y + Caret.Height);
-  if (!CellExists(CurCol(), CurRow())) return Rect(FLayout.CellArea.Left, FLayout.CellArea.Top, FLayout.CellArea.Left + 1, FLayout.CellArea.Top + H);
+  const TRect& Area = D->FLayout.CellArea;
+  if (!D->CellExists(CurCol(), CurRow())) return Rect(Area.Left, Area.Top, Area.Left + 1, Area.Top + H);
   const TRect T = TGridGeometry::CellTextArea(CellClientRect(CurCol(), CurRow()));
-  const int X = std::clamp(T.Left, FLayout.CellArea.Left, std::max(FLayout.CellArea.Left, FLayout.CellArea.Right - 1));
-  const int Y = std::clamp(T.Top - 1, FLayout.CellArea.Top, std::max(FLayout.CellArea.Top, FLayout.CellArea.Bottom - 1));
+  const int X = std::clamp(T.Left, Area.Left, std::max(Area.Left, Area.Right - 1));
+  const int Y = std::clamp(T.Top - 1, Area.Top, std::max(Area.Top, Area.Bottom - 1));
   return Rect(X, Y, X + 1, Saturate(TWide(Y) + H));
 }

@@ -5,46 +5,48 @@
 // editor, the row commands) and the bulk edits (clear and the clipboard).
 #include <algorithm>
 
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 // The grid handles a key only while it is enabled and has cells; otherwise
 // not even OnKeyDown is raised. The free keys are none of the tables' keys,
 // so the tables keep every meaning they give.
 void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (FRetired || !ActsEnabled() || ColCount() == 0 || RowCount() <= 0) return;
-  if (!FSpreadsheetKeys || !SpreadsheetKey(Key, Shift)) TableKey(Key, Shift);
-  if (!FRetired) TCustomPanel::KeyDown(Key, Shift);
+  if (D->FRetired || !D->ActsEnabled() || D->ColCount() == 0 || D->RowCount() <= 0) return;
+  if (!D->FSpreadsheetKeys || !D->SpreadsheetKey(Key, Shift)) D->TableKey(Key, Shift);
+  if (!D->FRetired) TCustomPanel::KeyDown(Key, Shift);
 }
 
 void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
-  if (!FRetired) TCustomPanel::KeyUp(Key, Shift);
+  if (!D->FRetired) TCustomPanel::KeyUp(Key, Shift);
 }
 
 // Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.
-void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
-  const int Col = CurCol();
-  const int Row = CurRow();
+void TvxSmartGridPrivate::TableKey(Word Key, TShiftState Shift) {
+  const int Col = FNav.CurCol();
+  const int Row = FNav.CurRow();
   const int LastRow = RowCount() - 1;
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case VK_HOME: MoveCurrentCell(HomeCol(Col), 0, TSelect::Cell); break;
       case VK_END: MoveCurrentCell(EndCol(Col), LastRow, TSelect::Cell); break;
       case VK_DELETE: DeleteCurrentRow(); break;
-      case 'C': CopyToClipboard(); break;
+      case 'C': Q.CopyToClipboard(); break;
       case 'V':
-        if (!FReadOnly) PasteFromClipboard();
+        if (!FReadOnly) Q.PasteFromClipboard();
         break;
       case 'X':
-        if (!FReadOnly) CutToClipboard();
+        if (!FReadOnly) Q.CutToClipboard();
         break;
       default: break;
     }
   } else if (Shift.Contains(ssShift)) {
     switch (Key) {
-      case VK_LEFT: ExtendTo(LeftOf(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); break;
-      case VK_UP: ExtendTo(SelEndCol(), std::max(0, SelEndRow() - 1), TExtend::FromCurrentCell); break;
-      case VK_RIGHT: ExtendTo(RightOf(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); break;
-      case VK_DOWN: ExtendTo(SelEndCol(), std::min(SelEndRow() + 1, LastRow), TExtend::FromCurrentCell); break;
+      case VK_LEFT: ExtendTo(LeftOf(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); break;
+      case VK_UP: ExtendTo(FNav.SelEndCol(), std::max(0, FNav.SelEndRow() - 1), TExtend::FromCurrentCell); break;
+      case VK_RIGHT: ExtendTo(RightOf(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); break;
+      case VK_DOWN:
+        ExtendTo(FNav.SelEndCol(), std::min(FNav.SelEndRow() + 1, LastRow), TExtend::FromCurrentCell);
+        break;
       case VK_RETURN: StepBack(); break;
       default: break;
     }
@@ -61,7 +63,7 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
       case VK_DOWN: MoveDown(); break;
       case VK_INSERT: InsertRowAtCurrentCell(); break;
       case VK_DELETE:
-        if (TypedText().empty() && !FReadOnly) ClearSelection();
+        if (FNav.TypedText().empty() && !FReadOnly) ClearSelection();
         break;
       default: break;
     }
@@ -72,19 +74,17 @@ void TvxSmartGrid::TableKey(Word Key, TShiftState Shift) {
 // an arrow, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and the desktop's other
 // clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete): true when Key was
 // one of them.
-bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
+bool TvxSmartGridPrivate::SpreadsheetKey(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
       case 'A': MoveCurrentCell(0, 0, TSelect::Everything); return true;
       case VK_INSERT:
         if (Extend) return false;
-        CopyToClipboard();
+        Q.CopyToClipboard();
         return true;
-      case 'Z':
-        Extend ? Redo() : Undo();
-        return true;
-      case 'Y': Redo(); return true;
+      case 'Z': Extend ? Q.Redo() : Q.Undo(); return true;
+      case 'Y': Q.Redo(); return true;
       case VK_LEFT: JumpToBlockEdge(-1, 0, Extend); return true;
       case VK_RIGHT: JumpToBlockEdge(1, 0, Extend); return true;
       case VK_UP: JumpToBlockEdge(0, -1, Extend); return true;
@@ -94,13 +94,13 @@ bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
   }
   if (Extend) {
     switch (Key) {
-      case VK_HOME: ExtendTo(HomeCol(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); return true;
-      case VK_END: ExtendTo(EndCol(SelEndCol()), SelEndRow(), TExtend::FromCurrentCell); return true;
+      case VK_HOME: ExtendTo(HomeCol(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); return true;
+      case VK_END: ExtendTo(EndCol(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); return true;
       case VK_INSERT:
-        if (!FReadOnly) PasteFromClipboard();
+        if (!FReadOnly) Q.PasteFromClipboard();
         return true;
       case VK_DELETE:
-        if (!FReadOnly) CutToClipboard();
+        if (!FReadOnly) Q.CutToClipboard();
         return true;
       default: return false;
     }
@@ -113,16 +113,16 @@ bool TvxSmartGrid::SpreadsheetKey(Word Key, TShiftState Shift) {
 // The same tables asked without acting: what a host uses to keep the grid's
 // keys from the shortcuts around it.
 bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
-  if (!ActsEnabled() || ColCount() == 0 || RowCount() <= 0) return false;
+  if (!D->ActsEnabled() || D->ColCount() == 0 || D->RowCount() <= 0) return false;
   const bool Arrow = Key >= VK_LEFT && Key <= VK_DOWN;
   if (Shift.Contains(ssCtrl)) {
     if (Key == VK_HOME || Key == VK_END || Key == VK_DELETE || Key == 'C' || Key == 'V' || Key == 'X') return true;
     const bool Insert = Key == VK_INSERT && !Shift.Contains(ssShift);
-    return FSpreadsheetKeys && (Key == 'A' || Key == 'Z' || Key == 'Y' || Arrow || Insert);
+    return D->FSpreadsheetKeys && (Key == 'A' || Key == 'Z' || Key == 'Y' || Arrow || Insert);
   }
   if (Shift.Contains(ssShift)) {
     if (Arrow || Key == VK_RETURN) return true;
-    return FSpreadsheetKeys && (Key == VK_HOME || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE);
+    return D->FSpreadsheetKeys && (Key == VK_HOME || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE);
   }
   switch (Key) {
     case VK_RETURN:
@@ -132,14 +132,14 @@ bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
     case VK_HOME:
     case VK_INSERT:
     case VK_DELETE: return true;
-    case VK_F2: return FSpreadsheetKeys;
+    case VK_F2: return D->FSpreadsheetKeys;
     default: return Arrow;
   }
 }
 
 // The OnKeyPress handler sees the character first; then it is typed.
 void TvxSmartGrid::KeyPress(TUTF8Char& Key) {
-  if (FRetired) return;
+  if (D->FRetired) return;
   TCustomPanel::KeyPress(Key);
-  if (!FRetired) TypeCharacter(Key);
+  if (!D->FRetired) D->TypeCharacter(Key);
 }

@@ -9,9 +9,9 @@
 #include "IntRange.h"
 #include "LayoutPass.h"
 #include "ScopedChange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
-int TvxSmartGrid::EffectiveHeaderLines() const { return LaidOutHeaderLines(FHeaderLine); }
+int TvxSmartGridPrivate::EffectiveHeaderLines() const { return LaidOutHeaderLines(FHeaderLine); }
 
 // Showing or hiding a bar changes the client size, and the platform runs
 // the layout again from inside the step that shows it; that pass finds the
@@ -19,13 +19,13 @@ int TvxSmartGrid::EffectiveHeaderLines() const { return LaidOutHeaderLines(FHead
 // ended.
 void TvxSmartGrid::UpdateLayout() {
   {
-    TScopedChange<int> Depth(FLayoutDepth, FLayoutDepth + 1);
-    ApplyLayout(LayoutPass(LayoutInput()));
+    TScopedChange<int> Depth(D->FLayoutDepth, D->FLayoutDepth + 1);
+    D->ApplyLayout(LayoutPass(D->LayoutInput()));
   }
-  if (FLayoutDepth == 0) Tell([](TGridListener& L) { L.LayoutChanged(); });
+  if (D->FLayoutDepth == 0) D->Tell([](TGridListener& L) { L.LayoutChanged(); });
 }
 
-TLayoutInput TvxSmartGrid::LayoutInput() {
+TLayoutInput TvxSmartGridPrivate::LayoutInput() {
   TLayoutInput In;
   In.GutterKind = FGutterKind;
   In.GutterWidth = FGutterWidth;
@@ -40,15 +40,15 @@ TLayoutInput TvxSmartGrid::LayoutInput() {
   In.Columns = FColumns.get();
   In.ColumnsTotal = FPositions.WideLeft(ColCount());
   if (FAutoColWidth && FirstVisibleCol() >= 0) {
-    Canvas().Font().Assign(&Font());
-    In.MeasuredWidth = [this](int Index) { return MeasureColumnWidth(Index); };
+    Q.Canvas().Font().Assign(&Q.Font());
+    In.MeasuredWidth = [this](int Index) { return Q.MeasureColumnWidth(Index); };
   }
   auto Size = [this](bool Horz, bool Vert) {
-    const TRect Area = ClientAreaWith(Horz, Vert);
+    const TRect Area = Q.ClientAreaWith(Horz, Vert);
     return TClientSize{Area.Width(), Area.Height()};
   };
   In.Client = {Size(false, false), Size(true, true)};
-  In.Shown = FBarsShowing.value_or(TScrollBars{ScrollBarVisible(SB_HORZ), ScrollBarVisible(SB_VERT)});
+  In.Shown = FBarsShowing.value_or(TScrollBars{Q.ScrollBarVisible(SB_HORZ), Q.ScrollBarVisible(SB_VERT)});
   In.Previous = FLayout;
   return In;
 }
@@ -57,24 +57,24 @@ TLayoutInput TvxSmartGrid::LayoutInput() {
 // bars are shown and given their ranges. The positions are read back for
 // the ranges: the size change a bar brings scrolls the current cell into
 // view.
-void TvxSmartGrid::ApplyLayout(const TLayoutResult& R) {
+void TvxSmartGridPrivate::ApplyLayout(const TLayoutResult& R) {
   for (std::size_t I = 0; I < R.Columns.size() && int(I) < ColCount(); ++I)
     FColumns->Items(int(I))->SetWidthDirect(R.Columns[I].Width);
   StoreLayout(R.Layout);
-  ShowScrollBars(R.Bars.Horz, R.Bars.Vert);
+  Q.ShowScrollBars(R.Bars.Horz, R.Bars.Vert);
   // A pass that bars being shown run is part of the pass showing them: that
   // one forgets SizingCol, once every pass of it has spared the column.
   if (R.Fitted && !FBarsShowing) FSizingCol = -1;
   if (!R.NoVisibleColumn) {
-    UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
-    UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
+    Q.UpdateScrollBar(SB_HORZ, FLayout.MaxScrollX, FLayout.ScrollX, SIF_RANGE | SIF_POS);
+    Q.UpdateScrollBar(SB_VERT, FLayout.MaxScrollY, FLayout.ScrollY, SIF_RANGE | SIF_POS);
   }
   PlaceEditor();
 }
 
 // The bands and limits as the pass left them; the positions through the
 // funnel.
-void TvxSmartGrid::StoreLayout(const TGridLayout& Layout) {
+void TvxSmartGridPrivate::StoreLayout(const TGridLayout& Layout) {
   const int X = FLayout.ScrollX, Y = FLayout.ScrollY;
   FLayout = Layout;
   FLayout.ScrollX = X;
@@ -86,15 +86,40 @@ void TvxSmartGrid::StoreLayout(const TGridLayout& Layout) {
 // widths as the grid's canvas in that font); each column keeps a record of
 // its widths until its cells change other than through the cell store, or
 // the font changes.
-int TvxSmartGrid::MeasureColumnWidth(int Index) { return FColumns->Items(Index)->MeasuredWidth(); }
+int TvxSmartGrid::MeasureColumnWidth(int Index) { return D->FColumns->Items(Index)->MeasuredWidth(); }
 
-int TvxSmartGrid::MeasureText(const std::string& Text) const {
+int TvxSmartGridPrivate::MeasureText(const std::string& Text) const {
   if (!FMeasureCanvas) {
     FMeasureCanvas = std::make_unique<TCanvas>();
-    FMeasureCanvas->Font().Assign(&Font());
+    FMeasureCanvas->Font().Assign(&Q.Font());
   }
   return FMeasureCanvas->TextWidth(Text);
 }
+
+// ---------------------------------------------------------------------------
+// Geometry, as the program asks for it: the one value's answers
+
+TGridGeometry TvxSmartGrid::Geometry() const { return D->Geometry(); }
+int TvxSmartGrid::ColumnLeft(int Index) const { return D->FPositions.Left(Index); }
+int TvxSmartGrid::VisibleColumnsWidth() const { return D->FPositions.Left(D->ColCount()); }
+
+TRect TvxSmartGrid::CellRect(int Col, int Row) const {
+  if (Col != -1 && Row != -1) D->FColumns->Items(Col);
+  return D->Geometry().CellRect(Col, Row);
+}
+
+TRect TvxSmartGrid::CellClientRect(int Col, int Row) const {
+  if (Col != -1 && Row != -1) D->FColumns->Items(Col);
+  return D->Geometry().CellClientRect(Col, Row);
+}
+
+TRect TvxSmartGrid::ContentToClient(const TRect& R) const { return D->Geometry().ContentToClient(R); }
+TRect TvxSmartGrid::RangeClientRect(const TRect& Range) const { return D->Geometry().RangeClientRect(Range); }
+TPoint TvxSmartGrid::CellAtPos(int X, int Y) const { return D->Geometry().CellAtPos(X, Y); }
+int TvxSmartGrid::ColumnAtX(int X) const { return D->Geometry().ColumnAtX(X); }
+int TvxSmartGrid::RowAtY(int Y) const { return D->Geometry().RowAtY(Y); }
+TRect TvxSmartGrid::FooterCellRect(int Col) const { return D->Geometry().FooterCellRect(Col); }
+TRect TvxSmartGrid::HeaderBlockRect(const THeaderInfo& B) const { return D->Geometry().HeaderBlockRect(B.Rc); }
 
 // ---------------------------------------------------------------------------
 // Scroll bars
@@ -106,7 +131,7 @@ void TvxSmartGrid::UpdateScrollBar(int Bar, int RangeMax, int Pos, unsigned Mask
 // A layout pass that the size change of the first bar runs reads the bars
 // being shown, not the half-way state.
 void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
-  TScopedChange<std::optional<TScrollBars>> Showing(FBarsShowing, TScrollBars{Horz, Vert});
+  TScopedChange<std::optional<TScrollBars>> Showing(D->FBarsShowing, TScrollBars{Horz, Vert});
   ShowScrollBar(SB_HORZ, Horz);
   ShowScrollBar(SB_VERT, Vert);
 }
@@ -119,19 +144,19 @@ void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
 // difference, and the last visible column, which has no such neighbour, is
 // not resized at all. The widths go straight in, then one layout and one
 // repaint right of the gutter.
-void TvxSmartGrid::ResizeColumnTo(int X) {
-  if (ResizeCol() < 0 || ResizeCol() >= ColCount()) return;
+void TvxSmartGridPrivate::ResizeColumnTo(int X) {
+  if (FNav.ResizeCol() < 0 || FNav.ResizeCol() >= ColCount()) return;
   const int OldUsedWidth = FLayout.UsedWidth;
-  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - ResizeColLeft() - FLayout.GutterPixels));
-  TvxSmartColumn* Column = FColumns->Items(ResizeCol());
+  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - FNav.ResizeColLeft() - FLayout.GutterPixels));
+  TvxSmartColumn* Column = FColumns->Items(FNav.ResizeCol());
   if (!FFitToWidth) {
     Column->SetWidthDirect(W);
   } else {
-    const int NextIndex = NextVisibleCol(ResizeCol());
-    if (NextIndex == ResizeCol() || !Column->Visible()) return;
+    const int NextIndex = NextVisibleCol(FNav.ResizeCol());
+    if (NextIndex == FNav.ResizeCol() || !Column->Visible()) return;
     TvxSmartColumn* Next = FColumns->Items(NextIndex);
-    const TWide Shared = TWide(ClientWidth()) - FLayout.GutterPixels -
-                         (TWide(VisibleColumnsWidth()) - Column->Width() - Next->Width());
+    const TWide Shared = TWide(Q.ClientWidth()) - FLayout.GutterPixels -
+                         (TWide(Q.VisibleColumnsWidth()) - Column->Width() - Next->Width());
     if (Shared > 10) {
       Column->SetWidthDirect(W);
       Next->SetWidthDirect(Saturate(Shared - W));
@@ -141,38 +166,38 @@ void TvxSmartGrid::ResizeColumnTo(int X) {
       }
     }
   }
-  UpdateLayout();
-  InvalidateFromX(FLayout.GutterPixels);
+  Q.UpdateLayout();
+  Q.InvalidateFromX(FLayout.GutterPixels);
   // The footer's filler starts at the columns' right edge; where that lies,
   // before or after the drag, no further than the gutter (columns of no or
   // negative width), the filler's outline stands left of the band
   // repainted above.
   const int LeastUsedWidth = std::min(OldUsedWidth, FLayout.UsedWidth);
   if (FShowFooter && LeastUsedWidth <= FLayout.GutterPixels)
-    InvalidateRect(SaturatedRect(TWide(LeastUsedWidth) - 1, 0, FLayout.GutterPixels, ClientHeight()), false);
+    Q.InvalidateRect(SaturatedRect(TWide(LeastUsedWidth) - 1, 0, FLayout.GutterPixels, Q.ClientHeight()), false);
 }
 
 // ---------------------------------------------------------------------------
 // The columns' notices that concern the layout
 
-void TvxSmartGrid::ColumnExtentsChanged() {
+void TvxSmartGridPrivate::ColumnExtentsChanged() {
   FPositions.Invalidate();
   ++FColumnSetChanges;
 }
 
-void TvxSmartGrid::ColumnWidthChanged(int Index, int OldWidth, int NewWidth) {
+void TvxSmartGridPrivate::ColumnWidthChanged(int Index, int OldWidth, int NewWidth) {
   FPositions.WidthChanged(FColumns->Items(Index)->Visible(), OldWidth, NewWidth);
   ++FWidthChanges;
 }
 
 // The next fitting pass leaves the width of a column just shown or hidden alone.
-void TvxSmartGrid::ColumnVisibilityChanging(int Index) {
+void TvxSmartGridPrivate::ColumnVisibilityChanging(int Index) {
   FSizingCol = Index;
   FSizingColumnID = FColumns->Items(Index)->ID();
 }
 
 // SizingCol names the column by its index: once that column is deleted or
 // moved, the index would name another one, and no column is spared.
-void TvxSmartGrid::ForgetSizingColIfGone() {
+void TvxSmartGridPrivate::ForgetSizingColIfGone() {
   if (FSizingCol != -1 && !ColumnIs(FSizingCol, FSizingColumnID)) FSizingCol = -1;
 }

@@ -6,7 +6,7 @@
 // this file only picks it.
 #include <algorithm>
 
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -28,47 +28,47 @@ TDragMode DragModeOf(TCursor Cursor) {
 // Button down
 
 void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FRetired) return;
-  if (!ActsEnabled()) {
+  if (D->FRetired) return;
+  if (!D->ActsEnabled()) {
     TCustomPanel::MouseDown(Button, Shift, X, Y);
     return;
   }
   // Selecting needs cells, and a press that comes at a point no longer over
   // a row or column (the mode is the last move's) selects nothing.
-  const bool HasCells = ColCount() > 0 && RowCount() > 0;
-  const TGridGeometry G = Geometry();
+  const bool HasCells = D->ColCount() > 0 && D->RowCount() > 0;
+  const TGridGeometry G = D->Geometry();
   const TCursor Mode = Cursor();
   if (Mode == MouseMode::Border || Mode == MouseMode::FillHandle) HideCaretAndEditor();
-  BeginDrag(DragModeOf(Mode));
+  D->BeginDrag(DragModeOf(Mode));
   switch (Mode) {
     case MouseMode::All:
-      if (HasCells) MoveCurrentCell(0, 0, TSelect::Everything);
+      if (HasCells) D->MoveCurrentCell(0, 0, TSelect::Everything);
       break;
     case MouseMode::Rows:
       if (const int Row = G.RowAtY(Y); HasCells && Row != -1) {
-        MoveCurrentCell(0, Row, TSelect::Row);
-        Raise(OnGutterClick, CurRow(), Button, Shift);
-        Tell([&](TGridListener& L) { L.GutterClicked(CurRow(), Button, Shift); });
+        D->MoveCurrentCell(0, Row, TSelect::Row);
+        D->Raise(OnGutterClick, CurRow(), Button, Shift);
+        D->Tell([&](TGridListener& L) { L.GutterClicked(CurRow(), Button, Shift); });
       }
       break;
     case MouseMode::Columns:
       if (const int Col = G.ColumnAtX(X); HasCells && Col != -1) {
-        MoveCurrentCell(Col, 0, TSelect::Column);
-        Raise(OnHeaderClick, CurCol(), Button, Shift);
-        Tell([&](TGridListener& L) { L.HeaderClicked(CurCol(), Button, Shift); });
+        D->MoveCurrentCell(Col, 0, TSelect::Column);
+        D->Raise(OnHeaderClick, CurCol(), Button, Shift);
+        D->Tell([&](TGridListener& L) { L.HeaderClicked(CurCol(), Button, Shift); });
       }
       break;
     case MouseMode::Cells:
       if (HasCells) {
         // A press on the current cell opens the editor (a range stays
         // selected); a press on another cell makes it current alone.
-        FNav.EndTyping();
+        D->FNav.EndTyping();
         const TPoint P = G.CellAtPos(X, Y);
-        if (FNav.IsCurrentCell(P.X, P.Y)) {
-          OpenEditorOnCurrentCell();
+        if (D->FNav.IsCurrentCell(P.X, P.Y)) {
+          D->OpenEditorOnCurrentCell();
           NotifyColRowChanged();
         } else {
-          MoveCurrentCell(P.X, P.Y, TSelect::Cell);
+          D->MoveCurrentCell(P.X, P.Y, TSelect::Cell);
         }
       }
       break;
@@ -83,37 +83,37 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 // Move
 
 void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
-  if (FRetired) return;
-  if (!ActsEnabled()) {
+  if (D->FRetired) return;
+  if (!D->ActsEnabled()) {
     // A disabled grid drags nothing: a drag under way ends here.
-    if (FNav.DragMode() != TDragMode::None && FNav.EndDrag()) InvalidateCells();
+    if (D->FNav.DragMode() != TDragMode::None && D->FNav.EndDrag()) InvalidateCells();
     SetCursor(MouseMode::None);
   } else if (!Shift.Contains(ssLeft)) {
-    SetCursorFromZone(X, Y);
-  } else if (ColCount() > 0 && RowCount() > 0) {
-    FNav.DragWithoutPress(DragModeOf(Cursor()));
-    const TGridGeometry G = Geometry();
-    switch (FNav.DragMode()) {
+    D->SetCursorFromZone(X, Y);
+  } else if (D->ColCount() > 0 && D->RowCount() > 0) {
+    D->FNav.DragWithoutPress(DragModeOf(Cursor()));
+    const TGridGeometry G = D->Geometry();
+    switch (D->FNav.DragMode()) {
       case TDragMode::Selecting: {
         const TPoint P = G.CellAtPos(X, Y);
-        ExtendTo(P.X, P.Y, TExtend::FromCurrentCell);
+        D->ExtendTo(P.X, P.Y, TExtend::FromCurrentCell);
         break;
       }
       case TDragMode::Filling: {
         const TPoint P = G.CellAtPos(X, Y);
-        ExtendTo(P.X, P.Y, TExtend::FromFillSource);
+        D->ExtendTo(P.X, P.Y, TExtend::FromFillSource);
         break;
       }
       case TDragMode::Rows:
         // Only when the pointer reaches another row.
-        if (const int Row = G.RowAtY(Y); Row != -1 && Row != FNav.DragIndex())
-          ExtendTo(FNav.CurCol(), Row, TExtend::Rows);
+        if (const int Row = G.RowAtY(Y); Row != -1 && Row != D->FNav.DragIndex())
+          D->ExtendTo(D->FNav.CurCol(), Row, TExtend::Rows);
         break;
       case TDragMode::Columns:
-        if (const int Col = G.ColumnAtX(X); Col != -1 && Col != FNav.DragIndex())
-          ExtendTo(Col, FNav.CurRow(), TExtend::Columns);
+        if (const int Col = G.ColumnAtX(X); Col != -1 && Col != D->FNav.DragIndex())
+          D->ExtendTo(Col, D->FNav.CurRow(), TExtend::Columns);
         break;
-      case TDragMode::Resizing: ResizeColumnTo(X); break;
+      case TDragMode::Resizing: D->ResizeColumnTo(X); break;
       case TDragMode::None: break;
     }
   }
@@ -122,10 +122,10 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
 
 // Hovering picks the cursor by the zone under the pointer; over a column's
 // border it remembers the column.
-void TvxSmartGrid::SetCursorFromZone(int X, int Y) {
-  const THit Hit = Geometry().HitZone(X, Y, HandleRect(), !FAutoColWidth);
+void TvxSmartGridPrivate::SetCursorFromZone(int X, int Y) {
+  const THit Hit = Geometry().HitZone(X, Y, Q.HandleRect(), !FAutoColWidth);
   if (Hit.BorderColumn >= 0) FNav.PointAtBorder(Hit.BorderColumn);
-  SetCursor(ModeOfZone(Hit.Zone));
+  Q.SetCursor(ModeOfZone(Hit.Zone));
 }
 
 // ---------------------------------------------------------------------------
@@ -133,33 +133,33 @@ void TvxSmartGrid::SetCursorFromZone(int X, int Y) {
 
 // Runs whether or not the grid is enabled: a fill drag under way fills.
 void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (FRetired) return;
-  if (FNav.DragMode() == TDragMode::Filling) {
-    if (FReadOnly) {
-      FNav.EndFill();  // the enlarged selection stays, nothing is written
+  if (D->FRetired) return;
+  if (D->FNav.DragMode() == TDragMode::Filling) {
+    if (D->FReadOnly) {
+      D->FNav.EndFill();  // the enlarged selection stays, nothing is written
       InvalidateCells();
     } else {
-      FillFromSource();
+      D->FillFromSource();
     }
   }
-  SetCursorFromZone(X, Y);
+  D->SetCursorFromZone(X, Y);
   SetMouseCapture(false);
-  if (FNav.EndDrag()) InvalidateCells();
+  if (D->FNav.EndDrag()) InvalidateCells();
   TCustomPanel::MouseUp(Button, Shift, X, Y);
 }
 
 // A press begins a drag in Mode; a fill drag it ends takes the frame of its
 // source with it.
-void TvxSmartGrid::BeginDrag(TDragMode Mode) {
-  const int Left = Mode == TDragMode::Resizing ? ColumnLeft(FNav.ResizeCol()) : -1;
-  if (FNav.BeginDrag(Mode, Left)) InvalidateCells();
+void TvxSmartGridPrivate::BeginDrag(TDragMode Mode) {
+  const int Left = Mode == TDragMode::Resizing ? Q.ColumnLeft(FNav.ResizeCol()) : -1;
+  if (FNav.BeginDrag(Mode, Left)) Q.InvalidateCells();
 }
 
 // A grid deleted inside the press or release raises no click after it.
 void TvxSmartGrid::Click() {
-  if (!FRetired) TCustomPanel::Click();
+  if (!D->FRetired) TCustomPanel::Click();
 }
 
 void TvxSmartGrid::DblClick() {
-  if (!FRetired) TCustomPanel::DblClick();
+  if (!D->FRetired) TCustomPanel::DblClick();
 }

@@ -9,91 +9,99 @@
 
 #include "IntRange.h"
 #include "ScopedChange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 // ---------------------------------------------------------------------------
 // The funnel
 
-void TvxSmartGrid::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range, TPoint End) {
-  HideCaretAndEditor();
+void TvxSmartGridPrivate::MoveCurrentCell(int Col, int Row, TSelect How, const TRect& Range, TPoint End) {
+  Q.HideCaretAndEditor();
   const TSelectionChange Change = FNav.MoveTo(Col, Row, How, Shape(), Range, End);
   FUndo.EndMerging();  // typing into the next cell is an action of its own
   if (Change.Reveal) {
     // Nothing paints while the view moves; the selection's repaint follows.
     TScopedChange<bool> Scrolling(FUpdating, true);
-    ScrollIntoView(Col, Row);
+    Q.ScrollIntoView(Col, Row);
   }
   RepaintSelection(Change);
-  NotifyColRowChanged();
+  Q.NotifyColRowChanged();
 }
 
 // The program's moves take the funnel the keys take; a cell outside the grid
 // is no place to go, and nothing happens.
 void TvxSmartGrid::SetCurrentCell(int Col, int Row) {
-  if (!CellExists(Col, Row)) return;
-  MoveCurrentCell(Col, Row, TSelect::Cell);
+  if (!D->CellExists(Col, Row)) return;
+  D->MoveCurrentCell(Col, Row, TSelect::Cell);
 }
 
 void TvxSmartGrid::SelectRange(int Col, int Row, int EndCol, int EndRow) {
-  if (!CellExists(Col, Row) || !CellExists(EndCol, EndRow)) return;
-  MoveCurrentCell(Col, Row, TSelect::Given, Span(Col, Row, EndCol, EndRow), Point(EndCol, EndRow));
+  if (!D->CellExists(Col, Row) || !D->CellExists(EndCol, EndRow)) return;
+  D->MoveCurrentCell(Col, Row, TSelect::Given, Span(Col, Row, EndCol, EndRow), Point(EndCol, EndRow));
 }
 
 // The current cell stays the anchor; the moving end goes to (Col, Row).
-void TvxSmartGrid::ExtendTo(int Col, int Row, TExtend How) {
+void TvxSmartGridPrivate::ExtendTo(int Col, int Row, TExtend How) {
   const TSelectionChange Change = FNav.ExtendTo(Col, Row, How, Shape());
   RepaintSelection(Change);
-  if (Change.Reveal) ScrollIntoView(Col, Row);
+  if (Change.Reveal) Q.ScrollIntoView(Col, Row);
 }
 
 void TvxSmartGrid::ChangeSelection(const TRect& NewSelection, bool Force) {
-  RepaintSelection(FNav.Select(NewSelection, Force));
+  D->RepaintSelection(D->FNav.Select(NewSelection, Force));
+}
+
+// After every move of the current cell, its changes repainted: assistive
+// technology, OnColRowChanged, the host.
+void TvxSmartGrid::NotifyColRowChanged() {
+  AccessibleCurrentCellMoved(this);
+  D->Raise(OnColRowChanged, D->FNav.CurCol(), D->FNav.CurRow());
+  D->Tell([](TGridListener& L) { L.ColRowChanged(); });
 }
 
 // Repaints what a transition changed: the union of the old and the new
 // selection, or every cell (and the gutter of a pointer, which follows the
 // current row).
-void TvxSmartGrid::RepaintSelection(const TSelectionChange& Change) {
+void TvxSmartGridPrivate::RepaintSelection(const TSelectionChange& Change) {
   if (Change.RepaintCells) {
-    InvalidateCells();
-    if (FGutterKind == gkPointer) InvalidateGutter();
+    Q.InvalidateCells();
+    if (FGutterKind == gkPointer) Q.InvalidateGutter();
     return;
   }
   if (!Change.Repaint) return;
-  HideCaretAndEditor();
-  AccessibleSelectionChanged(this);
+  Q.HideCaretAndEditor();
+  AccessibleSelectionChanged(&Q);
   const TRect& U = Change.Dirty;
   // With negative widths (the fitting pass has no lower bound) a cell's
   // rectangle can be the wrong way round, while its frame is drawn the right
   // way: what is repainted spans both corner cells whichever way they lie.
   // The columns between them may then reach past both: the rows are
   // repainted across the whole width.
-  const TRect A = Normalized(CellClientRect(U.Left, U.Top));
-  const TRect B = Normalized(CellClientRect(U.Right, U.Bottom));
+  const TRect A = Normalized(Q.CellClientRect(U.Left, U.Top));
+  const TRect B = Normalized(Q.CellClientRect(U.Right, U.Bottom));
   TRect Span = Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
                     std::max(A.Bottom, B.Bottom));
-  if (!FPositions.Monotonic()) Span = Rect(0, Span.Top, ClientWidth(), Span.Bottom);
-  InvalidateRect(InflatedRect(Span, 3), false);
-  if (FGutterKind == gkPointer) InvalidateGutter();
+  if (!FPositions.Monotonic()) Span = Rect(0, Span.Top, Q.ClientWidth(), Span.Bottom);
+  Q.InvalidateRect(InflatedRect(Span, 3), false);
+  if (FGutterKind == gkPointer) Q.InvalidateGutter();
 }
 
 // ---------------------------------------------------------------------------
 // Where the keys move a column index. With no column visible there is
 // nowhere to go: the index stays, so the current cell never becomes half -1.
 
-int TvxSmartGrid::HomeCol(int From) const {
+int TvxSmartGridPrivate::HomeCol(int From) const {
   const int C = FirstVisibleCol();
   return C < 0 ? From : C;
 }
 
-int TvxSmartGrid::EndCol(int From) const {
+int TvxSmartGridPrivate::EndCol(int From) const {
   const int C = LastVisibleCol();
   return C < 0 ? From : C;
 }
 
-int TvxSmartGrid::LeftOf(int From) const { return std::max(FirstVisibleCol(), PrevVisibleCol(From)); }
+int TvxSmartGridPrivate::LeftOf(int From) const { return std::max(FirstVisibleCol(), PrevVisibleCol(From)); }
 
-int TvxSmartGrid::RightOf(int From) const {
+int TvxSmartGridPrivate::RightOf(int From) const {
   const int Last = LastVisibleCol();
   return Last < 0 ? From : std::min(Last, NextVisibleCol(From));
 }
@@ -105,7 +113,7 @@ int TvxSmartGrid::RightOf(int From) const {
 // or, when there is none, as far as the grid goes. Columns count when
 // visible; the current cell moves, or with Extend the selection's moving end.
 
-void TvxSmartGrid::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
+void TvxSmartGridPrivate::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
   const int FromCol = Extend ? FNav.SelEndCol() : FNav.CurCol();
   const int FromRow = Extend ? FNav.SelEndRow() : FNav.CurRow();
   if (!CellExists(FromCol, FromRow)) return;
@@ -117,9 +125,9 @@ void TvxSmartGrid::JumpToBlockEdge(int DCol, int DRow, bool Extend) {
     MoveCurrentCell(Col, Row, TSelect::Cell);
 }
 
-bool TvxSmartGrid::Filled(int Col, int Row) const { return !FCells->Text(Col, Row).empty(); }
+bool TvxSmartGridPrivate::Filled(int Col, int Row) const { return !FCells->Text(Col, Row).empty(); }
 
-int TvxSmartGrid::JumpCol(int From, int Row, int Step) const {
+int TvxSmartGridPrivate::JumpCol(int From, int Row, int Step) const {
   auto NextOf = [&](int C) { return Step > 0 ? NextVisibleCol(C) : PrevVisibleCol(C); };
   int C = NextOf(From);
   if (C == From) return From;  // no visible column that way
@@ -133,7 +141,7 @@ int TvxSmartGrid::JumpCol(int From, int Row, int Step) const {
 
 // Down a column the rows no text was ever stored in are stepped over, so a
 // jump through millions of empty rows does not visit them.
-int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
+int TvxSmartGridPrivate::JumpRow(int Col, int From, int Step) const {
   const int Last = RowCount() - 1;
   const int First = std::clamp(From + Step, 0, Last);
   if (First == From) return From;
@@ -157,27 +165,27 @@ int TvxSmartGrid::JumpRow(int Col, int From, int Step) const {
 // makes it the whole selection, its moving end included. A negative row
 // count counts as no rows. When the current cell had to move, what belonged
 // to the old one (the typed text, the caret, an open editor) goes with it.
-void TvxSmartGrid::ClampCurrentCell() {
-  if (FNav.ClampInto(Shape())) HideCaretAndEditor();
+void TvxSmartGridPrivate::ClampCurrentCell() {
+  if (FNav.ClampInto(Shape())) Q.HideCaretAndEditor();
 }
 
 // Down on the last row with AutoAddRow: the current row steps onto the row
 // about to be appended, and what belonged to the old cell goes.
-void TvxSmartGrid::StepOntoAppendedRow() {
+void TvxSmartGridPrivate::StepOntoAppendedRow() {
   FNav.StepOntoAppendedRow();
-  HideCaretAndEditor();
+  Q.HideCaretAndEditor();
 }
 
-void TvxSmartGrid::RowCountChanged() {
+void TvxSmartGridPrivate::RowCountChanged() {
   if (!std::exchange(FUserShapeChange, false)) FUndo.Clear();  // the first notice is the user's change itself
-  AccessibleTableReset(this);
+  AccessibleTableReset(&Q);
   ClampCurrentCell();
-  UpdateLayout();
-  Invalidate();
-  NotifyColRowChanged();
+  Q.UpdateLayout();
+  Q.Invalidate();
+  Q.NotifyColRowChanged();
 }
 
-void TvxSmartGrid::ColumnCountChanged() {
+void TvxSmartGridPrivate::ColumnCountChanged() {
   ScrollTo({true, true, 0, 0}, TScrollRule::Home);
   ClampCurrentCell();
 }
@@ -186,18 +194,18 @@ void TvxSmartGrid::ColumnCountChanged() {
 // typed into the old one must not go on into it. Deleting the current last
 // row moves the current row up with it (the navigation counts the rows as
 // they were before).
-void TvxSmartGrid::RowsInserted(int Row, int) {
+void TvxSmartGridPrivate::RowsInserted(int Row, int) {
   if (FNav.RowsMoved(Row, false, RowCount())) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
 }
 
-void TvxSmartGrid::RowsRemoved(int Row, int Count) {
+void TvxSmartGridPrivate::RowsRemoved(int Row, int Count) {
   if (FNav.RowsMoved(Row, true, RowCount() + Count)) Tell([](TGridListener& L) { L.CurrentCellShifted(); });
 }
 
 // Columns come and go only by code, which changes the grid's shape: the
 // history's cells are no longer where it holds them. (A moved column takes
 // its history with it: the history knows columns by their IDs.)
-void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
+void TvxSmartGridPrivate::ColumnSetChanged() { FUndo.Clear(); }
 
 // A change of the set of columns made through the collection itself (its
 // Add, Delete, Clear or Assign, or a column moved) does not go through
@@ -205,16 +213,16 @@ void TvxSmartGrid::ColumnSetChanged() { FUndo.Clear(); }
 // that gained its first columns with no current cell, is brought back inside
 // the grid here; one that still exists is left as it is. Typed text and an
 // open editor whose column is no longer at its place end.
-void TvxSmartGrid::ColumnsChanged() {
+void TvxSmartGridPrivate::ColumnsChanged() {
   const int Last = ColCount() - 1;
   const bool NoCell = FNav.CurCol() < 0 || FNav.CurRow() < 0;
   const bool GridHasCells = ColCount() > 0 && RowCount() > 0;
   if (FNav.CurCol() > Last || FNav.Selection().Right > Last || FNav.SelEndCol() > Last || (NoCell && GridHasCells))
     ClampCurrentCell();
   if (!FNav.TypedText().empty() && !ColumnIs(FNav.CurCol(), FTypedColumnID)) FNav.EndTyping();
-  if (Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) HideCaretAndEditor();
+  if (FInplace->Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) Q.HideCaretAndEditor();
   ForgetSizingColIfGone();
   BuildHeaderInfos();
-  AccessibleTableReset(this);
-  Invalidate();
+  AccessibleTableReset(&Q);
+  Q.Invalidate();
 }

@@ -13,7 +13,7 @@
 #include "IntRange.h"
 #include "Palette.h"
 #include "ScopedChange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -30,54 +30,55 @@ bool BlockReaches(const TRect& R, const TRect& Dirty) { return Overlaps(Inflated
 // The paint routine
 
 void TvxSmartGrid::Paint() {
-  if (FUpdating || !HandleAllocated()) return;
-  TScopedChange<bool> Painting(FPainting, true);
+  if (D->FUpdating || !HandleAllocated()) return;
+  TScopedChange<bool> Painting(D->FPainting, true);
   TCanvas& C = Canvas();
   const int CW = ClientWidth();
   const int CH = ClientHeight();
 
   // Without a visible column the layout has no bands and keeps stale
   // areas: the grid is then drawn as one without columns.
-  if (FirstVisibleCol() < 0) {
-    C.Brush().SetColor(FColor);
+  if (D->FirstVisibleCol() < 0) {
+    C.Brush().SetColor(D->FColor);
     C.FillRect(0, 0, CW, CH);
     return;
   }
 
-  const TGridGeometry G = Geometry();
+  const TGridGeometry G = D->Geometry();
   const TRect Dirty = Intersection(C.ClipRect(), Rect(0, 0, CW, CH));
-  if (RowCount() <= 0) {
-    FillOutside(G);
+  if (D->RowCount() <= 0) {
+    D->FillOutside(G);
   } else {
     // The clip goes when the paint ends, also when an owner-draw handler throws.
     TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-    const TRegion V(Rect(FLayout.GutterPixels, FLayout.HeaderHeight, CW, FShowFooter ? FLayout.FooterTop : CH));
+    const TRegion V(
+        Rect(D->FLayout.GutterPixels, D->FLayout.HeaderHeight, CW, D->FShowFooter ? D->FLayout.FooterTop : CH));
     C.SetClipRegion(V);
     // An owner-draw handler that changes the columns ends the paint: the
     // change has asked for a paint of everything again.
-    if (!PaintCells(G, Intersection(FLayout.CellArea, Dirty))) return;
+    if (!D->PaintCells(G, Intersection(D->FLayout.CellArea, Dirty))) return;
     C.RemoveClip();
-    FillOutside(G);
+    D->FillOutside(G);
     // The frame covers its whole ring inside the cell area, over whatever
     // the cells and the fills drew there.
     C.SetClipRegion(V);
-    if (ShowsSelectionFrame()) {
-      DrawSelectionFrame(G);
-      FNav.FrameShown();
+    if (D->ShowsSelectionFrame()) {
+      D->DrawSelectionFrame(G);
+      D->FNav.FrameShown();
     }
   }
   // Unclipped and in this order: the header covers gutter blocks reaching
   // into it, the footer covers rows and gutter blocks, the corners cover
   // blocks scrolled under the gutter.
-  DrawGutter(G, Dirty);
-  DrawHeader(G, Dirty);
-  if (FShowFooter) DrawFooter(G, Dirty);
-  DrawPreEdit();
+  D->DrawGutter(G, Dirty);
+  D->DrawHeader(G, Dirty);
+  if (D->FShowFooter) D->DrawFooter(G, Dirty);
+  D->DrawPreEdit();
 }
 
 // The cells that reach Area, a part of the cell area. False when a handler
 // changed the columns while they were drawn.
-bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
+bool TvxSmartGridPrivate::PaintCells(const TGridGeometry& G, const TRect& Area) {
   if (Area.Left >= Area.Right || Area.Top >= Area.Bottom) return true;
   int FirstRow, LastRow;
   G.VisibleRows(Area, FirstRow, LastRow);
@@ -99,41 +100,41 @@ bool TvxSmartGrid::PaintCells(const TGridGeometry& G, const TRect& Area) {
 // A column's colour, alternating on odd rows only where it is the grid's,
 // and the selection colour on selected cells other than the current one.
 TColor TvxSmartGrid::CellColor(int Col, int Row) const {
-  TColor C = FColumns->Items(Col)->Color();
-  if (Row % 2 != 0 && C == FColor) C = ShownAlternateColor(FAlternateColor);
-  if (ActsEnabled() && InRange(FNav.Selection(), Col, Row) && !FNav.IsCurrentCell(Col, Row))
-    C = ShownSelectionColor(FSelectionColor);
+  TColor C = D->FColumns->Items(Col)->Color();
+  if (Row % 2 != 0 && C == D->FColor) C = ShownAlternateColor(D->FAlternateColor);
+  if (D->ActsEnabled() && InRange(D->FNav.Selection(), Col, Row) && !D->FNav.IsCurrentCell(Col, Row))
+    C = ShownSelectionColor(D->FSelectionColor);
   return C;
 }
 
 // The canvas as a cell is drawn, by a full paint and by RedrawCell alike:
 // the column's font (dimmed while the grid is disabled), the cell's colour.
-void TvxSmartGrid::PrepareCellCanvas(int Col, int Row) {
-  TCanvas& C = Canvas();
+void TvxSmartGridPrivate::PrepareCellCanvas(int Col, int Row) {
+  TCanvas& C = Q.Canvas();
   const bool Dimmed = !ActsEnabled();
   C.Font().Assign(&FColumns->Items(Col)->Font());
   if (Dimmed) C.Font().SetColor(FGridColor);
-  C.Brush().SetColor(CellColor(Col, Row));
+  C.Brush().SetColor(Q.CellColor(Col, Row));
   C.Font().SetColor(ReadableTextColor(C.Font().Color(), C.Brush().Color(), Dimmed));
 }
 
 // False when an owner-draw handler changed the columns.
-bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area) {
+bool TvxSmartGridPrivate::DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area) {
   const TRect R = G.CellClientRect(Col, Row);
   // Drawn as a paint of the whole cell area draws it (a column of negative
   // width has its edges the other way round, and Overlaps then asks for the
   // area to hold all of it), where its outline, the normalised rectangle,
   // reaches the part painted.
   if (!Overlaps(R, FLayout.CellArea) || !Overlaps(Normalized(R), Area)) return true;
-  TCanvas& C = Canvas();
+  TCanvas& C = Q.Canvas();
   const TvxSmartColumn* Column = FColumns->Items(Col);
   PrepareCellCanvas(Col, Row);
   C.Pen().SetColor(FGridColor);
 
-  if (OnDrawCell) {
+  if (Q.OnDrawCell) {
     const unsigned Columns = FColumnSetChanges;
     bool Handled = false;
-    Raise(OnDrawCell, &C, Col, Row, R, Handled);
+    Raise(Q.OnDrawCell, &C, Col, Row, R, Handled);
     if (!ColumnsSame(Columns)) return false;
     if (Handled) return true;
   }
@@ -148,9 +149,9 @@ bool TvxSmartGrid::DrawCell(const TGridGeometry& G, int Col, int Row, const TRec
 }
 
 // One line of text aligned in R; the result is the caret's place after it.
-TPoint TvxSmartGrid::DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign,
-                                  bool KeepEndVisible) {
-  TCanvas& C = Canvas();
+TPoint TvxSmartGridPrivate::DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign,
+                                         bool KeepEndVisible) {
+  TCanvas& C = Q.Canvas();
   const TWide TW = C.TextWidth(S);
   const TWide X = AlignedTextX(R, TW, HAlign, KeepEndVisible);
   const TWide Y = AlignedTextY(R, C.TextHeight("gM"), VAlign);
@@ -158,20 +159,20 @@ TPoint TvxSmartGrid::DrawCellText(const std::string& S, const TRect& R, THorzAli
   return Point(Saturate(std::min<TWide>(X + TW + 1, R.Right)), Saturate(TWide(R.Top) - 1));
 }
 
-std::vector<std::string> TvxSmartGrid::BlockLines(const std::string& S) {
+std::vector<std::string> TvxSmartGridPrivate::BlockLines(const std::string& S) {
   std::string Text = S;
   std::replace(Text.begin(), Text.end(), ';', '\r');
   return SplitLines(Text);
 }
 
 // Header, gutter and footer texts may hold several lines separated by ";".
-void TvxSmartGrid::DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign) {
+void TvxSmartGridPrivate::DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign) {
   if (S.find(';') == std::string::npos) {
     DrawCellText(S, R, HAlign, VAlign, false);
     return;
   }
   const std::vector<std::string> Lines = BlockLines(S);
-  TCanvas& C = Canvas();
+  TCanvas& C = Q.Canvas();
   const int N = int(Lines.size());
   const TWide TH = C.TextHeight("gM");
   for (int I = 0; I < N; ++I) {
@@ -184,9 +185,9 @@ void TvxSmartGrid::DrawBlockText(const std::string& S, const TRect& R, THorzAlig
 // ---------------------------------------------------------------------------
 // Header, gutter and footer blocks
 
-void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont,
-                                   const TOnDrawHeaderEvent& Event) {
-  TCanvas& C = Canvas();
+void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont,
+                                          const TOnDrawHeaderEvent& Event) {
+  TCanvas& C = Q.Canvas();
   C.Pen().SetColor(FFlat ? FHeaderDarkColor : Black);
   C.Brush().SetColor(FHeaderColor);
   C.Font().Assign(&AFont);
@@ -195,7 +196,7 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   C.Font().SetColor(ReadableTextColor(C.Font().Color(), FHeaderColor, Dimmed));
   if (Event) {
     bool Handled = false;
-    Event(this, &C, R, S, Handled);
+    Event(&Q, &C, R, S, Handled);
     if (Handled) return;
   }
   C.Rectangle(R);
@@ -216,7 +217,7 @@ void TvxSmartGrid::DrawHeaderBlock(const TRect& R, const std::string& S, const T
   }
 }
 
-void TvxSmartGrid::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
+void TvxSmartGridPrivate::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
   if (FGutterKind == gkNone) return;
   const TRect Band = Rect(0, FLayout.CellArea.Top, FLayout.CellArea.Right, FLayout.CellArea.Bottom);
   const TRect Near = Intersection(Band, InflatedRect(Dirty, 2));
@@ -229,14 +230,14 @@ void TvxSmartGrid::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
     std::string Text;
     if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
     if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
-    DrawHeaderBlock(R, Text, *FGutterFont, OnDrawGutter);
+    DrawHeaderBlock(R, Text, *FGutterFont, Q.OnDrawGutter);
     if (FGutterKind == gkPointer && I == FNav.CurRow()) DrawPointer(R);
   }
 }
 
 // A right-pointing triangle, dark on its left and upper edges, light below.
-void TvxSmartGrid::DrawPointer(const TRect& R) {
-  TCanvas& C = Canvas();
+void TvxSmartGridPrivate::DrawPointer(const TRect& R) {
+  TCanvas& C = Q.Canvas();
   const TWide H = RowStep();
   const TWide X0 = (TWide(FGutterWidth) - 8) / 2;
   const TWide D = (H - 8) / 2;
@@ -251,19 +252,19 @@ void TvxSmartGrid::DrawPointer(const TRect& R) {
 
 // The blocks that show are taken first: a handler may change the titles,
 // and the blocks with them, while they are drawn.
-void TvxSmartGrid::DrawHeader(const TGridGeometry& G, const TRect& Dirty) {
-  const TRect Client = ClientRect();
+void TvxSmartGridPrivate::DrawHeader(const TGridGeometry& G, const TRect& Dirty) {
+  const TRect Client = Q.ClientRect();
   std::vector<std::pair<TRect, std::string>> Shown;
-  for (const THeaderInfo* B : HeaderInfos()) {
+  for (const THeaderInfo* B : Q.HeaderInfos()) {
     const TRect R = G.HeaderBlockRect(B->Rc);
     if (Overlaps(R, Client) && BlockReaches(R, Dirty)) Shown.emplace_back(R, B->Str);
   }
-  for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, OnDrawHeader);
-  DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, OnDrawHeader);
+  for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, Q.OnDrawHeader);
+  DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, Q.OnDrawHeader);
 }
 
-void TvxSmartGrid::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
-  const TRect Client = ClientRect();
+void TvxSmartGridPrivate::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
+  const TRect Client = Q.ClientRect();
   const TRect Near = InflatedRect(Dirty, 2);
   int First, End;
   G.ColumnsReaching(Near.Left, Near.Right, First, End);
@@ -273,24 +274,24 @@ void TvxSmartGrid::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
   for (int I = First; I < End && ColumnsSame(Columns); ++I) {
     const TRect R = G.FooterCellRect(I);
     if (Overlaps(R, Client) && BlockReaches(R, Dirty))
-      DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, OnDrawFooter);
+      DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, Q.OnDrawFooter);
   }
-  DrawBlockIn(Dirty, G.FooterCornerRect(), *FFooterFont, OnDrawFooter);
-  DrawBlockIn(Dirty, G.FooterFillerRect(ClientWidth(), ClientHeight()), *FFooterFont, OnDrawFooter);
+  DrawBlockIn(Dirty, G.FooterCornerRect(), *FFooterFont, Q.OnDrawFooter);
+  DrawBlockIn(Dirty, G.FooterFillerRect(Q.ClientWidth(), Q.ClientHeight()), *FFooterFont, Q.OnDrawFooter);
 }
 
 // An empty block (a corner, the filler): drawn by every paint of the whole
 // client area, also where it lies outside it, as its owner-draw event has
 // always been raised; by a paint of a part only where it reaches it.
-void TvxSmartGrid::DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont,
-                               const TOnDrawHeaderEvent& Event) {
-  if (Dirty == ClientRect() || BlockReaches(R, Dirty)) DrawHeaderBlock(R, std::string(), AFont, Event);
+void TvxSmartGridPrivate::DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont,
+                                      const TOnDrawHeaderEvent& Event) {
+  if (Dirty == Q.ClientRect() || BlockReaches(R, Dirty)) DrawHeaderBlock(R, std::string(), AFont, Event);
 }
 
-void TvxSmartGrid::FillOutside(const TGridGeometry& G) {
-  TCanvas& C = Canvas();
-  const int CW = ClientWidth();
-  const int CH = ClientHeight();
+void TvxSmartGridPrivate::FillOutside(const TGridGeometry& G) {
+  TCanvas& C = Q.Canvas();
+  const int CW = Q.ClientWidth();
+  const int CH = Q.ClientHeight();
   C.Brush().SetColor(FColor);
   if (CW > FLayout.UsedWidth) C.FillRect(FLayout.UsedWidth, 0, CW, CH);  // right of the last column
   if (FShowFooter) return;
@@ -300,21 +301,21 @@ void TvxSmartGrid::FillOutside(const TGridGeometry& G) {
 
 // Whether the grid shows the selection frame with its fill handle: while it
 // is enabled and has a current cell among rows and visible columns.
-bool TvxSmartGrid::ShowsSelectionFrame() const {
+bool TvxSmartGridPrivate::ShowsSelectionFrame() const {
   return ActsEnabled() && FirstVisibleCol() >= 0 && RowCount() > 0 && FNav.CurCol() != -1 && FNav.CurRow() != -1;
 }
 
 TRect TvxSmartGrid::HandleRect() const {
-  if (!FNav.AnyFrameShown() || !ShowsSelectionFrame()) return NoRange;
-  return Geometry().FillHandleRect(FNav.Selection(), FNav.ShownCorner());
+  if (!D->FNav.AnyFrameShown() || !D->ShowsSelectionFrame()) return NoRange;
+  return D->Geometry().FillHandleRect(D->FNav.Selection(), D->FNav.ShownCorner());
 }
 
 // The 3-pixel frame on exactly the selection ring, the fill handle at the
 // corner the navigation state names, and the dotted frame of a fill source.
-void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
-  TCanvas& C = Canvas();
+void TvxSmartGridPrivate::DrawSelectionFrame(const TGridGeometry& G) {
+  TCanvas& C = Q.Canvas();
   const TRect F = G.RangeClientRect(FNav.Selection());
-  const TColor Ink = Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
+  const TColor Ink = Q.Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
 
   C.Pen().SetColor(Ink);
   C.Pen().SetWidth(3);
@@ -344,36 +345,37 @@ void TvxSmartGrid::DrawSelectionFrame(const TGridGeometry& G) {
 // handler) is repainted after it instead.
 
 TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
-  if (Col != -1 && Row != -1 && RowOutsideView(Row)) {
-    FColumns->Items(Col);  // a column that does not exist still raises
+  if (Col != -1 && Row != -1 && D->RowOutsideView(Row)) {
+    D->FColumns->Items(Col);  // a column that does not exist still raises
     return Point(-1, -1);
   }
   const TRect R = CellClientRect(Col, Row);
-  if (!Overlaps(R, FLayout.CellArea)) return Point(-1, -1);
-  if (FPainting) {
+  if (!Overlaps(R, D->FLayout.CellArea)) return Point(-1, -1);
+  if (D->FPainting) {
     InvalidateRect(R, false);
     return Point(-1, -1);
   }
   TSystemColorsOf Colors(this);  // drawn now, perhaps for the program: in the colours a paint uses
   TCanvas& C = Canvas();
   TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-  C.SetClipRegion(TRegion(FLayout.CellArea));
-  const TvxSmartColumn* Column = FColumns->Items(Col);
-  PrepareCellCanvas(Col, Row);
+  C.SetClipRegion(TRegion(D->FLayout.CellArea));
+  const TvxSmartColumn* Column = D->FColumns->Items(Col);
+  D->PrepareCellCanvas(Col, Row);
   if (OnDrawCell) {
-    const unsigned Columns = FColumnSetChanges;
+    const unsigned Columns = D->FColumnSetChanges;
     bool Handled = false;
-    Raise(OnDrawCell, &C, Col, Row, R, Handled);
-    if (Handled || !ColumnsSame(Columns)) return Point(-1, -1);
+    D->Raise(OnDrawCell, &C, Col, Row, R, Handled);
+    if (Handled || !D->ColumnsSame(Columns)) return Point(-1, -1);
   }
   C.Brush().SetStyle(bsSolid);
   const TRect T = TGridGeometry::CellTextArea(R);
   C.FillRect(T);
   C.Brush().SetStyle(bsClear);
-  const TPoint After = DrawCellText(FCells->Text(Col, Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
+  const TPoint After =
+      D->DrawCellText(D->FCells->Text(Col, Row), T, Column->HorzAlign(), Column->VertAlign(), Editing());
   // A column of negative width overlaps its neighbours and draws over them
   // in the paint's order, which only the paint repeats.
-  if (!FPositions.Monotonic()) InvalidateRect(R, false);
+  if (!D->FPositions.Monotonic()) InvalidateRect(R, false);
   return After;
 }
 
@@ -383,16 +385,33 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 // A stored text shows at once, unless a bulk operation repaints at its end
 // or the typing draws the cell itself; most written rows lie outside the
 // view, and mostly nobody listens for the accessible table's changes.
-void TvxSmartGrid::ShowStoredText(int Col, int Row) {
-  if (!FUpdating && !RowOutsideView(Row) && !(Col == FTypedCell.X && Row == FTypedCell.Y)) RedrawCell(Col, Row);
+void TvxSmartGridPrivate::ShowStoredText(int Col, int Row) {
+  if (!FUpdating && !RowOutsideView(Row) && !(Col == FTypedCell.X && Row == FTypedCell.Y)) Q.RedrawCell(Col, Row);
   if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
 }
 
-void TvxSmartGrid::ColumnChanged(int Index) { InvalidateColumn(Index); }
+void TvxSmartGridPrivate::ColumnChanged(int Index) { InvalidateColumn(Index); }
+
+// ---------------------------------------------------------------------------
+// Repaint requests of strips
+
+void TvxSmartGrid::InvalidateCells() {
+  const TGridLayout& L = D->FLayout;
+  InvalidateRect(Rect(L.GutterPixels - 2, L.HeaderHeight - 2, ClientWidth(), ClientHeight()), false);
+}
+
+void TvxSmartGrid::InvalidateHeader() { InvalidateRect(Rect(0, 0, ClientWidth(), D->FLayout.HeaderHeight), false); }
+
+void TvxSmartGrid::InvalidateGutter() {
+  InvalidateRect(Rect(0, D->FLayout.HeaderHeight, D->FLayout.GutterPixels, ClientHeight()), false);
+}
+
+void TvxSmartGrid::InvalidateFromX(int Left) { InvalidateRect(Rect(Left, 0, ClientWidth(), ClientHeight()), false); }
+void TvxSmartGrid::InvalidateFromY(int Top) { InvalidateRect(Rect(0, Top, ClientWidth(), ClientHeight()), false); }
 
 // The strip of one column, 3 pixels wider on each side, header and footer included.
-void TvxSmartGrid::InvalidateColumn(int Index) {
-  const TWide Left = TWide(ColumnLeft(Index)) + FLayout.GutterPixels - FLayout.ScrollX;
+void TvxSmartGridPrivate::InvalidateColumn(int Index) {
+  const TWide Left = TWide(Q.ColumnLeft(Index)) + FLayout.GutterPixels - FLayout.ScrollX;
   const TWide Right = Left + FColumns->Items(Index)->Width();
-  InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, ClientHeight()), false);
+  Q.InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, Q.ClientHeight()), false);
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include "GridDefaults.h"
+
 namespace {
 
 constexpr double MinTextContrast = 4.5;
@@ -64,8 +66,8 @@ TColor UnfocusedFrameInk(TColor GridColor) {
 // A third of the pale yellow over the window colour keeps its hue and lets
 // the palette's light text read on it.
 TColor ShownSelectionColor(TColor Selection) {
-  if (TColor Set; Selection == DefaultSelectionColor && ExplicitSelectionColor(Set)) return Set;
-  if (Selection != DefaultSelectionColor || !DarkPalette()) return Selection;
+  if (TColor Set; Selection == GridDefault::SelectionColor && ExplicitSelectionColor(Set)) return Set;
+  if (Selection != GridDefault::SelectionColor || !DarkPalette()) return Selection;
   return Mix(Selection, clWindow, 30);
 }
 

@@ -7,9 +7,6 @@
 
 #include "Types.h"
 
-// The selection colour a new grid starts with.
-constexpr TColor DefaultSelectionColor = 0x00CAFFFF;
-
 // Whether the desktop palette is dark: its window background darker than
 // its window text.
 bool DarkPalette();

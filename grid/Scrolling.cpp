@@ -8,7 +8,7 @@
 #include <climits>
 
 #include "IntRange.h"
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int Limited(TWide Value, int Max) { return int(std::clamp<TWide>(Value, 0, Max))
 
 // Where a position asked for lands: within 0 .. the limit, and on a whole
 // row where the rule keeps vertical positions there.
-int TvxSmartGrid::ScrollPosition(int Bar, TWide Value, TScrollRule Rule) const {
+int TvxSmartGridPrivate::ScrollPosition(int Bar, TWide Value, TScrollRule Rule) const {
   if (Bar == SB_HORZ) return Limited(Value, FLayout.MaxScrollX);
   const int Y = Limited(Value, FLayout.MaxScrollY);
   const bool WholeRows = Rule == TScrollRule::Bar || Rule == TScrollRule::Program;
@@ -33,14 +33,14 @@ int TvxSmartGrid::ScrollPosition(int Bar, TWide Value, TScrollRule Rule) const {
 // Stores the positions asked for on the axes To names, then does what the
 // rule has follow: the bars told, and the view moved (the pixels already
 // drawn move with it) or repainted.
-void TvxSmartGrid::ScrollTo(const TScrollTarget& To, TScrollRule Rule) {
+void TvxSmartGridPrivate::ScrollTo(const TScrollTarget& To, TScrollRule Rule) {
   const int OldX = FLayout.ScrollX, OldY = FLayout.ScrollY;
   if (To.Horz) FLayout.ScrollX = ScrollPosition(SB_HORZ, To.X, Rule);
   if (To.Vert) FLayout.ScrollY = ScrollPosition(SB_VERT, To.Y, Rule);
   const bool Moved = FLayout.ScrollX != OldX || FLayout.ScrollY != OldY;
   auto TellBars = [&] {
-    if (To.Horz) UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
-    if (To.Vert) UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
+    if (To.Horz) Q.UpdateScrollBar(SB_HORZ, 0, FLayout.ScrollX, SIF_POS);
+    if (To.Vert) Q.UpdateScrollBar(SB_VERT, 0, FLayout.ScrollY, SIF_POS);
   };
   switch (Rule) {
     case TScrollRule::Layout:
@@ -56,13 +56,13 @@ void TvxSmartGrid::ScrollTo(const TScrollTarget& To, TScrollRule Rule) {
       if (Moved)
         MoveView(OldX, OldY);
       else if (To.Horz)
-        InvalidateFromX(FLayout.GutterPixels);
+        Q.InvalidateFromX(FLayout.GutterPixels);
       else
-        InvalidateFromY(FLayout.HeaderHeight);
+        Q.InvalidateFromY(FLayout.HeaderHeight);
       return;
     case TScrollRule::IntoView:
       TellBars();
-      Invalidate();
+      Q.Invalidate();
       PlaceEditor();
       return;
   }
@@ -74,8 +74,8 @@ void TvxSmartGrid::ScrollTo(const TScrollTarget& To, TScrollRule Rule) {
 // The two bars' messages, one rule: a line or a page either way, or the
 // thumb's position; every other code changes nothing. Every message hides
 // the caret and the editor, also one that changes nothing.
-void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
-  HideCaretAndEditor();
+void TvxSmartGridPrivate::ScrollByBar(int Bar, int Code, int Pos) {
+  Q.HideCaretAndEditor();
   TWide P = Bar == SB_HORZ ? FLayout.ScrollX : FLayout.ScrollY;
   switch (Code) {
     case SB_LINEUP: P -= FLineStep; break;  // SB_LINELEFT
@@ -89,12 +89,12 @@ void TvxSmartGrid::ScrollByBar(int Bar, int Code, int Pos) {
   ScrollTo({Bar == SB_HORZ, Bar == SB_VERT, P, P}, TScrollRule::Bar);
 }
 
-void TvxSmartGrid::WMHScroll(int Code, int Pos) { ScrollByBar(SB_HORZ, Code, Pos); }
-void TvxSmartGrid::WMVScroll(int Code, int Pos) { ScrollByBar(SB_VERT, Code, Pos); }
+void TvxSmartGrid::WMHScroll(int Code, int Pos) { D->ScrollByBar(SB_HORZ, Code, Pos); }
+void TvxSmartGrid::WMVScroll(int Code, int Pos) { D->ScrollByBar(SB_VERT, Code, Pos); }
 
 // The wheel's delta is taken as pixels.
 void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
-  ScrollTo({false, true, 0, TWide(FLayout.ScrollY) - Delta}, TScrollRule::Wheel);
+  D->ScrollTo({false, true, 0, TWide(D->FLayout.ScrollY) - Delta}, TScrollRule::Wheel);
 }
 
 // Sideways by the same rule, positive to the right. Like the horizontal
@@ -102,13 +102,13 @@ void TvxSmartGrid::WMMouseWheel(int Delta, TShiftState, TPoint) {
 // over a cell that moved away.
 void TvxSmartGrid::WMMouseHWheel(int Delta, TShiftState, TPoint) {
   HideCaretAndEditor();
-  ScrollTo({true, false, TWide(FLayout.ScrollX) + Delta, 0}, TScrollRule::Wheel);
+  D->ScrollTo({true, false, TWide(D->FLayout.ScrollX) + Delta, 0}, TScrollRule::Wheel);
 }
 
 void TvxSmartGrid::WMSize() {
   TCustomPanel::WMSize();
   UpdateLayout();
-  if (ColCount() > 0) ScrollIntoView(CurCol(), CurRow());
+  if (D->ColCount() > 0) ScrollIntoView(CurCol(), CurRow());
   // Widths, maxima and positions may all have changed, and only the newly
   // exposed area would be repainted otherwise.
   Invalidate();
@@ -117,24 +117,24 @@ void TvxSmartGrid::WMSize() {
 // A value other than the position always updates the bar and repaints the
 // band, also one that limits to the present position.
 void TvxSmartGrid::SetScrollX(int Value) {
-  if (Value != FLayout.ScrollX) ScrollTo({true, false, Value, 0}, TScrollRule::Program);
+  if (Value != D->FLayout.ScrollX) D->ScrollTo({true, false, Value, 0}, TScrollRule::Program);
 }
 
 void TvxSmartGrid::SetScrollY(int Value) {
-  if (Value != FLayout.ScrollY) ScrollTo({false, true, 0, Value}, TScrollRule::Program);
+  if (Value != D->FLayout.ScrollY) D->ScrollTo({false, true, 0, Value}, TScrollRule::Program);
 }
 
 void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
   if (Col == -1 || Row == -1) return;
-  TScrollTarget T = Geometry().IntoView(Col, Row, FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
+  TScrollTarget T = D->Geometry().IntoView(Col, Row, D->FColumns->Items(Col)->Width(), ClientWidth(), ClientHeight());
   // A cell beyond what the positions reach (rows of a grid taller than the
   // int range) asks for a position the view already has: nothing moves.
-  if (T.Horz && ScrollPosition(SB_HORZ, T.X, TScrollRule::Program) == FLayout.ScrollX) T.Horz = false;
-  if (T.Vert && ScrollPosition(SB_VERT, T.Y, TScrollRule::Program) == FLayout.ScrollY) T.Vert = false;
+  if (T.Horz && D->ScrollPosition(SB_HORZ, T.X, TScrollRule::Program) == D->FLayout.ScrollX) T.Horz = false;
+  if (T.Vert && D->ScrollPosition(SB_VERT, T.Y, TScrollRule::Program) == D->FLayout.ScrollY) T.Vert = false;
   // Both at once are one repaint of everything. For a cell of the grid the
   // computed positions lie within the ranges already; a row beyond the last
   // or above the first would not, and is limited like a single move.
-  if (T.Horz || T.Vert) ScrollTo(T, T.Horz && T.Vert ? TScrollRule::IntoView : TScrollRule::Program);
+  if (T.Horz || T.Vert) D->ScrollTo(T, T.Horz && T.Vert ? TScrollRule::IntoView : TScrollRule::Program);
 }
 
 // The view moved from (OldX, OldY) to the current position. Everything that
@@ -147,9 +147,9 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
 // last drawn at another corner, which the next paint puts back at the
 // bottom-right. (The areas past the last row and column exist only where
 // that axis cannot scroll.)
-void TvxSmartGrid::MoveView(int OldX, int OldY) {
-  const int CW = ClientWidth();
-  const int CH = ClientHeight();
+void TvxSmartGridPrivate::MoveView(int OldX, int OldY) {
+  const int CW = Q.ClientWidth();
+  const int CH = Q.ClientHeight();
   const TWide DX = TWide(OldX) - FLayout.ScrollX;
   const TWide DY = TWide(OldY) - FLayout.ScrollY;
   // Without a header or a gutter the corner blocks, which stay where they
@@ -157,36 +157,36 @@ void TvxSmartGrid::MoveView(int OldX, int OldY) {
   // is painted again instead of moved.
   if (DY != 0) {
     const int Top = std::max(FLayout.HeaderHeight, 1);
-    ScrollWindow(0, Saturate(DY), Rect(0, Top, CW, FLayout.CellArea.Bottom));
-    if (Top > FLayout.HeaderHeight) InvalidateRect(Rect(0, 0, CW, Top), false);
+    Q.ScrollWindow(0, Saturate(DY), Rect(0, Top, CW, FLayout.CellArea.Bottom));
+    if (Top > FLayout.HeaderHeight) Q.InvalidateRect(Rect(0, 0, CW, Top), false);
     if (!FShowFooter) InvalidateEndFill(OldY, CW, CH);
   }
   if (DX != 0) {
     const int Left = std::max(FLayout.GutterPixels, 1);
     // The footer's filler below it stays where it is.
     const int Bottom = FShowFooter ? Saturate(std::min<TWide>(CH, TWide(FLayout.FooterTop) + RowStep())) : CH;
-    ScrollWindow(Saturate(DX), 0, Rect(Left, 0, CW, Bottom));
-    if (Left > FLayout.GutterPixels) InvalidateRect(Rect(0, 0, Left, Bottom), false);
+    Q.ScrollWindow(Saturate(DX), 0, Rect(Left, 0, CW, Bottom));
+    if (Left > FLayout.GutterPixels) Q.InvalidateRect(Rect(0, 0, Left, Bottom), false);
   }
   if (FNav.ShownCorner() != HandleCorner::BottomRight) {
     const TGridGeometry G = Geometry();
-    InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), FNav.ShownCorner()), 1), false);
-    InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), HandleCorner::BottomRight), 1), false);
+    Q.InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), FNav.ShownCorner()), 1), false);
+    Q.InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), HandleCorner::BottomRight), 1), false);
   }
   PlaceEditor();
 }
 
 // The fill below the last whole row slot belongs to the position: where the
 // old one moved to, and where the new one goes, is painted again.
-void TvxSmartGrid::InvalidateEndFill(int OldY, int CW, int CH) {
+void TvxSmartGridPrivate::InvalidateEndFill(int OldY, int CW, int CH) {
   const int Top = Geometry().LastWholeSlotBottom(CH);
   if (AtVerticalEnd(OldY)) {
     const TWide Moved = TWide(Top) + OldY - FLayout.ScrollY;
-    InvalidateRect(SaturatedRect(0, Moved, CW, Moved + CH - Top), false);
+    Q.InvalidateRect(SaturatedRect(0, Moved, CW, Moved + CH - Top), false);
   }
-  if (AtVerticalEnd(FLayout.ScrollY)) InvalidateRect(Rect(0, Top, CW, CH), false);
+  if (AtVerticalEnd(FLayout.ScrollY)) Q.InvalidateRect(Rect(0, Top, CW, CH), false);
 }
 
 // Less than a row short of the last position: the paint then leaves the
 // slot below the last whole row empty.
-bool TvxSmartGrid::AtVerticalEnd(int ScrollY) const { return TWide(FLayout.MaxScrollY) - ScrollY < RowStep(); }
+bool TvxSmartGridPrivate::AtVerticalEnd(int ScrollY) const { return TWide(FLayout.MaxScrollY) - ScrollY < RowStep(); }

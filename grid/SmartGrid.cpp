@@ -1,7 +1,7 @@
 // The grid control as a whole: construction and destruction, the published
 // properties and what each change lays out and repaints, the extra fonts,
 // window creation and the messages that belong to no other concern.
-#include "SmartGrid.h"
+#include "SmartGridPrivate.h"
 
 #include <algorithm>
 #include <climits>
@@ -24,7 +24,9 @@ int PageOf(int RowHeight) { return Saturate(5LL * RowHeight); }
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPositions(nullptr) {
+TvxSmartGridPrivate::TvxSmartGridPrivate(TvxSmartGrid& Grid) : Q(Grid) {}
+
+TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), D(std::make_unique<TvxSmartGridPrivate>(*this)) {
   SetBounds(Left(), Top(), 200, 200);
   TCustomPanel::SetColor(GridDefault::Color);
   SetBevelOuter(bvNone);
@@ -37,44 +39,45 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), FPosition
   // The fields hold their creation values (GridDefault) from their
   // initialisers; the fonts, each with the repaint its changes ask for, the
   // scroll steps, the cursors and the owned objects are made here.
-  FHeaderFont = std::make_unique<TFont>();
-  FHeaderFont->OnChange = [this](TObject*) { InvalidateHeader(); };
-  FFooterFont = std::make_unique<TFont>();
-  FFooterFont->OnChange = [this](TObject*) { Invalidate(); };
-  FGutterFont = std::make_unique<TFont>();
-  FGutterFont->OnChange = [this](TObject*) { InvalidateGutter(); };
-  FLineStep = RowStep();
-  FPageStep = PageOf(RowStep());
+  D->FHeaderFont = std::make_unique<TFont>();
+  D->FHeaderFont->OnChange = [this](TObject*) { InvalidateHeader(); };
+  D->FFooterFont = std::make_unique<TFont>();
+  D->FFooterFont->OnChange = [this](TObject*) { Invalidate(); };
+  D->FGutterFont = std::make_unique<TFont>();
+  D->FGutterFont->OnChange = [this](TObject*) { InvalidateGutter(); };
+  D->FLineStep = D->RowStep();
+  D->FPageStep = PageOf(D->RowStep());
 
-  RegisterCursors();
+  D->RegisterCursors();
   SetCursor(GridDefault::Cursor);
 
-  FColumns = std::make_unique<TvxSmartColumns>(this, static_cast<TColumnsObserver*>(this));
-  FCells = std::make_unique<TColumnCellStore>(*FColumns, static_cast<TCellStoreNotices&>(*this), GridDefault::RowCount);
-  FPositions = TColumnPositions(FColumns.get());
-  FInplace = std::make_unique<TvxSmartInplace>(this);
-  FGutterStrings = std::make_unique<TStringList>();
+  D->FColumns = std::make_unique<TvxSmartColumns>(this, D.get());
+  D->FCells = std::make_unique<TColumnCellStore>(*D->FColumns, *D, GridDefault::RowCount);
+  D->FPositions = TColumnPositions(D->FColumns.get());
+  D->FInplace = std::make_unique<TvxSmartInplace>(
+      this, [State = D.get()](int Col, int Row, const std::string& Text) { State->EditorTextChanged(Col, Row, Text); });
+  D->FGutterStrings = std::make_unique<TStringList>();
 }
 
 TvxSmartGrid::~TvxSmartGrid() {
   MarkDestroying();
-  if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
-  FGutterStrings.reset();
-  FInplace.reset();
-  FColumns.reset();  // the columns' last notices may still ask the store for the row count
-  FCells.reset();
-  ClearHeaderInfos();
-  FHeaderFont.reset();
-  FFooterFont.reset();
-  FGutterFont.reset();
+  if (TGridListener* L = std::exchange(D->FListener, nullptr)) L->GridGoing();
+  D->FGutterStrings.reset();
+  D->FInplace.reset();
+  D->FColumns.reset();  // the columns' last notices may still ask the store for the row count
+  D->FCells.reset();
+  D->ClearHeaderInfos();
+  D->FHeaderFont.reset();
+  D->FFooterFont.reset();
+  D->FGutterFont.reset();
 }
 
 // In use, the grid is taken out now and freed later; the second delete, from
 // the event loop, frees it (or waits again, should a nested event loop run
 // inside one of its handlers).
 void TvxSmartGrid::operator delete(TvxSmartGrid* Grid, std::destroying_delete_t) {
-  if (Grid->InUse()) {
-    if (!Grid->FRetired) Grid->Retire();
+  if (Grid->D->InUse()) {
+    if (!Grid->D->FRetired) Grid->D->Retire();
     Application->ReleaseComponent(Grid);
     return;
   }
@@ -82,30 +85,28 @@ void TvxSmartGrid::operator delete(TvxSmartGrid* Grid, std::destroying_delete_t)
   ::operator delete(Grid);
 }
 
-bool TvxSmartGrid::InUse() const {
-  return FInUse > 0 || HandlingEventOf(this) || HandlingEventOf(FInplace.get());
-}
+bool TvxSmartGridPrivate::InUse() const { return FInUse > 0 || HandlingEventOf(&Q) || HandlingEventOf(FInplace.get()); }
 
 // What the program sees of a delete at once: the listener told, no more
 // events, the window out of sight (destroyed with the grid: it may be
 // painting now), and the grid no longer its owner's or parent's.
-void TvxSmartGrid::Retire() {
+void TvxSmartGridPrivate::Retire() {
   FRetired = true;
   if (TGridListener* L = std::exchange(FListener, nullptr)) L->GridGoing();
-  SetMouseCapture(false);
-  SetParentWindow(nullptr);
-  SetParent(nullptr);
-  if (Owner()) Owner()->RemoveComponent(this);
+  Q.SetMouseCapture(false);
+  Q.SetParentWindow(nullptr);
+  Q.SetParent(nullptr);
+  if (Q.Owner()) Q.Owner()->RemoveComponent(&Q);
 }
 
-void TvxSmartGrid::RegisterCursors() {
+void TvxSmartGridPrivate::RegisterCursors() {
   for (auto [Number, Name] : GridCursors) Screen->SetCursors(Number, LoadCursorResource(Name));
 }
 
 // What a new column starts with.
-int TvxSmartGrid::NewColumnWidth() const { return FDefColWidth; }
-TColor TvxSmartGrid::NewColumnColor() const { return FColor; }
-const TFont& TvxSmartGrid::NewColumnFont() const { return Font(); }
+int TvxSmartGridPrivate::NewColumnWidth() const { return FDefColWidth; }
+TColor TvxSmartGridPrivate::NewColumnColor() const { return FColor; }
+const TFont& TvxSmartGridPrivate::NewColumnFont() const { return Q.Font(); }
 
 // ---------------------------------------------------------------------------
 // Window creation and messages
@@ -122,8 +123,11 @@ void TvxSmartGrid::CreateParams(TCreateParams& Params) {
 // description gives back the widths it was written with.
 void TvxSmartGrid::Loaded() {
   TCustomPanel::Loaded();
-  if (!FFitToWidth) return;
-  for (int I = 0; I < ColCount(); ++I) FColumns->Items(I)->SetWidthDirect(FColumns->Items(I)->GivenWidth());
+  if (!D->FFitToWidth) return;
+  for (int I = 0; I < D->ColCount(); ++I) {
+    TvxSmartColumn* Column = D->FColumns->Items(I);
+    Column->SetWidthDirect(Column->GivenWidth());
+  }
   UpdateLayout();
   Invalidate();
 }
@@ -149,175 +153,258 @@ bool TvxSmartGrid::WMKeyDown(Word Key, TShiftState Shift) {
 // its own stored font gave it and takes the rest from the grid.
 void TvxSmartGrid::CMFontChanged() {
   TCustomPanel::CMFontChanged();
-  ++FFontGeneration;  // measured widths were taken in the old font
-  if (FMeasureCanvas) FMeasureCanvas->Font().Assign(&Font());
-  if (!FColumns) return;
+  ++D->FFontGeneration;  // measured widths were taken in the old font
+  if (D->FMeasureCanvas) D->FMeasureCanvas->Font().Assign(&Font());
+  if (!D->FColumns) return;
   const bool Reading = ComponentState().Contains(csLoading);
-  for (int I = 0; I < FColumns->Count(); ++I) {
-    TFont& ColumnFont = FColumns->Items(I)->Font();
+  for (int I = 0; I < D->FColumns->Count(); ++I) {
+    TFont& ColumnFont = D->FColumns->Items(I)->Font();
     if (Reading)
       ColumnFont.Inherit(Font());
     else
       ColumnFont.Assign(&Font());
   }
-  if (FAutoColWidth) {
+  if (D->FAutoColWidth) {
     UpdateLayout();  // the automatic widths are measured in the grid's font
     Invalidate();
   }
 }
 
 // ---------------------------------------------------------------------------
+// The published properties' values and the read-only view of the state
+
+TGridListener* TvxSmartGrid::Listener() const { return D->FListener; }
+void TvxSmartGrid::SetListener(TGridListener* Value) { D->FListener = Value; }
+
+bool TvxSmartGrid::Enabled() const { return D->FEnabled; }
+bool TvxSmartGrid::ActsEnabled() const { return D->ActsEnabled(); }
+int TvxSmartGrid::ColCount() const { return D->ColCount(); }
+int TvxSmartGrid::RowCount() const { return D->RowCount(); }
+bool TvxSmartGrid::AutoAddRow() const { return D->FAutoAddRow; }
+void TvxSmartGrid::SetAutoAddRow(bool Value) { D->FAutoAddRow = Value; }
+bool TvxSmartGrid::AutoFillDown() const { return D->FAutoFillDown; }
+void TvxSmartGrid::SetAutoFillDown(bool Value) { D->FAutoFillDown = Value; }
+bool TvxSmartGrid::AutoFillRight() const { return D->FAutoFillRight; }
+void TvxSmartGrid::SetAutoFillRight(bool Value) { D->FAutoFillRight = Value; }
+int TvxSmartGrid::DefRowHeight() const { return D->FDefRowHeight; }
+int TvxSmartGrid::DefColWidth() const { return D->FDefColWidth; }
+bool TvxSmartGrid::Flat() const { return D->FFlat; }
+TColor TvxSmartGrid::Color() const { return D->FColor; }
+TColor TvxSmartGrid::AlternateColor() const { return D->FAlternateColor; }
+TColor TvxSmartGrid::GridColor() const { return D->FGridColor; }
+bool TvxSmartGrid::ShowGrid() const { return D->FShowGrid; }
+int TvxSmartGrid::HeaderLine() const { return D->FHeaderLine; }
+TColor TvxSmartGrid::HeaderColor() const { return D->FHeaderColor; }
+TColor TvxSmartGrid::HeaderLightColor() const { return D->FHeaderLightColor; }
+TColor TvxSmartGrid::HeaderDarkColor() const { return D->FHeaderDarkColor; }
+TFont& TvxSmartGrid::HeaderFont() { return *D->FHeaderFont; }
+const TFont& TvxSmartGrid::HeaderFont() const { return *D->FHeaderFont; }
+TFont& TvxSmartGrid::FooterFont() { return *D->FFooterFont; }
+const TFont& TvxSmartGrid::FooterFont() const { return *D->FFooterFont; }
+TColor TvxSmartGrid::SelectionColor() const { return D->FSelectionColor; }
+bool TvxSmartGrid::FitToWidth() const { return D->FFitToWidth; }
+bool TvxSmartGrid::AutoColWidth() const { return D->FAutoColWidth; }
+bool TvxSmartGrid::ReadOnly() const { return D->FReadOnly; }
+void TvxSmartGrid::SetReadOnly(bool Value) { D->FReadOnly = Value; }
+TvxSmartColumns& TvxSmartGrid::Columns() { return *D->FColumns; }
+const TvxSmartColumns& TvxSmartGrid::Columns() const { return *D->FColumns; }
+TGutterKind TvxSmartGrid::GutterKind() const { return D->FGutterKind; }
+int TvxSmartGrid::GutterWidth() const { return D->FGutterWidth; }
+TFont& TvxSmartGrid::GutterFont() { return *D->FGutterFont; }
+const TFont& TvxSmartGrid::GutterFont() const { return *D->FGutterFont; }
+TStrings& TvxSmartGrid::GutterStrings() { return *D->FGutterStrings; }
+const TStrings& TvxSmartGrid::GutterStrings() const { return *D->FGutterStrings; }
+bool TvxSmartGrid::ShowFooter() const { return D->FShowFooter; }
+bool TvxSmartGrid::ClippedTextHints() const { return D->FClippedTextHints; }
+void TvxSmartGrid::SetClippedTextHints(bool Value) { D->FClippedTextHints = Value; }
+bool TvxSmartGrid::SpreadsheetKeys() const { return D->FSpreadsheetKeys; }
+void TvxSmartGrid::SetSpreadsheetKeys(bool Value) { D->FSpreadsheetKeys = Value; }
+int TvxSmartGrid::UndoLimit() const { return D->FUndo.Limit(); }
+void TvxSmartGrid::SetUndoLimit(int Value) { D->FUndo.SetLimit(Value); }
+
+int TvxSmartGrid::CurCol() const { return D->FNav.CurCol(); }
+int TvxSmartGrid::CurRow() const { return D->FNav.CurRow(); }
+int TvxSmartGrid::SelEndCol() const { return D->FNav.SelEndCol(); }
+int TvxSmartGrid::SelEndRow() const { return D->FNav.SelEndRow(); }
+TRect TvxSmartGrid::Selection() const { return D->FNav.Selection(); }
+TRect TvxSmartGrid::FillSource() const { return D->FNav.FillSource(); }
+unsigned char TvxSmartGrid::HandleCorner() const { return D->FNav.HandleCorner(); }
+const std::string& TvxSmartGrid::TypedText() const { return D->FNav.TypedText(); }
+bool TvxSmartGrid::Editing() const { return D->FInplace->Editing(); }
+int TvxSmartGrid::ResizeCol() const { return D->FNav.ResizeCol(); }
+int TvxSmartGrid::ResizeColLeft() const { return D->FNav.ResizeColLeft(); }
+int TvxSmartGrid::DragIndex() const { return D->FNav.DragIndex(); }
+bool TvxSmartGrid::Updating() const { return D->FUpdating; }
+
+int TvxSmartGrid::SizingCol() const { return D->FSizingCol; }
+int TvxSmartGrid::GutterPixels() const { return D->FLayout.GutterPixels; }
+int TvxSmartGrid::HeaderHeight() const { return D->FLayout.HeaderHeight; }
+int TvxSmartGrid::ColumnsWidth() const { return D->FLayout.ColumnsWidth; }
+int TvxSmartGrid::RowsHeight() const { return D->FLayout.RowsHeight; }
+int TvxSmartGrid::UsedWidth() const { return D->FLayout.UsedWidth; }
+int TvxSmartGrid::UsedHeight() const { return D->FLayout.UsedHeight; }
+int TvxSmartGrid::FooterTop() const { return D->FLayout.FooterTop; }
+TRect TvxSmartGrid::CellArea() const { return D->FLayout.CellArea; }
+int TvxSmartGrid::ScrollX() const { return D->FLayout.ScrollX; }
+int TvxSmartGrid::ScrollY() const { return D->FLayout.ScrollY; }
+int TvxSmartGrid::MaxScrollX() const { return D->FLayout.MaxScrollX; }
+int TvxSmartGrid::MaxScrollY() const { return D->FLayout.MaxScrollY; }
+int TvxSmartGrid::LineStep() const { return D->FLineStep; }
+int TvxSmartGrid::PageStep() const { return D->FPageStep; }
+TvxSmartInplace& TvxSmartGrid::Inplace() const { return *D->FInplace; }
+
+// ---------------------------------------------------------------------------
 // Published properties: compare, store, lay out if geometry changed, repaint.
 
 void TvxSmartGrid::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;
-  FEnabled = Value;
+  if (Value == D->FEnabled) return;
+  D->FEnabled = Value;
   Invalidate();
 }
 
 void TvxSmartGrid::SetDefRowHeight(int Value) {
-  if (Value == FDefRowHeight) return;
-  FDefRowHeight = Value;
-  FLineStep = RowStep();
-  FPageStep = PageOf(RowStep());
+  if (Value == D->FDefRowHeight) return;
+  D->FDefRowHeight = Value;
+  D->FLineStep = D->RowStep();
+  D->FPageStep = PageOf(D->RowStep());
   UpdateLayout();
   Invalidate();
 }
 
 void TvxSmartGrid::SetDefColWidth(int Value) {
-  if (Value == FDefColWidth) return;
-  FDefColWidth = Value;
+  if (Value == D->FDefColWidth) return;
+  D->FDefColWidth = Value;
   // Existing columns keep their widths; under AutoColWidth the value is the
   // least width of the next layout.
-  if (!FAutoColWidth) {
+  if (!D->FAutoColWidth) {
     UpdateLayout();
     Invalidate();
   }
 }
 
 void TvxSmartGrid::SetFlat(bool Value) {
-  if (Value == FFlat) return;
-  FFlat = Value;
+  if (Value == D->FFlat) return;
+  D->FFlat = Value;
   Invalidate();
 }
 
 void TvxSmartGrid::SetColor(TColor Value) {
-  if (Value == FColor) return;
-  FColor = Value;
+  if (Value == D->FColor) return;
+  D->FColor = Value;
   TCustomPanel::SetColor(Value);
   Invalidate();
 }
 
 void TvxSmartGrid::SetAlternateColor(TColor Value) {
-  if (Value == FAlternateColor) return;
-  FAlternateColor = Value;
+  if (Value == D->FAlternateColor) return;
+  D->FAlternateColor = Value;
   InvalidateCells();
 }
 
 void TvxSmartGrid::SetGridColor(TColor Value) {
-  if (Value == FGridColor) return;
-  FGridColor = Value;
+  if (Value == D->FGridColor) return;
+  D->FGridColor = Value;
   InvalidateCells();
 }
 
 void TvxSmartGrid::SetShowGrid(bool Value) {
-  if (Value == FShowGrid) return;
-  FShowGrid = Value;
+  if (Value == D->FShowGrid) return;
+  D->FShowGrid = Value;
   InvalidateCells();
 }
 
 void TvxSmartGrid::SetHeaderLine(int Value) {
-  if (Value == FHeaderLine) return;
-  FHeaderLine = Value;
-  BuildHeaderInfos();
+  if (Value == D->FHeaderLine) return;
+  D->FHeaderLine = Value;
+  D->BuildHeaderInfos();
   Invalidate();
 }
 
 void TvxSmartGrid::SetHeaderColor(TColor Value) {
-  if (Value == FHeaderColor) return;
-  FHeaderColor = Value;
+  if (Value == D->FHeaderColor) return;
+  D->FHeaderColor = Value;
   Invalidate();
 }
 
 void TvxSmartGrid::SetHeaderLightColor(TColor Value) {
-  if (Value == FHeaderLightColor) return;
-  FHeaderLightColor = Value;
+  if (Value == D->FHeaderLightColor) return;
+  D->FHeaderLightColor = Value;
   Invalidate();
 }
 
 void TvxSmartGrid::SetHeaderDarkColor(TColor Value) {
-  if (Value == FHeaderDarkColor) return;
-  FHeaderDarkColor = Value;
+  if (Value == D->FHeaderDarkColor) return;
+  D->FHeaderDarkColor = Value;
   Invalidate();
 }
 
 void TvxSmartGrid::SetHeaderFont(const TFont* Value) {
-  if (Value) FHeaderFont->Assign(Value);
+  if (Value) D->FHeaderFont->Assign(Value);
   InvalidateHeader();
 }
 
 void TvxSmartGrid::SetFooterFont(const TFont* Value) {
-  if (Value) FFooterFont->Assign(Value);
+  if (Value) D->FFooterFont->Assign(Value);
   Invalidate();
 }
 
 void TvxSmartGrid::SetGutterFont(const TFont* Value) {
-  if (Value) FGutterFont->Assign(Value);
+  if (Value) D->FGutterFont->Assign(Value);
   InvalidateGutter();
 }
 
 void TvxSmartGrid::SetSelectionColor(TColor Value) {
-  if (Value == FSelectionColor) return;
-  FSelectionColor = Value;
+  if (Value == D->FSelectionColor) return;
+  D->FSelectionColor = Value;
   InvalidateCells();
 }
 
 void TvxSmartGrid::SetFitToWidth(bool Value) {
-  if (Value == FFitToWidth) return;
-  FFitToWidth = Value;
-  ScrollTo({true, false, 0, 0}, TScrollRule::Home);
+  if (Value == D->FFitToWidth) return;
+  D->FFitToWidth = Value;
+  D->ScrollTo({true, false, 0, 0}, TScrollRule::Home);
   UpdateLayout();
   Invalidate();
 }
 
 void TvxSmartGrid::SetAutoColWidth(bool Value) {
-  if (Value == FAutoColWidth) return;
-  FAutoColWidth = Value;
+  if (Value == D->FAutoColWidth) return;
+  D->FAutoColWidth = Value;
   UpdateLayout();
   Invalidate();
 }
 
 void TvxSmartGrid::SetGutterKind(TGutterKind Value) {
-  if (Value == FGutterKind) return;
-  const bool Switched = Value == gkNone || FGutterKind == gkNone;  // the gutter appears or goes
-  FGutterKind = Value;
+  if (Value == D->FGutterKind) return;
+  const bool Switched = Value == gkNone || D->FGutterKind == gkNone;  // the gutter appears or goes
+  D->FGutterKind = Value;
   // The gutter strip is all that changes, unless the layout this asks for
   // moved more (widths waiting for it, under AutoColWidth).
-  const TGridLayout Before = FLayout;
-  const unsigned Widths = FWidthChanges;
+  const TGridLayout Before = D->FLayout;
+  const unsigned Widths = D->FWidthChanges;
   UpdateLayout();
-  if (Switched || !(FLayout == Before) || Widths != FWidthChanges)
+  if (Switched || !(D->FLayout == Before) || Widths != D->FWidthChanges)
     Invalidate();
   else
     InvalidateGutter();
 }
 
 void TvxSmartGrid::SetGutterWidth(int Value) {
-  if (Value == FGutterWidth) return;
-  FGutterWidth = Value;
+  if (Value == D->FGutterWidth) return;
+  D->FGutterWidth = Value;
   UpdateLayout();
   Invalidate();
 }
 
 // The lines are copied, whatever they were; only the gutter shows them.
 void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
-  if (Value) FGutterStrings->Assign(Value);
-  if (FGutterKind == gkString) InvalidateGutter();
+  if (Value) D->FGutterStrings->Assign(Value);
+  if (D->FGutterKind == gkString) InvalidateGutter();
 }
 
 void TvxSmartGrid::SetShowFooter(bool Value) {
-  if (Value == FShowFooter) return;
-  FShowFooter = Value;
+  if (Value == D->FShowFooter) return;
+  D->FShowFooter = Value;
   UpdateLayout();
   Invalidate();
 }

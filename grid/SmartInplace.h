@@ -3,14 +3,23 @@
 // change of its text into the cell as a user edit.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "GridTypes.h"
 #include "StdCtrls.h"
 
 class TvxSmartGrid;
 
+// Whether the typing caret is shown: one flag for every grid of the program,
+// as the platform has one caret. The editor hides the caret as it opens.
+extern bool CaretShown;
+
 class TvxSmartInplace : public TEdit {
 public:
-  explicit TvxSmartInplace(TvxSmartGrid* AGrid);
+  // Where each change of the text goes, as the user's edit of the cell.
+  using TWriteBack = std::function<void(int Col, int Row, const std::string& Text)>;
+  TvxSmartInplace(TvxSmartGrid* AGrid, TWriteBack WriteBack);
 
   TvxSmartGrid* Grid() const { return FGrid; }
   THorzAlign TextAlign() const { return FTextAlign; }
@@ -35,8 +44,10 @@ protected:
 
 private:
   void LoadText(const std::string& Value);
+  bool CellStillThere() const;  // code may take rows or columns away while the editor is open
 
   TvxSmartGrid* FGrid;
+  TWriteBack FWriteBack;
   THorzAlign FTextAlign = haLeft;
   int FEditCol = 0;
   int FEditRow = 0;

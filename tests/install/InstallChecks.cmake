@@ -5,12 +5,13 @@
 
 # What a program includes as <SmartGrid/Name.h>.
 set(SMARTGRID_API_HEADERS
-    Accessibility.h ApplicationIcon.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridTypes.h
+    Accessibility.h ApplicationIcon.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridDefaults.h GridTypes.h
     Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h SqlTableSource.h
     StdCtrls.h Streaming.h Types.h)
-# Not API: installed because SmartGrid.h, which holds the grid's fields,
-# includes them. Each must be included by another installed header.
-set(SMARTGRID_HEADERS_THE_API_NEEDS CellStore.h ColumnPositions.h Geometry.h NavigationState.h Palette.h UndoHistory.h)
+# Not API: installed because SmartGrid.h includes them for the geometry value
+# and the undo history its getters return. Each must be included by another
+# installed header.
+set(SMARTGRID_HEADERS_THE_API_NEEDS ColumnPositions.h Geometry.h UndoHistory.h)
 set(SMARTGRID_DEMO_FILES bin/smartgrid-demo share/applications/smartgrid-demo.desktop)
 foreach(S 16 32 48 64 96 128 256)
   list(APPEND SMARTGRID_DEMO_FILES share/icons/hicolor/${S}x${S}/apps/smartgrid-demo.png)
