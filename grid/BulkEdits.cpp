@@ -72,26 +72,12 @@ int TvxSmartGridPrivate::NextRowWithVisibleText(const TRect& Range, int From) co
   return Next;
 }
 
-namespace {
-
-// The most a copy puts on the clipboard: a selection of a tall grid whose
-// text would be larger is not copied (nor cut) at all.
-constexpr std::size_t MaxCopiedText = std::size_t(1) << 28;
-
-// The most cells a paste repeats its block over, or an automatic fill
-// writes: beyond it (a range of a grid of billions of rows) the texts would
-// not fit in memory. Such a paste writes its block once, from the current
-// cell; such a fill writes nothing.
-constexpr TWide MaxRepeatedCells = TWide(1) << 24;
-
-}  // namespace
-
 // One line per selected row, the visible columns' texts joined by TAB. The
 // range's first column starts the line, so when it is hidden every line
 // begins with a TAB. A text that a paste would take apart (a TAB or a line
 // break in it, or a quote at its start) goes quoted, as spreadsheets write it.
 // Rows of empty cells are written without reading them. None when the text
-// would pass MaxCopiedText.
+// would pass GridLimits::MaxCopiedText.
 std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
   std::vector<int> Shown;
   for (int C = FNav.Selection().Left; C <= FNav.Selection().Right; ++C)
@@ -99,7 +85,7 @@ std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
   const bool FirstHidden = !FColumns->Items(FNav.Selection().Left)->Visible();
   const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
   const TWide Rows = TWide(FNav.Selection().Bottom) - FNav.Selection().Top + 1;
-  if (Rows * TWide(EmptyRow.size()) > TWide(MaxCopiedText)) return std::nullopt;
+  if (Rows * TWide(EmptyRow.size()) > TWide(GridLimits::MaxCopiedText)) return std::nullopt;
   std::string Text;
   for (int R = FNav.Selection().Top; R <= FNav.Selection().Bottom; ++R) {
     bool Empty = true;
@@ -110,7 +96,7 @@ std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
       AppendDelimitedField(Text, Cell, '\t');
     }
     Text += "\r\n";
-    if (Text.size() > MaxCopiedText) return std::nullopt;
+    if (Text.size() > GridLimits::MaxCopiedText) return std::nullopt;
     if (!Empty || R == FNav.Selection().Bottom) continue;
     // An empty row may begin a run of them: the run is written unread.
     const int Next =
@@ -211,27 +197,32 @@ void TvxSmartGrid::PasteFromClipboard() {
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   const TWriteBatch Batch(*D->FCells, D->FUndo);
   TScopedChange<bool> Bulk(D->FUpdating, true);
-  const std::string Text = Clipboard()->AsText();
+  D->PasteText(Clipboard()->AsText());
+}
+
+// The text's block from the current cell on, or repeated over the selected
+// range; only visible columns take its fields.
+void TvxSmartGridPrivate::PasteText(const std::string& Text) {
   const TPastedBlock Block(Text);
   const std::size_t Lines = Block.Rows.size();
   if (Lines == 0) return;
   const std::size_t Width = Block.Width;
-  const TRect S = Selection();
-  const int Col = CurCol();
-  const int Row = CurRow();
-  auto Writable = [&](int C, int R) { return D->CellExists(C, R) && D->FColumns->Items(C)->Visible(); };
+  const TRect S = FNav.Selection();
+  const int Col = FNav.CurCol();
+  const int Row = FNav.CurRow();
+  auto Writable = [&](int C, int R) { return CellExists(C, R) && FColumns->Items(C)->Visible(); };
 
   const TWide RangeCells = (TWide(S.Bottom) - S.Top + 1) * (TWide(S.Right) - S.Left + 1);
-  if (IsSingleCell(S) || RangeCells > MaxRepeatedCells) {
+  if (IsSingleCell(S) || RangeCells > GridLimits::MaxRepeatedCells) {
     // The block from the current cell on; what falls outside the grid is dropped.
     std::string Part;
-    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < D->RowCount(); ++I) {
+    for (std::size_t I = 0; I < Lines && TWide(Row) + TWide(I) < RowCount(); ++I) {
       TDelimitedFields Parts(Block.Rows[I], '\t');
       std::size_t P = 0;
-      for (int C = Col; C < D->ColCount() && P < Width; ++C) {
+      for (int C = Col; C < ColCount() && P < Width; ++C) {
         if (!Writable(C, Row + int(I))) continue;
         Parts.Next(Part);
-        D->WriteExistingCell(C, Row + int(I), Part, true);
+        WriteExistingCell(C, Row + int(I), Part, true);
         ++P;
       }
     }
@@ -243,7 +234,7 @@ void TvxSmartGrid::PasteFromClipboard() {
       std::size_t P = 0;
       for (int C = S.Left; C <= S.Right; ++C) {
         if (!Writable(C, R)) continue;
-        D->WriteExistingCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
+        WriteExistingCell(C, R, Kept[I].Part(Block.Rows[I], P), true);
         if (++P == Width) P = 0;
       }
       if (TWide(R) + TWide(Lines) > S.Bottom) Kept[I].Release();  // not used again
@@ -317,7 +308,7 @@ void TvxSmartGridPrivate::FillFromCurrentCell(std::string Text, bool Down) {
   const int Row = FNav.CurRow();
   if (Down) {
     const int Last = std::min(Single ? RowCount() - 1 : FNav.Selection().Bottom, RowCount() - 1);
-    if (TWide(Last) - Row + 1 > MaxRepeatedCells) return;
+    if (TWide(Last) - Row + 1 > GridLimits::MaxRepeatedCells) return;
     for (int R = Row; R <= Last && CellExists(Col, R); ++R) Q.SetCells(Col, R, Text);
   } else {
     const int Last = std::min(Single ? ColCount() - 1 : FNav.Selection().Right, ColCount() - 1);

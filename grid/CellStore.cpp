@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "GridDefaults.h"
 #include "SmartColumns.h"
 
 TColumnCellStore::TColumnCellStore(TvxSmartColumns& Columns, TCellStoreNotices& Notices, int RowCount)
@@ -26,7 +27,7 @@ bool TColumnCellStore::SetRowCount(int Value) {
 // Inside one update of the columns, which ends in one change of them all
 // (header blocks, layout, repaint), also when a notice throws.
 bool TColumnCellStore::SetColumnCount(int Value) {
-  const int N = std::min(Value, MaxColumns);
+  const int N = std::min(Value, GridLimits::MaxColumns);
   if (N == FColumns.Count()) return false;
   FColumns.BeginUpdate();
   try {

@@ -148,10 +148,9 @@ public:
   TColumnCellStore(TvxSmartColumns& Columns, TCellStoreNotices& Notices, int RowCount);
 
   bool SetRowCount(int Value) override;
-  // At most MaxColumns columns; below 0, none. New columns are built as the
+  // At most GridLimits::MaxColumns columns; below 0, none. New columns are built as the
   // collection builds them (the grid's DefColWidth, Color and Font).
   bool SetColumnCount(int Value) override;
-  static constexpr int MaxColumns = 100000;
 
   const std::string& Text(int Col, int Row) const override;
   TStoreResult Store(int Col, int Row, const std::string& Text, std::string* Replaced = nullptr) override;

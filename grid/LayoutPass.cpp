@@ -8,7 +8,7 @@
 
 #include "IntRange.h"
 
-int LaidOutHeaderLines(int HeaderLine) { return std::clamp(HeaderLine, 0, MaxHeaderLines); }
+int LaidOutHeaderLines(int HeaderLine) { return std::clamp(HeaderLine, 0, GridLimits::MaxHeaderLines); }
 
 namespace {
 

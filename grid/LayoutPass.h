@@ -15,13 +15,11 @@
 
 #include "ColumnPositions.h"
 #include "Geometry.h"
+#include "GridDefaults.h"
 #include "GridTypes.h"
 
-// Header lines beyond this are neither laid out nor built: a runaway
-// HeaderLine must not exhaust memory.
-constexpr int MaxHeaderLines = 1024;
-
-// The header lines that are laid out and built: HeaderLine, 0 .. MaxHeaderLines.
+// The header lines that are laid out and built: HeaderLine, 0 ..
+// GridLimits::MaxHeaderLines (a runaway HeaderLine must not exhaust memory).
 int LaidOutHeaderLines(int HeaderLine);
 
 struct TClientSize {

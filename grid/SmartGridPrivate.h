@@ -266,6 +266,7 @@ public:
   std::optional<std::string> SelectionText() const;
   int NextRowWithVisibleText(const TRect& Range, int From) const;
   void ClearVisibleSelection();
+  void PasteText(const std::string& Text);
   void FillFromSource();
   void FillFromCurrentCell(std::string Text, bool Down);
 
@@ -346,7 +347,7 @@ public:
   // A change of the rows made by the user (a row command, an undo) is
   // marked, so the history stays: one made by code clears it, since the
   // positions it holds no longer hold.
-  TUndoHistory FUndo{GridDefault::UndoLimit};
+  TUndoHistory FUndo{GridDefault::UndoLimit, GridLimits::UndoMemory, GridLimits::UndoProgramWrites};
   bool FUserShapeChange = false;
   // The write the store is doing for the grid, as its notice records it: the
   // user's or the program's, and the text it replaced, on its way into the history.

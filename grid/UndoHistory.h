@@ -17,6 +17,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "GridDefaults.h"
 #include "Types.h"
 
 // Where the user was when an action began: the current cell, the selection
@@ -115,17 +116,15 @@ void TUndoEntry::VisitBackwards(F&& Visit) const {
   }
 }
 
-// The memory the history may hold, over all its entries; the oldest go
-// first, but the latest action always stays undoable.
-constexpr std::size_t UndoMemoryLimit = std::size_t(256) << 20;
-// The cells a program may write outside the user's actions while there is
-// something to undo; past them the history is forgotten.
-constexpr std::size_t UndoProgramWritesLimit = std::size_t(1) << 16;
-
 class TUndoHistory {
 public:
-  explicit TUndoHistory(int Limit, std::size_t MemoryLimit = UndoMemoryLimit,
-                        std::size_t ProgramWritesLimit = UndoProgramWritesLimit)
+  // MemoryLimit: the bytes of texts the history may hold over all its
+  // entries (the oldest go first, the latest action always stays undoable);
+  // ProgramWritesLimit: the cells a program may write outside the user's
+  // actions while there is something to undo, past which the history is
+  // forgotten. The grid passes its GridLimits.
+  explicit TUndoHistory(int Limit, std::size_t MemoryLimit = GridLimits::UndoMemory,
+                        std::size_t ProgramWritesLimit = GridLimits::UndoProgramWrites)
       : FLimit(std::max(0, Limit)), FMemoryLimit(MemoryLimit), FProgramWritesLimit(ProgramWritesLimit) {}
 
   // At most Limit actions are kept; 0 keeps none and records nothing (a

@@ -159,6 +159,21 @@ TEST_F(LimitsTest, PastesAndFillsTooLargeForMemoryAreKeptToWhatFits) {
   EXPECT_EQ(Grid->Cells(1, 999), "q");
 }
 
+// The grid's history keeps the grid's ceilings: the program's writes outside
+// the user's actions forget it once there are more than UndoProgramWrites.
+TEST_F(LimitsTest, TheUndoHistoryKeepsTheGridsCeilings) {
+  MakeFocusedGrid(2, 40000);
+  EXPECT_EQ(Grid->UndoHistory().MemoryLimit(), GridLimits::UndoMemory);
+  EXPECT_EQ(Grid->UndoHistory().ProgramWritesLimit(), GridLimits::UndoProgramWrites);
+  Type("a");
+  ASSERT_TRUE(Grid->CanUndo());
+  const int Writes = int(GridLimits::UndoProgramWrites);
+  for (int I = 0; I < Writes; ++I) Grid->SetCells(1 - I % 2, 1 + I / 2, "p");
+  EXPECT_TRUE(Grid->CanUndo());
+  Grid->SetCells(1, 39999, "one more");
+  EXPECT_FALSE(Grid->CanUndo());
+}
+
 // Measuring a column's texts passes over its padding: a grid of billions of
 // rows with one text at the end measures that text.
 TEST_F(LimitsTest, AutomaticWidthsOfATallGridMeasureOnlyItsTexts) {

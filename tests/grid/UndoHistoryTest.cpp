@@ -187,7 +187,7 @@ TEST(UndoHistory, TheLimitKeepsTheLatestActions) {
 TEST(UndoHistory, TheMemoryCeilingDropsTheOldestActions) {
   TUndoHistory H(100, 1000);
   EXPECT_EQ(H.MemoryLimit(), 1000u);
-  EXPECT_EQ(TUndoHistory(100).MemoryLimit(), UndoMemoryLimit);
+  EXPECT_EQ(TUndoHistory(100).MemoryLimit(), GridLimits::UndoMemory);
   TUndoEntry Sample;
   Sample.Add(TUndoStep::UserText, 0, 0, std::string(200, 'a'));
   for (int I = 0; I < 10; ++I) Write(H, 0, I, std::string(200, char('a' + I)));
@@ -210,7 +210,7 @@ TEST(UndoHistory, TheMemoryCeilingDropsTheOldestActions) {
 // there is nothing to undo; past the ceiling the stale marks go first, then
 // the history.
 TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
-  TUndoHistory H(10, UndoMemoryLimit, 3);
+  TUndoHistory H(10, GridLimits::UndoMemory, 3);
   EXPECT_EQ(H.ProgramWritesLimit(), 3u);
   H.ProgramWrote(0, 0);  // nothing to undo: nothing noted
   Write(H, 0, 0, "old");
@@ -255,7 +255,7 @@ TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
   EXPECT_FALSE(H.ProgramWroteSince(2, 0, 0));
 
   // Marks older than every entry outrank none: they go before the history.
-  TUndoHistory One(1, UndoMemoryLimit, 3);
+  TUndoHistory One(1, GridLimits::UndoMemory, 3);
   Write(One, 0, 0, "a");
   for (int R = 0; R < 3; ++R) One.ProgramWrote(1, R);
   Write(One, 0, 1, "b");  // the only entry now, newer than the marks
