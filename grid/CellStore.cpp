@@ -82,7 +82,7 @@ bool TColumnCellStore::CanRemoveRow(int Row) const { return Row >= 0 && Row < Ro
 
 // Each list keeps its length: the later lines move up and an empty one
 // closes it.
-bool TColumnCellStore::RemoveRow(int Row) {
+bool TColumnCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>*) {
   if (!CanRemoveRow(Row)) return false;
   for (int C = 0; C < FColumns.Count(); ++C) FColumns.Items(C)->DeleteText(Row);
   SetStoredRowCount(RowCount() - 1);

@@ -22,9 +22,11 @@
 //   them the same way.
 #pragma once
 
+#include <memory>
 #include <string>
 
 class TvxSmartColumns;
+class TRemovedRow;
 
 // What a cell store tells the grid above it.
 class TCellStoreNotices {
@@ -113,9 +115,15 @@ public:
   virtual bool CanInsertRow(int Row) const = 0;
   virtual bool InsertRow(int Row) = 0;
   // Row Row removed, the later rows moving up; the row count shrinks by one.
-  // False, and nothing changes, when the store cannot.
+  // False, and nothing changes, when the store cannot. When Removed is given,
+  // a store that can bring the row back whole (a source's record of it) puts
+  // there what RestoreRow needs; one that cannot leaves it empty.
   virtual bool CanRemoveRow(int Row) const = 0;
-  virtual bool RemoveRow(int Row) = 0;
+  virtual bool RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed = nullptr) = 0;
+  // Brings back the row RemoveRow handed over, which stood at Row then: the
+  // row it stands at now (the rows from there moved down), or -1 when the
+  // store cannot.
+  virtual int RestoreRow(const TRemovedRow& Removed, int Row) = 0;
 
   // --- Writes that belong together --------------------------------------------
   // Around the writes of one multi-cell action (a paste, a fill, a Delete of
@@ -164,7 +172,8 @@ public:
   bool CanInsertRow(int Row) const override;
   bool InsertRow(int Row) override;
   bool CanRemoveRow(int Row) const override;
-  bool RemoveRow(int Row) override;
+  bool RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed = nullptr) override;
+  int RestoreRow(const TRemovedRow&, int) override { return -1; }
 
   void BeginWrites() override {}
   bool CommitWrites() override { return true; }

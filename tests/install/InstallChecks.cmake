@@ -5,9 +5,9 @@
 
 # What a program includes as <SmartGrid/Name.h>.
 set(SMARTGRID_API_HEADERS
-    Accessibility.h ApplicationIcon.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridDefaults.h GridTypes.h
-    Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h SqlTableSource.h
-    StdCtrls.h Streaming.h Types.h)
+    Accessibility.h ApplicationIcon.h CellSource.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridDefaults.h
+    GridTypes.h ModelSource.h Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h
+    SqlTableSource.h StdCtrls.h Streaming.h Types.h)
 # Not API: installed because SmartGrid.h includes them for the geometry value
 # and the undo history its getters return. Each must be included by another
 # installed header.
@@ -53,7 +53,7 @@ endfunction()
 # check_headers(Prefix): include/ holds exactly the intended headers, each
 # quoted include of an installed header is installed beside it, each header
 # installed for the API's sake is included by one, and none but the widget's
-# and the table source's include a Qt header (the grid and the platform
+# and the sources' include a Qt header (the grid and the platform
 # link Qt privately).
 function(check_headers Prefix)
   set(Expected ${SMARTGRID_API_HEADERS} ${SMARTGRID_HEADERS_THE_API_NEEDS})
@@ -73,7 +73,7 @@ function(check_headers Prefix)
       list(APPEND Included ${Name})
     endforeach()
     file(STRINGS ${Prefix}/include/SmartGrid/${Header} QtLines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
-    if(QtLines AND NOT Header MATCHES "^(SmartGridWidget|SqlTableSource)\\.h$")
+    if(QtLines AND NOT Header MATCHES "^(SmartGridWidget|ModelSource|SqlTableSource)\\.h$")
       message(FATAL_ERROR "the installed ${Header} includes a Qt header: ${QtLines}")
     endif()
   endforeach()
