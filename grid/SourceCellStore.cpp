@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "Forms.h"
+#include "GridDefaults.h"
 #include "SmartColumns.h"
 
 namespace {
@@ -68,7 +69,7 @@ TSourceCellStore::~TSourceCellStore() {
 int TSourceCellStore::SourceRowCount() const { return std::max(0, FSource.RowCount()); }
 
 int TSourceCellStore::SourceColumnCount() const {
-  return std::clamp(FSource.ColumnCount(), 0, TColumnCellStore::MaxColumns);
+  return std::clamp(FSource.ColumnCount(), 0, GridLimits::MaxColumns);
 }
 
 bool TSourceCellStore::InGrid(int Col, int Row) const {
