@@ -9,16 +9,8 @@
 
 #include "IntRange.h"
 #include "Palette.h"
+#include "ScopedChange.h"
 #include "SmartGridPrivate.h"
-
-namespace {
-
-struct TRemoveClip {
-  TCanvas& Canvas;
-  ~TRemoveClip() { Canvas.RemoveClip(); }
-};
-
-}  // namespace
 
 const std::string& TvxSmartGrid::PreEdit() const { return D->FPreEdit; }
 
@@ -73,7 +65,7 @@ void TvxSmartGridPrivate::DrawPreEdit() {
   const TRect R = Q.CellClientRect(FNav.CurCol(), FNav.CurRow());
   if (!Overlaps(R, FLayout.CellArea)) return;
   TCanvas& C = Q.Canvas();
-  TRemoveClip Guard{C};
+  TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
   C.SetClipRegion(TRegion(FLayout.CellArea));
   const TvxSmartColumn* Column = FColumns->Items(FNav.CurCol());
   const TRect T = TGridGeometry::CellTextArea(R);

@@ -9,6 +9,7 @@
 
 #include "Bounded.h"
 #include "Controls.h"
+#include "ScopedChange.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ void AnchorAxis(bool Near, bool Far, int Pos, int Size, int Base, int Now, int& 
     NewPos = Bounded(Moved - Size / 2);
   }
 }
-
-// Sets a flag for as long as the scope lasts, also when a handler throws.
-class TScopedFlag {
-public:
-  explicit TScopedFlag(bool& Flag) : FFlag(Flag), FOld(Flag) { FFlag = true; }
-  ~TScopedFlag() { FFlag = FOld; }
-  TScopedFlag(const TScopedFlag&) = delete;
-  TScopedFlag& operator=(const TScopedFlag&) = delete;
-
-private:
-  bool& FFlag;
-  bool FOld;
-};
 
 }  // namespace
 
@@ -126,7 +114,7 @@ void TWinControl::AlignControls(const TControl* Moved) {
     FRealignPending = true;
     return;
   }
-  TScopedFlag Aligning(FAligning);
+  TScopedChange<bool> Aligning(FAligning, true);
   constexpr int MaxPasses = 4;
   for (int Pass = 0; Pass < MaxPasses; ++Pass) {
     FRealignPending = false;
@@ -185,6 +173,6 @@ void TWinControl::AlignChild(TControl* Child, TRect& Remaining) {
 void TWinControl::PlaceChild(TControl* Child, const TPlacement& P) {
   if (Child->Left() == P.Left && Child->Top() == P.Top && Child->Width() == P.Width && Child->Height() == P.Height)
     return;
-  TScopedFlag Placing(Child->FPlacedByParent);
+  TScopedChange<bool> Placing(Child->FPlacedByParent, true);
   Child->SetBounds(P.Left, P.Top, P.Width, P.Height);
 }

@@ -14,24 +14,13 @@
 #include "Bounded.h"
 #include "Forms.h"
 #include "GraphicsQt.h"
+#include "ScopedChange.h"
 #include "StdCtrls.h"
 #include "WindowHost.h"
 
 namespace {
 
 bool ValidBar(int Bar) { return Bar == SB_HORZ || Bar == SB_VERT; }
-
-// Restores a flag when the scope ends, also when a handler throws.
-class TFlagScope {
-public:
-  explicit TFlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-  ~TFlagScope() { FFlag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-  bool& FFlag;
-};
 
 }  // namespace
 
@@ -223,7 +212,7 @@ void TControl::FontChanged() {
 
 void TControl::InheritFont(const TFont& Source) {
   if (FFont->IsEqual(Source)) return;
-  TFlagScope Inheriting(FInheritingFont);
+  TScopedChange<bool> Inheriting(FInheritingFont, true);
   FFont->Assign(&Source);
 }
 
