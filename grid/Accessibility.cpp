@@ -76,9 +76,8 @@ TPoint TvxSmartGridPrivate::AccessibleCurrentCell() const {
   return Column >= 0 ? Point(Column, FNav.CurRow()) : Point(-1, -1);
 }
 
-bool TvxSmartGridPrivate::AccessibleCellEditable(int, int Column) const {
-  const int Col = GridColumnOf(Column);
-  return ActsEnabled() && !FReadOnly && Col >= 0 && !FColumns->Items(Col)->ReadOnly();
+bool TvxSmartGridPrivate::AccessibleCellEditable(int Row, int Column) const {
+  return Editable(GridColumnOf(Column), Row);
 }
 
 TAccessibleTable* TvxSmartGrid::AccessibleTable() { return D.get(); }

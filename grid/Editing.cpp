@@ -64,6 +64,18 @@ bool TvxSmartGridPrivate::IsCurrentCell(int Col, int Row) const {
   return FNav.IsCurrentCell(Col, Row) && CellExists(Col, Row);
 }
 
+// Whether a user's edit of an existing cell would be stored: neither the grid
+// nor the column read-only, and a cell the store can write.
+bool TvxSmartGridPrivate::TakesUserEdits(int Col, int Row) const {
+  return !FReadOnly && !FColumns->Items(Col)->ReadOnly() && FCells->CanStore(Col, Row);
+}
+
+// What the accessible table and the input method show as editable: a cell of
+// an enabled grid that takes the user's edits.
+bool TvxSmartGridPrivate::Editable(int Col, int Row) const {
+  return ActsEnabled() && CellExists(Col, Row) && TakesUserEdits(Col, Row);
+}
+
 // The caret lives while the grid has the focus; the frame shows the focus.
 void TvxSmartGrid::WMSetFocus() {
   CreateCaret(1, std::max(1, D->RowStep() - 2));
@@ -84,8 +96,7 @@ void TvxSmartGrid::WMKillFocus(TWinControl* NewFocus) {
 
 void TvxSmartGridPrivate::OpenEditorOnCurrentCell() {
   Q.ScrollIntoView(FNav.CurCol(), FNav.CurRow());
-  if (FReadOnly || FColumns->Items(FNav.CurCol())->ReadOnly() || !FCells->CanStore(FNav.CurCol(), FNav.CurRow()))
-    return;
+  if (!TakesUserEdits(FNav.CurCol(), FNav.CurRow())) return;
   FEditColumnID = FColumns->Items(FNav.CurCol())->ID();
   ++FEditSession;
   FInplace->ShowEditor(FNav.CurCol(), FNav.CurRow());

@@ -34,11 +34,10 @@ void TvxSmartGridPrivate::TypeCommittedText(const std::vector<TUTF8Char>& Charac
 }
 
 // Composing starts as a keystroke does (the editor closes); a cell that
-// cannot be typed into shows nothing.
+// cannot be typed into (the grid or the column read-only, a cell the store
+// cannot write) shows nothing.
 void TvxSmartGridPrivate::ShowPreEdit(const std::string& PreEdit, std::size_t Cursor) {
-  const bool Typable = ActsEnabled() && !FReadOnly && RowCount() > 0 && CellExists(FNav.CurCol(), FNav.CurRow()) &&
-                       !FColumns->Items(FNav.CurCol())->ReadOnly();
-  const std::string Shown = Typable ? PreEdit : std::string();
+  const std::string Shown = Editable(FNav.CurCol(), FNav.CurRow()) ? PreEdit : std::string();
   if (Shown.empty() && FPreEdit.empty()) return;
   if (FPreEdit.empty()) Q.HideCaretAndEditor();
   FPreEdit = Shown;

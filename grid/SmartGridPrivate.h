@@ -233,6 +233,8 @@ public:
   bool TakeTypedCharacter(const TUTF8Char& Key);
   void WriteTypedText();
   bool IsCurrentCell(int Col, int Row) const;
+  bool TakesUserEdits(int Col, int Row) const;
+  bool Editable(int Col, int Row) const;
   void OpenEditorOnCurrentCell();
   void EditCurrentCell();
   void PressEnter();

@@ -188,6 +188,26 @@ TEST_F(AccessibilityTest, TheCurrentCellIsTheFocusedChildAndArrowKeysSendFocus) 
   EXPECT_FALSE(T()->cellAt(0, 0)->state().focused);
 }
 
+// A cell is editable where a user's edit could be stored: not on a disabled
+// or read-only grid, nor in a read-only column.
+TEST_F(AccessibilityTest, CellsAreEditableWhereTheUsersEditsAreStored) {
+  auto Editable = [&](int Row, int Column) { return T()->cellAt(Row, Column)->state().editable; };
+  EXPECT_TRUE(Editable(0, 0));
+  EXPECT_TRUE(Editable(4, 2));
+  Col(2)->SetReadOnly(true);  // the accessible table's second column
+  EXPECT_TRUE(Editable(0, 0));
+  EXPECT_FALSE(Editable(0, 1));
+  EXPECT_TRUE(Editable(0, 2));
+  Col(2)->SetReadOnly(false);
+  Grid->SetReadOnly(true);
+  EXPECT_FALSE(Editable(0, 0));
+  Grid->SetReadOnly(false);
+  Grid->SetEnabled(false);
+  EXPECT_FALSE(Editable(0, 0));
+  Grid->SetEnabled(true);
+  EXPECT_TRUE(Editable(3, 1));
+}
+
 TEST_F(AccessibilityTest, ATypedCharacterTellsTheCellsNewValue) {
   Listen(true);
   Type("x");
