@@ -44,8 +44,8 @@ void TvxSmartInplace::ShowEditor(int Col, int Row) {
   LoadText(FGrid->ReadCell(Col, Row));
   Font().Assign(&Column->Font());
 
-  // Measured in whatever font the grid's canvas holds now, as the editor's
-  // line height has always been.
+  // The line's height in whatever font the grid's canvas holds now (the one
+  // its last drawing left), not the column's.
   FVertAlign = Column->VertAlign();
   FLineHeight = FGrid->Canvas().TextHeight("gM");
   PlaceOverCell();

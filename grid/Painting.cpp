@@ -280,9 +280,9 @@ void TvxSmartGridPrivate::DrawFooter(const TGridGeometry& G, const TRect& Dirty)
   DrawBlockIn(Dirty, G.FooterFillerRect(Q.ClientWidth(), Q.ClientHeight()), *FFooterFont, Q.OnDrawFooter);
 }
 
-// An empty block (a corner, the filler): drawn by every paint of the whole
-// client area, also where it lies outside it, as its owner-draw event has
-// always been raised; by a paint of a part only where it reaches it.
+// An empty block (a corner, the filler): drawn, and its owner-draw event
+// raised, by every paint of the whole client area, also where it lies
+// outside it; by a paint of a part only where it reaches it.
 void TvxSmartGridPrivate::DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont,
                                       const TOnDrawHeaderEvent& Event) {
   if (Dirty == Q.ClientRect() || BlockReaches(R, Dirty)) DrawHeaderBlock(R, std::string(), AFont, Event);
