@@ -18,9 +18,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -191,18 +193,26 @@ void PlotOutline(QPainter& P, const QRect& Visible, const TRect& R, const TDashP
   PlotRun(P, Visible, L, B - 1, 0, -1, H - 2, 2 * W + H - 2, Pattern, Color);
 }
 
+// Fills what of Area can show: the same pixels as filling all of it, with
+// coordinates that stay near the image however far Area reaches (a mirrored
+// painter maps them past the int range otherwise).
+void FillVisible(QPainter& P, const QRect& Visible, const QRect& Area, const QColor& Color) {
+  const QRect Shown = Area & Visible;
+  if (!Shown.isEmpty()) P.fillRect(Shown, Color);
+}
+
 // Fills Outer without Inner (Inner may be empty or inverted).
-void FillBand(QPainter& P, const TOutlineBoxes& Boxes, const QColor& Color) {
+void FillBand(QPainter& P, const QRect& Visible, const TOutlineBoxes& Boxes, const QColor& Color) {
   const TRect& O = Boxes.Outer;
   const TRect& I = Boxes.Inner;
   if (I.IsEmpty()) {
-    P.fillRect(ToQRect(O), Color);
+    FillVisible(P, Visible, ToQRect(O), Color);
     return;
   }
-  P.fillRect(ToQRect(TRect{O.Left, O.Top, O.Right, I.Top}), Color);
-  P.fillRect(ToQRect(TRect{O.Left, I.Bottom, O.Right, O.Bottom}), Color);
-  P.fillRect(ToQRect(TRect{O.Left, I.Top, I.Left, I.Bottom}), Color);
-  P.fillRect(ToQRect(TRect{I.Right, I.Top, O.Right, I.Bottom}), Color);
+  FillVisible(P, Visible, ToQRect(TRect{O.Left, O.Top, O.Right, I.Top}), Color);
+  FillVisible(P, Visible, ToQRect(TRect{O.Left, I.Bottom, O.Right, O.Bottom}), Color);
+  FillVisible(P, Visible, ToQRect(TRect{O.Left, I.Top, I.Left, I.Bottom}), Color);
+  FillVisible(P, Visible, ToQRect(TRect{I.Right, I.Top, O.Right, I.Bottom}), Color);
 }
 
 // A line from From to To without To, each point a W x W square, found by
@@ -230,8 +240,36 @@ void PlotLine(QPainter& P, const QRect& Visible, TPoint From, TPoint To, int W, 
     const long long Major = Major0 + MajorStep * I;
     const long long Minor = Minor0 + MinorStep * ((2 * I * MinorLength + Steps) / (2 * Steps));
     const int X = int(XMajor ? Major : Minor), Y = int(XMajor ? Minor : Major);
-    P.fillRect(QRect(X - Before, Y - Before, W, W), Color);
+    FillVisible(P, Visible, QRect(X - Before, Y - Before, W, W), Color);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Mirrored images
+
+// The logical pixels an image shows: from the left edge, or for a mirrored
+// window the ones that land on it, those left of MirroredWidth.
+QRect ShownArea(const QImage& Image, int MirroredWidth) {
+  const QSize Size = Image.deviceIndependentSize().toSize();
+  return QRect(QPoint(MirroredWidth < 0 ? 0 : MirroredWidth - Size.width(), 0), Size);
+}
+
+// A mirrored window shows its device pixels flipped about the device pixel
+// edge nearest to MirroredWidth, which is the edge Qt's fills round it to.
+// Geometry maps logical pixels there a hair short of the axis, so that every
+// edge Qt rounds half-way up lands where the mirror of the unmirrored edge
+// does, at any pixel ratio; Axis is where text boxes are mirrored about.
+struct TMirror {
+  QTransform Geometry;
+  double Axis;
+};
+
+constexpr double MirrorBias = 1.0 / 256;  // of a device pixel
+
+TMirror MirrorOf(const QImage& Image, int MirroredWidth) {
+  const double Ratio = Image.devicePixelRatio();
+  const double DeviceAxis = std::round(Ratio * MirroredWidth);
+  return TMirror{QTransform(-1, 0, 0, 1, (DeviceAxis - MirrorBias) / Ratio, 0), DeviceAxis / Ratio};
 }
 
 // ---------------------------------------------------------------------------
@@ -253,7 +291,8 @@ struct TCanvas::TState {
   std::optional<QRegion> Clip;   // selected clip within the system clip; none: everything
 
   QPainter Painter;
-  QRect ImageArea;               // the painter's image in logical pixels
+  QRect ImageArea;               // what the painter's image shows, in logical pixels
+  std::optional<TMirror> Mirror; // a mirrored window's image: how logical x maps to it
   QRect Visible;                 // ImageArea within Clip
   QRect Dirty;                   // what the current call outside a paint may change
   const TFontEntry* PainterFont = nullptr;
@@ -265,7 +304,7 @@ struct TCanvas::TState {
   const TFontEntry& FontFor(const TFont& F);
   void UpdateClip();
   void ApplyClip();
-  void BeginPainter(QImage& Image);
+  void BeginPainter(QImage& Image, int MirroredWidth);
   void EndPainter();
   void DrawText(const TFont& F, int X, int Y, const std::string& S, const QRect* ClipTo);
 };
@@ -311,9 +350,14 @@ void TCanvas::TState::ApplyClip() {
   }
 }
 
-void TCanvas::TState::BeginPainter(QImage& Image) {
+void TCanvas::TState::BeginPainter(QImage& Image, int MirroredWidth) {
   if (!Painter.begin(&Image)) return;
-  ImageArea = QRect(QPoint(0, 0), Image.deviceIndependentSize().toSize());
+  ImageArea = ShownArea(Image, MirroredWidth);
+  Mirror.reset();
+  if (MirroredWidth >= 0) {
+    Mirror = MirrorOf(Image, MirroredWidth);
+    Painter.setWorldTransform(Mirror->Geometry);
+  }
   PainterFont = nullptr;
   PainterTextColorSet = false;
   ApplyClip();
@@ -346,7 +390,17 @@ void TCanvas::TState::DrawText(const TFont& F, int X, int Y, const std::string& 
     else
       Painter.setClipRegion(*Clip & *ClipTo);
   }
-  Painter.drawText(QPoint(ClampCoord(X), ClampCoord(Y) + Entry.Metrics.ascent()), ToDrawnText(S));
+  const int Baseline = ClampCoord(Y) + Entry.Metrics.ascent();
+  if (Mirror) {
+    // The text's box is mirrored; the glyphs in it are drawn as they read.
+    const double Left = Mirror->Axis - ClampCoord(X) - Entry.Widths.Width(S);
+    Painter.setWorldTransform(QTransform());
+    Painter.drawText(QPointF(std::clamp<double>(Left, -GraphicsCoordLimit, GraphicsCoordLimit), Baseline),
+                     ToDrawnText(S));
+    Painter.setWorldTransform(Mirror->Geometry);
+  } else {
+    Painter.drawText(QPoint(ClampCoord(X), Baseline), ToDrawnText(S));
+  }
   if (ClipTo) ApplyClip();
 }
 
@@ -367,7 +421,7 @@ QPainter* TCanvas::Painter(TRect Dirty) {
   if (!S.Painter.isActive()) {
     QImage* Image = FTarget->Image();
     if (!Image || Image->isNull()) return nullptr;
-    S.BeginPainter(*Image);
+    S.BeginPainter(*Image, FTarget->MirroredWidth());
     if (!S.Painter.isActive()) return nullptr;
   }
   if (!S.Session.InPaint) S.Dirty = ToQRect(Dirty);
@@ -390,7 +444,7 @@ void TCanvas::FillRect(const TRect& R) {
   if (Area.isEmpty()) return;
   QPainter* P = Painter(R);
   if (!P) return;
-  P->fillRect(Area, ToQColor(FBrush->Color()));
+  FillVisible(*P, FState->Visible, Area, ToQColor(FBrush->Color()));
   Flush();
 }
 
@@ -407,8 +461,9 @@ void TCanvas::Rectangle(const TRect& Given) {
   QPainter* P = Painter(Boxes.Outer);
   if (!P) return;
   const QColor BrushColor = ToQColor(FBrush->Color());
+  const QRect& Visible = FState->Visible;
   if (!Outline) {
-    P->fillRect(ToQRect(TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}), BrushColor);
+    FillVisible(*P, Visible, ToQRect(TRect{R.Left, R.Top, R.Right - 1, R.Bottom - 1}), BrushColor);
     Flush();
     return;
   }
@@ -417,16 +472,16 @@ void TCanvas::Rectangle(const TRect& Given) {
   if (Filled && Pattern.Solid()) {
     // Both colours are opaque: the pen's over the whole box, then the
     // brush's inside, in two fills instead of five.
-    P->fillRect(ToQRect(Boxes.Outer), PenColor);
-    if (!Boxes.Inner.IsEmpty()) P->fillRect(ToQRect(Boxes.Inner), BrushColor);
+    FillVisible(*P, Visible, ToQRect(Boxes.Outer), PenColor);
+    if (!Boxes.Inner.IsEmpty()) FillVisible(*P, Visible, ToQRect(Boxes.Inner), BrushColor);
   } else if (Pattern.Solid()) {
-    FillBand(*P, Boxes, PenColor);
+    FillBand(*P, Visible, Boxes, PenColor);
   } else {
-    if (Filled && !Boxes.Inner.IsEmpty()) P->fillRect(ToQRect(Boxes.Inner), BrushColor);
+    if (Filled && !Boxes.Inner.IsEmpty()) FillVisible(*P, Visible, ToQRect(Boxes.Inner), BrushColor);
     // The gaps of a patterned pen show the background: the brush colour
     // while the brush is solid, the old pixels while it is clear.
-    if (Filled) FillBand(*P, Boxes, BrushColor);
-    PlotOutline(*P, FState->Visible, R, Pattern, PenColor);
+    if (Filled) FillBand(*P, Visible, Boxes, BrushColor);
+    PlotOutline(*P, Visible, R, Pattern, PenColor);
   }
   Flush();
 }
@@ -479,7 +534,7 @@ TRect TCanvas::ClipRect() const {
   if (!FTarget) return TRect{};
   const QImage* Image = FTarget->Image();
   if (!Image || Image->isNull()) return TRect{};
-  const QRect Whole(QPoint(0, 0), Image->deviceIndependentSize().toSize());
+  const QRect Whole = ShownArea(*Image, FTarget->MirroredWidth());
   const auto& Clip = FState->Clip;
   return FromQRect(Clip ? Whole & Clip->boundingRect() : Whole);
 }

@@ -177,11 +177,20 @@ private:
 // Where a canvas draws. The platform attaches a target for a paint (with the
 // paint's system clip) or for drawing outside a paint; without a target the
 // canvas only measures text and draws nothing.
+//
+// A mirrored target (a window with a mirrored layout) shows its drawing
+// flipped: everything the canvas is given stays in logical coordinates, and
+// a logical x lands at MirroredWidth - x of the image, device pixel for
+// device pixel the mirror of what the unmirrored canvas draws. Text is the
+// exception: its box (its top-left corner and advance) is mirrored, and the
+// glyphs in it are drawn as they read.
 class TCanvasTarget {
 public:
   virtual ~TCanvasTarget() = default;
   virtual QImage* Image() = 0;              // the backing image, in logical pixels
-  virtual void Flushed(const TRect& R) = 0; // pixels of R were drawn outside a paint
+  virtual void Flushed(const TRect& R) = 0; // pixels of R (logical) were drawn outside a paint
+  // The client width drawing is mirrored about, or -1: drawn as it is.
+  virtual int MirroredWidth() { return -1; }
 };
 
 // Drawing sessions: a paint brackets Paint with BeginDraw(Target,
