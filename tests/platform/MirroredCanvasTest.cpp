@@ -85,10 +85,10 @@ TEST_P(MirroredCanvasTest, TextsDifferFromTheMirrorOnlyInTheirBoxes) {
 }
 
 // A text drawn at logical X shows exactly as the same text drawn unmirrored
-// at the left edge of its mirrored box: its logical left edge is the right
-// one on the screen, so a text drawn from the left edge ends at the right.
+// at the left edge of its mirrored box (where that edge is a whole device
+// pixel): its logical left edge is the right one on the screen, so a text
+// drawn from the left edge ends at the right.
 TEST_P(MirroredCanvasTest, AMirroredTextIsTheSameTextAtItsBoxsMirroredPlace) {
-  if (!AxisOnDevicePixel()) GTEST_SKIP() << "the mirrored box starts between device pixels";
   const TScreenCase& C = GetParam();
   for (const int X : {0, 7, C.Width - 30}) {
     SCOPED_TRACE(X);
@@ -103,12 +103,14 @@ TEST_P(MirroredCanvasTest, AMirroredTextIsTheSameTextAtItsBoxsMirroredPlace) {
     Canvas.BeginDraw(&Plain, nullptr, true);
     Canvas.TextRect(Rect(0, 0, C.Width - X, 20), C.Width - X - Advance, 3, S);
     Canvas.EndDraw();
-    EXPECT_EQ(PixelsDifferingOutside(Mirrored.Img, Plain.Img, {}), 0);
+    if (AxisOnDevicePixel()) {
+      EXPECT_EQ(PixelsDifferingOutside(Mirrored.Img, Plain.Img, {}), 0);
+    }
     int Rightmost = -1;
     for (int DY = 0; DY < Mirrored.Img.height(); ++DY)
       for (int DX = 0; DX < Mirrored.Img.width(); ++DX)
         if (Mirrored.Img.pixel(DX, DY) != Marker) Rightmost = std::max(Rightmost, DX);
-    EXPECT_LE(Rightmost, int((C.Width - X) * C.Ratio)) << "the text's logical left edge is its right one";
+    EXPECT_LE(Rightmost, int(std::ceil((C.Width - X) * C.Ratio))) << "the text's logical left edge is its right one";
     EXPECT_GE(Rightmost, int((C.Width - X - 3) * C.Ratio)) << "and the text reaches it";
   }
 }
