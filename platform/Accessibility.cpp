@@ -42,9 +42,11 @@ TAccessibleTable* TableOf(const QWidget* W) {
   return C ? C->AccessibleTable() : nullptr;
 }
 
+// R in the client coordinates of W's control (a mirrored one shows it turned round).
 QRect GlobalRect(const QWidget* W, const TRect& R) {
   if (R.IsEmpty()) return QRect();
-  return QRect(W->mapToGlobal(QPoint(R.Left, R.Top)), QSize(R.Width(), R.Height()));
+  const TRect Shown = MirroredRect(ControlOfWidget(W), R);
+  return QRect(W->mapToGlobal(QPoint(Shown.Left, Shown.Top)), QSize(Shown.Width(), Shown.Height()));
 }
 
 bool InRange(const TRect& Inclusive, int Row, int Column) {
@@ -199,7 +201,7 @@ public:
     if (!T) return nullptr;
     if (QWidget* E = Editor(); E && E->rect().contains(E->mapFromGlobal(QPoint(X, Y))))
       return QAccessible::queryAccessibleInterface(E);
-    const QPoint P = widget()->mapFromGlobal(QPoint(X, Y));
+    const QPoint P = MirroredPoint(ControlOfWidget(widget()), widget()->mapFromGlobal(QPoint(X, Y)));
     const TPoint At = T->AccessibleCellAt(Point(P.x(), P.y()));
     return At.X >= 0 && At.Y >= 0 ? Cell(At.Y, At.X) : nullptr;
   }

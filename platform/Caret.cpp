@@ -11,7 +11,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "Bounded.h"
 #include "Controls.h"
@@ -34,7 +37,7 @@ QRect CaretRect() {
 // not part of what the control invalidated.
 void RepaintCaret() {
   if (!Caret.Owner) return;
-  if (QWidget* W = Caret.Owner->ClientWidget()) W->update(CaretRect());
+  if (TWindowHost* Host = TWindowHost::HostOf(Caret.Owner)) Host->UpdateShown(CaretRect());
 }
 
 void Blink() {
@@ -130,13 +133,44 @@ void ReleaseCaretOf(TWinControl* Owner) {
   RestartBlink();
 }
 
-void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image) {
-  if (Caret.Owner != Owner || !Caret.Shown() || !BlinkOn) return;
-  const QRect Area = CaretRect() & QRect(QPoint(0, 0), Image.deviceIndependentSize().toSize());
-  if (Area.isEmpty()) return;
-  const qreal Ratio = Image.devicePixelRatio();
-  QImage Part = Image.copy(QRectF(QPointF(Area.topLeft()) * Ratio, QSizeF(Area.size()) * Ratio).toRect());
+namespace {
+
+// The device columns [First, End) of logical ones X .. X + Width - 1 as
+// QRectF::toRect rounds them for the caret's part of the image, computed
+// wide: a mirrored window's caret may lie past the int range in device pixels.
+std::pair<std::int64_t, std::int64_t> DeviceColumns(int X, int Width, qreal Ratio) {
+  const double Left = double(X) * Ratio;
+  const std::int64_t First = std::int64_t(std::floor(Left + 0.5));
+  return {First, First + std::int64_t(std::floor(double(Width) * Ratio + (Left - double(First)) / 2 + 0.5))};
+}
+
+void DrawInverted(QPainter& P, const QImage& Image, const QRect& Device, QPointF At) {
+  QImage Part = Image.copy(Device);
   Part.invertPixels();
-  Part.setDevicePixelRatio(Ratio);
-  P.drawImage(Area.topLeft(), Part);
+  Part.setDevicePixelRatio(Image.devicePixelRatio());
+  P.drawImage(At, Part);
+}
+
+}  // namespace
+
+// A mirrored image shows the device pixels the caret would take unmirrored
+// turned round its device edge at MirroredWidth.
+void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image, int MirroredWidth) {
+  if (Caret.Owner != Owner || !Caret.Shown() || !BlinkOn) return;
+  const qreal Ratio = Image.devicePixelRatio();
+  const QSize Size = Image.deviceIndependentSize().toSize();
+  const QRect Area = CaretRect() & QRect(QPoint(MirroredWidth < 0 ? 0 : MirroredWidth - Size.width(), 0), Size);
+  if (Area.isEmpty()) return;
+  if (MirroredWidth < 0) {
+    const QRect Device = QRectF(QPointF(Area.topLeft()) * Ratio, QSizeF(Area.size()) * Ratio).toRect();
+    return DrawInverted(P, Image, Device, Area.topLeft());
+  }
+  const auto [First, End] = DeviceColumns(Area.left(), Area.width(), Ratio);
+  const std::int64_t Axis = std::llround(double(MirroredWidth) * Ratio);
+  const QRect Rows = QRectF(QPointF(0, Area.top()) * Ratio, QSizeF(1, Area.height()) * Ratio).toRect();
+  const std::int64_t Left = std::max<std::int64_t>(Axis - End, 0);
+  const std::int64_t Right = std::min<std::int64_t>(Axis - First, Image.width());
+  if (Left >= Right) return;
+  const QRect Device(int(Left), Rows.top(), int(Right - Left), Rows.height());
+  DrawInverted(P, Image, Device & Image.rect(), QPointF(Device.topLeft()) / Ratio);
 }

@@ -5,6 +5,7 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QWidget>
 
 #include <algorithm>
@@ -45,8 +46,10 @@ void TControl::SetParent(TWinControl* AParent) {
   for (TWinControl* P = AParent; P; P = P->Parent())
     if (P == this) throw EInvalidOperation("A control cannot be parented to itself or to one of its children");
   if (FParent) FParent->RemoveControl(this);
-  if (auto* Win = dynamic_cast<TWinControl*>(this); Win && AParent) Win->FParentWindow = nullptr;
+  auto* Win = dynamic_cast<TWinControl*>(this);
+  if (Win && AParent) Win->FParentWindow = nullptr;
   if (AParent) AParent->InsertControl(this);
+  if (Win) Win->CheckParentRightToLeft();
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -176,7 +179,7 @@ void TControl::ApplyWidgetGeometry() {
     }
     return;
   }
-  if (FWidget) FWidget->setGeometry(WidgetGeometry(FLeft, FTop, FWidth, FHeight));
+  if (FWidget) FWidget->setGeometry(ShownGeometry(this, FWidth, FHeight));
 }
 
 // A widget shows while the control is visible and sits in a parent window (a
@@ -244,7 +247,7 @@ void TControl::NotifyChildrenOfColor() {
 // ---------------------------------------------------------------------------
 // TWinControl: children, windows, tab order
 
-TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner), FParentRightToLeft(ParentRightToLeft()) {}
 
 TWinControl::~TWinControl() {
   MarkDestroying();
@@ -294,11 +297,13 @@ void TWinControl::CreateChildWidget(TControl* AControl) {
       return;
     }
     Win->FHost->Widget()->setParent(ClientWidget());
+    ApplyChildDirection(Win, FMirroredLayout);
     Win->FHost->ApplyGeometry();
     Win->FHost->Widget()->raise();
     Win->ApplyWidgetVisibility();
   } else if (auto* Label = dynamic_cast<TLabel*>(AControl)) {
     Label->CreateLabelWidget(ClientWidget());
+    ApplyChildDirection(Label, FMirroredLayout);
   }
 }
 
@@ -322,11 +327,11 @@ void TWinControl::SetParentWindow(QWidget* Value) {
   if (Value == FParentWindow) return;
   if (Value && FParent) throw EInvalidOperation("A control with a parent cannot be shown in a parent window");
   FParentWindow = Value;
-  if (!FHost) {
+  if (!FHost)
     HandleNeeded();  // the new window goes straight into the parent window
-    return;
-  }
-  PlaceInParentWindow();
+  else
+    PlaceInParentWindow();
+  CheckParentRightToLeft();
 }
 
 // Without a parent window the window waits, out of sight, as a parentless one.
@@ -375,14 +380,18 @@ void TWinControl::CreateWnd() {
   FBars[SB_VERT].Visible = (Params.Style & WS_VSCROLL) != 0;
   FHost = CreateWindowHost(Params);
   SetWidget(FHost->Widget());
-  if (FParent && FParent->FHost)
+  if (FParent && FParent->FHost) {
     FHost->Widget()->setParent(FParent->ClientWidget());
-  else if (FParentWindow)
+    FParent->ApplyChildDirection(this, FParent->FMirroredLayout);
+  } else if (FParentWindow) {
     FHost->Widget()->setParent(FParentWindow);
+  }
   ApplyWindowState();
+  CheckParentRightToLeft();
 }
 
 void TWinControl::ApplyWindowState() {
+  if (FMirroredLayout) FHost->ApplyMirroredLayout(true);
   FHost->ApplyGeometry();
   FHost->Layout();
   if (QGuiApplication::instance()) FHost->Widget()->setFont(ToQFont(Font()));
@@ -438,6 +447,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   }
   if (AControl->IsAligned()) AlignControls();  // the others take the room it leaves
   if (AControl->Destroying()) return;
+  if (FMirroredLayout) ApplyChildDirection(AControl, false);
   if (Win && Win->FHost) {
     // The window lives on, out of sight, until the control is parented again.
     Win->FHost->Widget()->hide();
@@ -596,6 +606,7 @@ QWidget* TWinControl::ClientWidget() const { return FHost ? FHost->ClientWidget(
 void TWinControl::ClientSizeMayHaveChanged(int OldWidth, int OldHeight) {
   if (ClientWidth() == OldWidth && ClientHeight() == OldHeight) return;
   AlignControls();
+  if (FMirroredLayout && ClientWidth() != OldWidth) PlaceChildWidgets();  // they keep their distance to the right edge
   if (FHost) WMSize();
 }
 
@@ -643,6 +654,71 @@ TScrollInfo TWinControl::GetScrollInfo(int Bar) const {
   Info.nPos = S.Pos;
   Info.nTrackPos = S.TrackPos;
   return Info;
+}
+
+// ---------------------------------------------------------------------------
+// Mirrored layout
+
+// The children keep their logical bounds and move to their mirrored places;
+// the window's own parts (bars, image) turn round in its host. Qt's
+// direction changes last, as it tells the children at once: they hear of it
+// with everything in place.
+void TWinControl::SetMirroredLayout(bool Value) {
+  if (FMirroredLayout == Value) return;
+  FMirroredLayout = Value;
+  if (!FHost) return;
+  FHost->Layout();
+  PlaceChildWidgets();
+  Invalidate();
+  if (Focused() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+  FHost->ApplyMirroredLayout(Value);
+  for (TControl* Child : FControls) ApplyChildDirection(Child, Value);
+}
+
+// Qt's own direction, which our widgets inherit but for the client of a
+// mirrored window (or its children, where the window has no separate client).
+bool TWinControl::ParentRightToLeft() const {
+  if (FParent) {
+    if (FParent->FMirroredLayout) return true;
+    if (QWidget* Client = FParent->ClientWidget()) return Client->layoutDirection() == Qt::RightToLeft;
+    return FParent->ParentRightToLeft();
+  }
+  if (FParentWindow) return FParentWindow->layoutDirection() == Qt::RightToLeft;
+  return QGuiApplication::layoutDirection() == Qt::RightToLeft;
+}
+
+void TWinControl::CMParentRightToLeftChanged() {}
+
+void TWinControl::CheckParentRightToLeft() {
+  const bool Now = ParentRightToLeft();
+  if (Now == FParentRightToLeft) return;
+  FParentRightToLeft = Now;
+  Dispatch(this, [this] { CMParentRightToLeftChanged(); });
+}
+
+void TWinControl::PlaceChildWidgets() {
+  for (TControl* Child : FControls) {
+    if (auto* Win = dynamic_cast<TWinControl*>(Child)) {
+      if (Win->FHost) Win->FHost->ApplyGeometry();
+    } else {
+      Child->ApplyWidgetGeometry();
+    }
+  }
+}
+
+// Children inherit Qt's direction from the client widget, which a host with
+// a client of its own turns round itself; where the client is the window's
+// own widget (a container drawn by Qt), each child's widget is turned instead,
+// so that the window itself keeps hearing of changes of Qt's direction above it.
+void TWinControl::ApplyChildDirection(TControl* Child, bool Mirrored) {
+  if (!FHost || FHost->ClientWidget() != FHost->Widget()) return;
+  QWidget* W = Child->Widget();
+  if (!W) return;
+  if (Mirrored)
+    W->setLayoutDirection(Qt::RightToLeft);
+  else if (W->testAttribute(Qt::WA_SetLayoutDirection))
+    W->unsetLayoutDirection();
 }
 
 // ---------------------------------------------------------------------------
@@ -712,7 +788,9 @@ void TWinControl::WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos) {
 }
 
 void TWinControl::WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos) {
-  if (FParent) FParent->WMMouseHWheel(Delta, Shift, PositionInParent(MousePos));
+  if (!FParent) return;
+  if (FMirroredLayout != FParent->FMirroredLayout) Delta = Bounded(-std::int64_t(Delta));
+  FParent->WMMouseHWheel(Delta, Shift, PositionInParent(MousePos));
 }
 
 void TWinControl::WMImeComposition(const TImeComposition& Composition) {
@@ -726,10 +804,14 @@ TRect TWinControl::ImeCursorRect() const {
               Bounded(std::int64_t(Caret.Y) + Caret.Height));
 }
 
+// The window's own rectangle is mirrored with its client: a window mirrored
+// where its parent is not (or the other way round) turns the point round
+// within its width.
 TPoint TWinControl::PositionInParent(TPoint ClientPos) const {
   const TRect Area = ClientArea();
-  return Point(Bounded(std::int64_t(ClientPos.X) + Left() + Area.Left),
-               Bounded(std::int64_t(ClientPos.Y) + Top() + Area.Top));
+  std::int64_t X = std::int64_t(ClientPos.X) + Area.Left;
+  if (FParent && FMirroredLayout != FParent->FMirroredLayout) X = std::int64_t(Width()) - 1 - X;
+  return Point(Bounded(X + Left()), Bounded(std::int64_t(ClientPos.Y) + Top() + Area.Top));
 }
 
 // ---------------------------------------------------------------------------

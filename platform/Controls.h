@@ -9,6 +9,11 @@
 // Order of a key press: KeyDown hook (raises OnKeyDown), then WMKeyDown (the
 // platform's default handling: focus navigation), then one KeyPress per typed
 // character (raises OnKeyPress). Mouse coordinates are client coordinates.
+//
+// A window with a mirrored layout (TWinControl::SetMirroredLayout) is the
+// same window shown flipped, as the desktop shows those of right-to-left
+// languages: its code keeps to left-to-right client coordinates, and the
+// platform turns them round at its boundary with Qt.
 #pragma once
 
 #include <cstdint>
@@ -247,6 +252,30 @@ public:
   bool WindowEnabled() const;
   bool CanFocus() const;
 
+  // Mirrored layout: the window shows its client area flipped, a logical x
+  // at ClientWidth - x (a pixel x at ClientWidth - 1 - x), while everything
+  // the control is given and gives stays logical and left to right: paint
+  // and canvas, mouse positions, the caret and the input method's place,
+  // InvalidateRect, ScrollWindow (whose DX the screen sees negated), hints,
+  // the children's bounds, ClientArea and the scroll positions. The vertical
+  // bar sits at the left and the horizontal bar runs from the right (its
+  // minimum with the thumb at the right edge), its SB_* codes meaning what
+  // they always do. Child windows get Qt's right-to-left direction (an edit
+  // aligns and reads from the right, its TextMargins flipped too). Text drawn
+  // on the canvas keeps its glyphs readable: its box is mirrored, so a text
+  // drawn from a logical left edge ends at the physical right one. The
+  // horizontal wheel arrives as the logical direction the user turned it in:
+  // a turn to the right, which shows what lies to the right, is negative.
+  // Qt-drawn windows (edits, buttons) look as Qt's direction where they sit
+  // makes them look. Off by default; switching it repaints the window.
+  bool MirroredLayout() const { return FMirroredLayout; }
+  void SetMirroredLayout(bool Value);
+  // Qt lays out right to left where the window sits: in a mirrored parent,
+  // or as the Qt widget it is shown in (or the application) says. A control
+  // that follows the reading direction mirrors itself while this holds;
+  // CMParentRightToLeftChanged tells it of a change.
+  bool ParentRightToLeft() const;
+
   // The client area, where children sit and where mouse and paint coordinates
   // are counted from. For a window with scroll bars it shrinks while a bar is shown.
   TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
@@ -319,7 +348,8 @@ public:
   virtual void WMVScroll(int Code, int Pos);
   virtual void WMMouseWheel(int Delta, TShiftState Shift, TPoint MousePos);
   // The horizontal wheel or a sideways swipe, in the vertical wheel's units
-  // (120 a notch, or the touchpad's pixels); positive towards the right.
+  // (120 a notch, or the touchpad's pixels); positive towards the right
+  // (the logical right: the left on the screen of a mirrored window).
   virtual void WMMouseHWheel(int Delta, TShiftState Shift, TPoint MousePos);
   // Text from an input method (also what dead keys and compose sequences
   // make). The base version hands each committed character to KeyPress, as
@@ -331,6 +361,10 @@ public:
   // The table this window shows assistive technology, if it shows one
   // (Accessibility.h); none by default.
   virtual TAccessibleTable* AccessibleTable() { return nullptr; }
+  // ParentRightToLeft changed: Qt's direction changed where the window
+  // sits, the window moved, or its parent's mirroring changed. Runs inside
+  // the platform's dispatch; the base version does nothing.
+  virtual void CMParentRightToLeftChanged();
 
 protected:
   virtual void CreateParams(TCreateParams& Params);
@@ -368,6 +402,9 @@ private:
   void PlaceInTabList(int Value);
   void SettleReadTabOrders();
   void ClientSizeMayHaveChanged(int OldWidth, int OldHeight);
+  void PlaceChildWidgets();
+  void ApplyChildDirection(TControl* Child, bool Mirrored);
+  void CheckParentRightToLeft();
   void AlignControls(const TControl* Moved = nullptr);
   TPoint PositionInParent(TPoint ClientPos) const;
   void AlignChild(TControl* Child, TRect& Remaining);
@@ -387,6 +424,8 @@ private:
   int FAlignDisabled = 0;
   bool FAligning = false;
   bool FRealignPending = false;
+  bool FMirroredLayout = false;
+  bool FParentRightToLeft = false;  // as last told
 };
 
 // A window that draws itself on a canvas. The platform paints into a backing

@@ -31,10 +31,13 @@ void TWinControl::ScrollWindow(int DX, int DY, const TRect& Area) {
   if (FHost) FHost->ScrollRect(ToQRect(Area), DX, DY);
 }
 
+// A mirrored window moves its pixels the other way, within the mirror of
+// the area; what is invalid stays logical and moves as given.
 void TPaintHost::ScrollRect(const QRect& Given, int DX, int DY) {
   QImage& Image = CurrentImage();
   const QSize ImageSize = Image.isNull() ? QSize() : Image.deviceIndependentSize().toSize();
-  const QRect Area = Given & QRect(QPoint(0, 0), ImageSize) & QRect(QPoint(0, 0), FPaint->size());
+  const QRect Client(QPoint(0, 0), QSize(FCustom->ClientWidth(), FPaint->height()));
+  const QRect Area = Given & ImageArea(ImageSize, FImageAxis) & Client;
   if (Area.isEmpty() || (DX == 0 && DY == 0)) return;
   const qreal Ratio = Image.devicePixelRatio();
   const bool WholePixels = Ratio == std::round(Ratio);
@@ -43,12 +46,14 @@ void TPaintHost::ScrollRect(const QRect& Given, int DX, int DY) {
       std::abs(std::int64_t(DY)) >= Area.height())
     return InvalidateRect(Area);
   const QRect Kept = Area & Area.translated(DX, DY);  // where the pixels that stay land
+  const QRect Shown = ShownRect(Area);
+  const int ShownDX = FImageAxis < 0 ? DX : -DX;
   const int Scale = int(Ratio);
-  const QRect Source = Kept.translated(-DX, -DY);
-  MovePixels(Image, QRect(Source.topLeft() * Scale, Source.size() * Scale), DX * Scale, DY * Scale);
+  const QRect Source = ShownRect(Kept).translated(-ShownDX, -DY);
+  MovePixels(Image, QRect(Source.topLeft() * Scale, Source.size() * Scale), ShownDX * Scale, DY * Scale);
   const QRegion Pending = FInvalid & Area;
   FInvalid = (FInvalid - Area) + (Pending.translated(DX, DY) & Area) + (QRegion(Area) - Kept);
-  ScrollShownPixels(Area, DX, DY);
+  ScrollShownPixels(Area, Shown, ShownDX, DY);
 }
 
 namespace {
@@ -68,11 +73,12 @@ bool ChildShownIn(const QWidget* Client, const QRect& Area) {
 // for a paint of what comes into view (all of the area when it holds pixels
 // still to be drawn, such as those under a child just hidden). What is
 // invalid here is painted as well, and the caret's place before and after:
-// its inverted pixels are Qt's, not the image's.
-void TPaintHost::ScrollShownPixels(const QRect& Area, int DX, int DY) {
-  if (ChildShownIn(FPaint, Area)) return FPaint->update(Area);
-  FPaint->scroll(DX, DY, Area);
-  const QRect Caret = CaretRectOf(FCustom);
-  const QRect CaretMoved = (Caret & Area.translated(-DX, -DY)).translated(DX, DY);  // moved only within the area
-  FPaint->update((FInvalid & Area) + (Caret & Area) + (CaretMoved & Area));
+// its inverted pixels are Qt's, not the image's. Shown is Area as the
+// client widget shows it, DX the move it sees.
+void TPaintHost::ScrollShownPixels(const QRect& Area, const QRect& Shown, int DX, int DY) {
+  if (ChildShownIn(FPaint, Shown)) return FPaint->update(Shown);
+  FPaint->scroll(DX, DY, Shown);
+  const QRect Caret = ShownRect(CaretRectOf(FCustom));
+  const QRect CaretMoved = (Caret & Shown.translated(-DX, -DY)).translated(DX, DY);  // moved only within the area
+  FPaint->update(ShownRegion(FInvalid & Area) + (Caret & Shown) + (CaretMoved & Shown));
 }

@@ -134,9 +134,21 @@ public:
   QLineEdit* Line() const { return FEdit; }
 
   // Clamped as coordinates are, so that Qt's sums of margins and sizes stay
-  // in the int range.
+  // in the int range. In a mirrored parent the edit is turned round too: its
+  // left margin lies at the right.
   void ApplyTextMargins(const TTextMargins& M) {
-    FEdit->setTextMargins(ClampCoord(M.Left), ClampCoord(M.Top), ClampCoord(M.Right), ClampCoord(M.Bottom));
+    const TWinControl* Parent = Control() ? Control()->Parent() : nullptr;
+    FMarginsMirrored = Parent && Parent->MirroredLayout();
+    const int Left = ClampCoord(FMarginsMirrored ? M.Right : M.Left);
+    const int Right = ClampCoord(FMarginsMirrored ? M.Left : M.Right);
+    FEdit->setTextMargins(Left, ClampCoord(M.Top), Right, ClampCoord(M.Bottom));
+  }
+
+  // Placed anew when the parent's mirroring changes, which turns the margins round.
+  void ApplyGeometry() override {
+    TWindowHost::ApplyGeometry();
+    const TWinControl* Parent = Control() ? Control()->Parent() : nullptr;
+    if (Owner() && FMarginsMirrored != (Parent && Parent->MirroredLayout())) ApplyTextMargins(Owner()->TextMargins());
   }
 
   void ApplyFocusPolicy(bool TabStop) override { FEdit->setFocusPolicy(TabStop ? Qt::StrongFocus : Qt::ClickFocus); }
@@ -158,6 +170,7 @@ public:
 private:
   TEdit* Owner() const { return static_cast<TEdit*>(Control()); }
   TEditWidget* FEdit;
+  bool FMarginsMirrored = false;
 };
 
 namespace {
@@ -318,8 +331,7 @@ public:
   // button larger than any screen keeps a widget of its top-left part.
   void ApplyGeometry() override {
     if (TWinControl* C = Control())
-      FButton->setGeometry(WidgetGeometry(C->Left(), C->Top(), std::min(C->Width(), MaxImageSide),
-                                          std::min(C->Height(), MaxImageSide)));
+      FButton->setGeometry(ShownGeometry(C, std::min(C->Width(), MaxImageSide), std::min(C->Height(), MaxImageSide)));
   }
 
 private:

@@ -1,7 +1,7 @@
 // Repainting a scroll bar's thumb alone. Whether a style draws the rest of a
 // bar the same at every position is not something a style tells: it is seen
-// once per style and orientation, by drawing a bar at two positions and
-// comparing every pixel outside both thumbs.
+// once per style, orientation and direction, by drawing a bar at two
+// positions and comparing every pixel outside both thumbs.
 #include "ThumbRepaint.h"
 
 #include <QImage>
@@ -69,6 +69,7 @@ bool DrawsThumbAlone(const QStyleOptionSlider& Current, const QWidget* Bar) {
 struct TVerdict {
   QPointer<const QStyle> Style;
   Qt::Orientation Orientation;
+  Qt::LayoutDirection Direction;
   bool ThumbAlone;
 };
 
@@ -78,9 +79,9 @@ bool StyleDrawsThumbAlone(const QStyleOptionSlider& O, const QWidget* Bar) {
               Known.end());
   const QStyle* Style = Bar->style();
   for (const TVerdict& V : Known)
-    if (V.Style == Style && V.Orientation == O.orientation) return V.ThumbAlone;
+    if (V.Style == Style && V.Orientation == O.orientation && V.Direction == O.direction) return V.ThumbAlone;
   const bool Alone = DrawsThumbAlone(O, Bar);
-  Known.push_back({Style, O.orientation, Alone});
+  Known.push_back({Style, O.orientation, O.direction, Alone});
   return Alone;
 }
 

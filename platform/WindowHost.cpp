@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "GraphicsQt.h"
@@ -182,6 +184,44 @@ void DisposeWidget(QWidget* W) {
 void NotifyWidgetDestroyed(TControl* Control, QWidget* W) { Control->WidgetDestroyed(W); }
 
 // ---------------------------------------------------------------------------
+// Mirrored layout
+
+namespace {
+
+const TWinControl* MirroredWindow(const TControl* C) {
+  auto* W = dynamic_cast<const TWinControl*>(C);
+  return W && W->MirroredLayout() ? W : nullptr;
+}
+
+}  // namespace
+
+QPoint MirroredPoint(const TControl* C, QPoint P) {
+  const TWinControl* W = MirroredWindow(C);
+  if (!W) return P;
+  return QPoint(Bounded(std::int64_t(W->ClientWidth()) - 1 - P.x()), P.y());
+}
+
+TRect MirroredRect(const TControl* C, const TRect& R) {
+  const TWinControl* W = MirroredWindow(C);
+  if (!W) return R;
+  const std::int64_t Width = W->ClientWidth();
+  return TRect{Bounded(Width - R.Right), R.Top, Bounded(Width - R.Left), R.Bottom};
+}
+
+QRect ShownGeometry(const TControl* C, int Width, int Height) {
+  std::int64_t Left = C->Left();
+  if (const TWinControl* P = C->Parent(); P && P->MirroredLayout())
+    Left = std::int64_t(P->ClientWidth()) - C->Left() - std::max(C->Width(), 0);
+  return WidgetGeometry(Bounded(Left), C->Top(), Width, Height);
+}
+
+// The window's own widget only: the others are its parts, which follow it.
+void RouteLayoutDirectionChange(TWinControl* Control, const QWidget* W) {
+  if (Control->Widget() != W) return;
+  TWindowHost::ParentDirectionChanged(Control);
+}
+
+// ---------------------------------------------------------------------------
 // Routing
 
 void RouteMousePress(TControl* Control, QMouseEvent* E, QPoint Pos, bool Double, bool SynthesizeClick) {
@@ -223,9 +263,12 @@ void RouteWheel(TWinControl* Control, QWheelEvent* E, QPoint Pos) {
   const QPoint Delta = E->pixelDelta().isNull() ? E->angleDelta() : E->pixelDelta();
   const TShiftState Shift = ShiftStateOf(E->modifiers(), E->buttons());
   const TPoint At = Point(Pos.x(), Pos.y());
+  // A mirrored window takes the turn towards the screen's right as one
+  // towards its logical left, which is what shows more of the right.
+  const int Sideways = Control->MirroredLayout() ? Delta.x() : Bounded(-std::int64_t(Delta.x()));
   QPointer<QWidget> Alive(Control->Widget());
   if (Delta.y() != 0) Dispatch(Control, [&] { Control->WMMouseWheel(Delta.y(), Shift, At); });
-  if (Delta.x() != 0 && Alive) Dispatch(Control, [&] { Control->WMMouseHWheel(-Delta.x(), Shift, At); });
+  if (Delta.x() != 0 && Alive) Dispatch(Control, [&] { Control->WMMouseHWheel(Sideways, Shift, At); });
 }
 
 namespace {
@@ -247,7 +290,7 @@ QString PlainToolTip(const std::string& Text) {
 }  // namespace
 
 void RouteToolTip(TControl* Control, QWidget* W, QHelpEvent* E, QPoint ClientOffset) {
-  const QPoint Pos = E->pos() + ClientOffset;
+  const QPoint Pos = MirroredPoint(Control, E->pos() + ClientOffset);
   THintInfo Info;
   Info.CursorPos = Point(Pos.x(), Pos.y());
   Info.CursorRect = ClientRectOf(Control);
@@ -258,7 +301,8 @@ void RouteToolTip(TControl* Control, QWidget* W, QHelpEvent* E, QPoint ClientOff
     E->ignore();
     return;
   }
-  QToolTip::showText(E->globalPos(), PlainToolTip(Info.HintStr), W, ToQRect(Info.CursorRect).translated(-ClientOffset));
+  QToolTip::showText(E->globalPos(), PlainToolTip(Info.HintStr), W,
+                     ToQRect(MirroredRect(Control, Info.CursorRect)).translated(-ClientOffset));
 }
 
 // A popup menu opening over a window does not take the focus from it.
@@ -346,7 +390,7 @@ QVariant InputMethodAnswer(const TWinControl* Control, Qt::InputMethodQuery Quer
     case Qt::ImAnchorRectangle: {
       TRect R;
       auto* C = const_cast<TWinControl*>(Control);
-      Dispatch(C, [&] { R = C->ImeCursorRect(); });
+      Dispatch(C, [&] { R = MirroredRect(C, C->ImeCursorRect()); });
       const int L = ClampCoord(R.Left), T = ClampCoord(R.Top);
       return QRect(L, T, std::max(1, ClampCoord(R.Right) - L), std::max(1, ClampCoord(R.Bottom) - T));
     }
@@ -409,9 +453,23 @@ void TWindowHost::SyncScrollBar(int) {}
 
 void TWindowHost::ApplyGeometry() {
   if (!FControl) return;
-  const TWinControl* C = FControl;
-  FWidget->setGeometry(WidgetGeometry(C->Left(), C->Top(), C->Width(), C->Height()));
+  FWidget->setGeometry(ShownGeometry(FControl, FControl->Width(), FControl->Height()));
 }
+
+void TWindowHost::ApplyMirroredLayout(bool Mirrored) {
+  QWidget* Client = ClientWidget();
+  if (Client == FWidget) return;
+  if (Mirrored)
+    Client->setLayoutDirection(Qt::RightToLeft);
+  else
+    Client->unsetLayoutDirection();
+}
+
+void TWindowHost::UpdateShown(const QRect& R) {
+  if (FControl) ClientWidget()->update(ToQRect(MirroredRect(FControl, FromQRect(R))));
+}
+
+void TWindowHost::ParentDirectionChanged(TWinControl* C) { C->CheckParentRightToLeft(); }
 
 void TWindowHost::ApplyFocusPolicy(bool) { FocusWidget()->setFocusPolicy(Qt::NoFocus); }
 
@@ -421,7 +479,7 @@ void TWindowHost::ApplyCaption(const std::string&) {}
 
 void TWindowHost::ApplyCursor(TCursor Cursor) { ClientWidget()->setCursor(Screen->QtCursor(Cursor)); }
 
-void TWindowHost::InvalidateRect(const QRect& R) { ClientWidget()->update(R); }
+void TWindowHost::InvalidateRect(const QRect& R) { UpdateShown(R); }
 
 void TWindowHost::UpdateNow() {
   if (ClientWidget()->isVisible()) ClientWidget()->repaint();
@@ -475,6 +533,11 @@ protected:
     TEventScope Scope(this);
     if (FHost) FHost->ScrollWheel(E);
     E->accept();
+  }
+  void changeEvent(QEvent* E) override {
+    QWidget::changeEvent(E);
+    if (E->type() == QEvent::LayoutDirectionChange && FHost)
+      if (TWinControl* C = FHost->Control()) RouteLayoutDirectionChange(C, this);
   }
 
 private:
@@ -617,6 +680,7 @@ TPaintHost::TPaintHost(TCustomControl* Control) : TWindowHost(Control), FCustom(
   FFiller->setAutoFillBackground(true);
   FFiller->hide();
   SetWidgets(FFrame, FPaint);
+  for (QScrollBar* B : FBars) B->setLayoutDirection(Qt::LeftToRight);
 }
 
 TPaintHost::~TPaintHost() {
@@ -655,21 +719,35 @@ QSize ImageSizeFor(QSize Client) {
 }  // namespace
 
 // Client, bars and the corner square between them, from the control's size
-// and bar state; the image follows the client's size.
+// and bar state (a mirrored window has them turned round: the vertical bar
+// and the corner at the left); the image follows the client's size.
 void TPaintHost::Layout() {
   if (!Control()) return;
   const TRect A = FCustom->ClientArea();
   const int Extent = ScrollBarExtent();
-  FPaint->setGeometry(WidgetGeometry(A.Left, A.Top, A.Width(), A.Height()));
+  const bool Mirrored = FCustom->MirroredLayout();
+  const auto Place = [&](QWidget* W, int Left, int Top, int Width, int Height) {
+    if (Mirrored) Left = Bounded(std::int64_t(FCustom->Width()) - Left - Width);
+    W->setGeometry(WidgetGeometry(Left, Top, Width, Height));
+  };
+  Place(FPaint, A.Left, A.Top, A.Width(), A.Height());
   const bool H = FCustom->ScrollBarVisible(SB_HORZ), V = FCustom->ScrollBarVisible(SB_VERT);
-  FBars[SB_HORZ]->setGeometry(WidgetGeometry(A.Left, A.Bottom, A.Width(), Extent));
-  FBars[SB_VERT]->setGeometry(WidgetGeometry(A.Right, A.Top, Extent, A.Height()));
+  Place(FBars[SB_HORZ], A.Left, A.Bottom, A.Width(), Extent);
+  Place(FBars[SB_VERT], A.Right, A.Top, Extent, A.Height());
   FBars[SB_HORZ]->setVisible(H);
   FBars[SB_VERT]->setVisible(V);
-  FFiller->setGeometry(WidgetGeometry(A.Right, A.Bottom, Extent, Extent));
+  Place(FFiller, A.Right, A.Bottom, Extent, Extent);
   FFiller->setVisible(H && V);
   ResizeImage(ImageSizeFor(QSize(A.Width(), A.Height())));
   FFrame->update();
+}
+
+// The client and the children in it turn round with the window, and so do
+// the bars, which keep to the window's own direction whatever Qt's is around
+// it: a horizontal bar's minimum lies where the window's content starts.
+void TPaintHost::ApplyMirroredLayout(bool Mirrored) {
+  TWindowHost::ApplyMirroredLayout(Mirrored);
+  for (QScrollBar* B : FBars) B->setLayoutDirection(Mirrored ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void TPaintHost::SyncScrollBar(int Bar) {
@@ -686,17 +764,24 @@ void TPaintHost::SyncScrollBar(int Bar) {
 void TPaintHost::ApplyFocusPolicy(bool TabStop) { FPaint->setFocusPolicy(TabStop ? Qt::TabFocus : Qt::NoFocus); }
 
 void TPaintHost::InvalidateRect(const QRect& R) {
-  const QRect Area = R & QRect(QPoint(0, 0), ImageSizeFor(FPaint->size()));
+  const QRect Area = R & ImageArea(ImageSizeFor(FPaint->size()), FImageAxis);
   if (Area.isEmpty()) return;
   FInvalid += Area;
-  FPaint->update(Area);
+  UpdateShown(Area);
 }
 
 void TPaintHost::UpdateNow() {
-  if (!FInvalid.isEmpty() && FPaint->isVisible()) FPaint->repaint(FInvalid);
+  if (!FInvalid.isEmpty() && FPaint->isVisible()) FPaint->repaint(ShownRegion(FInvalid));
 }
 
-void TPaintHost::Flushed(const TRect& R) { FPaint->update(ToQRect(R)); }
+void TPaintHost::UpdateShown(const QRect& R) {
+  if (FImageAxis < 0)
+    FPaint->update(R);
+  else
+    FPaint->update(ShownRegion(R));
+}
+
+void TPaintHost::Flushed(const TRect& R) { UpdateShown(ToQRect(R)); }
 
 void TPaintHost::AttachCanvas() {
   if (FCanvasAttached || !Control()) return;
@@ -710,48 +795,98 @@ void TPaintHost::DetachCanvas() {
   FCanvasAttached = false;
 }
 
+namespace {
+
+// The device pixel edge a mirrored image turns round at (as the canvas has it).
+std::int64_t DeviceAxis(int Axis, qreal Ratio) { return std::llround(double(Axis) * Ratio); }
+
+}  // namespace
+
+// The image covers the client from its left edge, or a mirrored client from
+// its right edge (which the image's left edge shows).
+QRect TPaintHost::ImageArea(QSize Size, int Axis) const {
+  return QRect(QPoint(Axis < 0 ? 0 : Axis - Size.width(), 0), Size);
+}
+
+bool TPaintHost::AxisOnDevicePixel() const {
+  return FImageAxis < 0 || double(DeviceAxis(FImageAxis, FImageRatio)) == double(FImageAxis) * FImageRatio;
+}
+
+QRect TPaintHost::ShownRect(const QRect& R) const {
+  if (FImageAxis < 0 || R.isEmpty()) return R;
+  const std::int64_t Left = std::int64_t(FImageAxis) - R.left() - R.width();
+  return QRect(ClampCoord(Bounded(Left)), R.top(), R.width(), R.height());
+}
+
+// Where the device axis lies between logical pixels, a logical rectangle
+// takes part of one more pixel on either side.
+QRegion TPaintHost::ShownRegion(const QRegion& R) const {
+  if (FImageAxis < 0) return R;
+  const int Slack = AxisOnDevicePixel() ? 0 : 1;
+  QRegion Shown;
+  for (const QRect& Part : R) Shown += ShownRect(Part).adjusted(-Slack, 0, Slack, 0);
+  return Shown;
+}
+
+// Turning round is its own inverse.
+QRegion TPaintHost::LogicalRegion(const QRegion& Shown) const { return ShownRegion(Shown); }
+
 // A new size keeps the pixels of the old image; only the newly exposed area
 // becomes invalid (the control repaints what its layout change concerns).
-// The image itself is made when it is next used, so that the sizes a window
-// passes through while it is set up cost one image.
+// A mirrored image keeps them where their logical places land now: a wider
+// client shows them further right. The image itself is made when it is next
+// used, so that the sizes a window passes through while it is set up cost
+// one image.
 void TPaintHost::ResizeImage(QSize Size) {
   const qreal Ratio = FPaint->devicePixelRatioF();
+  const int Axis = FCustom->MirroredLayout() ? FCustom->ClientWidth() : -1;
   const QSize Old = FImageSize;
-  if (Size == Old && FImageRatio == Ratio) return;
+  const int OldAxis = FImageAxis;
+  if (Size == Old && FImageRatio == Ratio && Axis == OldAxis) return;
   if (FInPaint) {
     FResizeAfterPaint = true;
     return;
   }
   DetachCanvas();
-  const bool Keeps = !Old.isEmpty() && !Size.isEmpty() && FImageRatio == Ratio;
+  const bool Keeps = !Old.isEmpty() && !Size.isEmpty() && FImageRatio == Ratio && (Axis < 0) == (OldAxis < 0);
+  // Sizes the image passes through between two uses add up; a shift past the
+  // image's width keeps nothing, however far.
+  const std::int64_t Shift = Keeps && Axis >= 0 ? DeviceAxis(Axis, Ratio) - DeviceAxis(OldAxis, Ratio) : 0;
+  constexpr std::int64_t Far = 4 * std::int64_t(MaxImageSide);
+  FImageShift = Keeps ? int(std::clamp<std::int64_t>(FImageShift + Shift, -Far, Far)) : 0;
   FImageSize = Size;
   FImageRatio = Ratio;
+  FImageAxis = Axis;
   {
     TSystemColorsOf Colors(Control() ? FCustom : nullptr);
     FImageFill = ToQColor(FCustom->Color());
   }
   FImageStale = true;
-  const QRect All(QPoint(0, 0), Size);
-  const QRegion Exposed = QRegion(All) - (Keeps ? QRegion(QRect(QPoint(0, 0), Old)) : QRegion());
+  const QRect All = ImageArea(Size, Axis);
+  const QRegion Exposed = QRegion(All) - (Keeps ? QRegion(ImageArea(Old, OldAxis)) : QRegion());
   FInvalid = (FInvalid & All) + Exposed;
-  if (!Exposed.isEmpty()) FPaint->update(Exposed);
+  // What waits to be painted shows elsewhere once the axis moved.
+  const QRegion Shown = Axis == OldAxis ? Exposed : FInvalid;
+  if (!Shown.isEmpty()) FPaint->update(ShownRegion(Shown));
   AttachCanvas();
 }
 
-// The image of the size last asked for, holding the pixels of the one before.
+// The image of the size last asked for, holding the pixels of the one before
+// (device pixel for device pixel, moved by the shift a mirrored one needs).
 QImage& TPaintHost::CurrentImage() {
   if (!FImageStale) return FImage;
   FImageStale = false;
   QImage Fresh;
   if (!FImageSize.isEmpty()) {
     Fresh = QImage((QSizeF(FImageSize) * FImageRatio).toSize(), QImage::Format_RGB32);
-    Fresh.setDevicePixelRatio(FImageRatio);
     Fresh.fill(FImageFill);
     if (!FImage.isNull() && FImage.devicePixelRatio() == FImageRatio) {
       QPainter P(&Fresh);
-      P.drawImage(0, 0, FImage);
+      P.drawImage(QRect(QPoint(FImageShift, 0), FImage.size()), FImage, FImage.rect());
     }
+    Fresh.setDevicePixelRatio(FImageRatio);
   }
+  FImageShift = 0;
   FImage = std::move(Fresh);
   return FImage;
 }
@@ -763,14 +898,14 @@ void TPaintHost::PaintClient(QWidget* Client, const QRegion& Asked) {
   TSystemColorsOf Colors(FCustom);
   if (FImageRatio != Client->devicePixelRatioF()) ResizeImage(ImageSizeFor(Client->size()));
   const QImage& Image = CurrentImage();
-  if (FInvalid.intersects(Asked)) RunPaint();
+  if (FInvalid.intersects(LogicalRegion(Asked))) RunPaint();
   QPainter P(Client);
   P.setClipRegion(Asked);
   const QRect Covered(QPoint(0, 0), Image.isNull() ? QSize() : Image.deviceIndependentSize().toSize());
   if (!Covered.contains(Asked.boundingRect())) P.fillRect(Asked.boundingRect(), ToQColor(FCustom->Color()));
   if (Image.isNull()) return;
   P.drawImage(0, 0, Image);
-  PaintCaret(FCustom, P, Image);
+  PaintCaret(FCustom, P, Image, FImageAxis);
 }
 
 void TPaintHost::RunPaint() {
@@ -786,7 +921,7 @@ void TPaintHost::RunPaint() {
   FInPaint = false;
   // What was asked for while painting is painted again: the control may have
   // changed under its own paint (an owner-draw handler changing the grid).
-  if (!FInvalid.isEmpty()) FPaint->update(FInvalid);
+  if (!FInvalid.isEmpty()) FPaint->update(ShownRegion(FInvalid));
   if (FResizeAfterPaint) {
     FResizeAfterPaint = false;
     Layout();
@@ -844,5 +979,5 @@ void TPaintHost::ScrollReleased(int Bar, bool ThumbWasDown) {
 void TPaintHost::ScrollWheel(QWheelEvent* E) {
   if (!Control()) return;
   const QPoint Pos = FPaint->mapFromGlobal(E->globalPosition().toPoint());
-  RouteWheel(Control(), E, Pos);
+  RouteWheel(Control(), E, MirroredPoint(Control(), Pos));
 }

@@ -75,6 +75,23 @@ void DisposeWidget(QWidget* W);
 void NotifyWidgetDestroyed(TControl* Control, QWidget* W);
 
 // ---------------------------------------------------------------------------
+// Mirrored layout
+
+// A mirrored window's client coordinates turned round, logical to shown and
+// back alike: a pixel x to ClientWidth - 1 - x, a rectangle's edges L and R
+// to ClientWidth - R and ClientWidth - L (computed wide, then kept in the int
+// range). Unchanged for other controls.
+QPoint MirroredPoint(const TControl* C, QPoint P);
+TRect MirroredRect(const TControl* C, const TRect& R);
+// Where a control's widget sits in its parent's client widget, Width x
+// Height of it: at its bounds, or in a mirrored parent at the mirror of its
+// bounds (its right edge Left + this->Width() from the parent's right edge).
+QRect ShownGeometry(const TControl* C, int Width, int Height);
+
+// Qt's layout direction changed for W, the outer widget of Control's window.
+void RouteLayoutDirectionChange(TWinControl* Control, const QWidget* W);
+
+// ---------------------------------------------------------------------------
 // Input routing: what a widget of ours does with the events Qt gives it.
 
 // How a widget treats input once its control has seen it.
@@ -150,14 +167,20 @@ public:
   void SetClientWidget(QWidget* Client) { FClient = Client; }
 
 protected:
-  QPoint ClientPos(QPointF P) const {
+  // A point of this widget in the client widget, as Qt shows it.
+  QPoint ShownClientPos(QPointF P) const {
     if (!FClient || FClient == this) return P.toPoint();
     return FClient->mapFrom(this, P.toPoint());
   }
+  // The same in the control's client coordinates.
+  QPoint ClientPos(QPointF P) const { return MirroredPoint(FControl, ShownClientPos(P)); }
   bool Native() const { return FKind == TInputKind::Native; }
-  // A point of a control without a window of its own, in its parent's client.
+  // A point of a control without a window of its own, in its parent's
+  // client (where a mirrored parent shows the control turned round).
   QPoint PositionInParent(QPoint P) const {
-    return QPoint(Bounded(std::int64_t(P.x()) + FControl->Left()), Bounded(std::int64_t(P.y()) + FControl->Top()));
+    std::int64_t X = P.x();
+    if (FControl->Parent() && FControl->Parent()->MirroredLayout()) X = std::int64_t(FControl->Width()) - 1 - X;
+    return QPoint(Bounded(X + FControl->Left()), Bounded(std::int64_t(P.y()) + FControl->Top()));
   }
 
   void mousePressEvent(QMouseEvent* E) override {
@@ -208,8 +231,13 @@ protected:
     if (E->type() != QEvent::ToolTip || !FControl) return Base::event(E);
     TEventScope Scope(this);
     auto* Help = static_cast<QHelpEvent*>(E);
-    RouteToolTip(FControl, this, Help, ClientPos(Help->pos()) - Help->pos());
+    RouteToolTip(FControl, this, Help, ShownClientPos(Help->pos()) - Help->pos());
     return true;
+  }
+  void changeEvent(QEvent* E) override {
+    Base::changeEvent(E);
+    if (E->type() == QEvent::LayoutDirectionChange)
+      if (TWinControl* W = WinControl()) RouteLayoutDirectionChange(W, this);
   }
   void focusOutEvent(QFocusEvent* E) override {
     TEventScope Scope(this);
@@ -308,6 +336,15 @@ public:
   virtual void UpdateNow();
   // TWinControl::ScrollWindow; hosts without pixels of their own invalidate.
   virtual void ScrollRect(const QRect& Area, int /*DX*/, int /*DY*/) { InvalidateRect(Area); }
+  // The control's mirrored layout changed (or is on for a new window): the
+  // client widget, where the window has one of its own, takes Qt's
+  // right-to-left direction for the children in it. Layout follows.
+  virtual void ApplyMirroredLayout(bool Mirrored);
+  // Asks for logical client rectangle R to be shown anew.
+  virtual void UpdateShown(const QRect& R);
+  static TWindowHost* HostOf(const TWinControl* C) { return C->FHost; }
+  // Qt's direction may have changed where C's window sits.
+  static void ParentDirectionChanged(TWinControl* C);
 
 protected:
   // Each host calls it once from its constructor with the widgets it made.
@@ -351,10 +388,13 @@ public:
   void InvalidateRect(const QRect& R) override;
   void UpdateNow() override;
   void ScrollRect(const QRect& Area, int DX, int DY) override;
+  void ApplyMirroredLayout(bool Mirrored) override;
+  void UpdateShown(const QRect& R) override;
 
   // TCanvasTarget
   QImage* Image() override { return &CurrentImage(); }
   void Flushed(const TRect& R) override;
+  int MirroredWidth() override { return FImageAxis; }
 
   // From the widgets.
   void FrameDestroyed();
@@ -373,8 +413,17 @@ private:
   void AttachCanvas();
   void DetachCanvas();
   void RunPaint();
-  void ScrollShownPixels(const QRect& Area, int DX, int DY);
+  void ScrollShownPixels(const QRect& Area, const QRect& Shown, int DX, int DY);
   int BorderWidth() const;
+  // The image's pixels and the client widget's: the logical area the image
+  // covers; a logical rectangle where the image holds it (exact) and the
+  // region Qt is to show anew for logical pixels (covering every device
+  // pixel they take); a region Qt shows, in logical pixels (the same).
+  QRect ImageArea(QSize Size, int Axis) const;
+  QRect ShownRect(const QRect& R) const;
+  QRegion ShownRegion(const QRegion& R) const;
+  QRegion LogicalRegion(const QRegion& Shown) const;
+  bool AxisOnDevicePixel() const;
 
   TCustomControl* FCustom;
   QWidget* FFrame;
@@ -382,8 +431,10 @@ private:
   QScrollBar* FBars[2];
   QWidget* FFiller;
   QImage FImage;
-  QSize FImageSize;  // the size and ratio last asked for: the image made at its next use
+  QSize FImageSize;  // the size, ratio and axis last asked for: the image made at its next use
   qreal FImageRatio = 1;
+  int FImageAxis = -1;       // the client width the image is mirrored about; -1: not mirrored
+  int FImageShift = 0;       // device pixels the next image shows the old one's to the right
   QColor FImageFill;
   bool FImageStale = false;
   QRegion FInvalid;
@@ -394,8 +445,10 @@ private:
   bool FActed[2] = {false, false};
 };
 
-// The caret as drawn by the window that owns it (inverted over the image).
-void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image);
+// The caret as drawn by the window that owns it (inverted over the image);
+// a mirrored image (MirroredWidth, as the canvas takes it) shows it at the
+// mirror of its device pixels.
+void PaintCaret(TWinControl* Owner, QPainter& P, const QImage& Image, int MirroredWidth);
 // Where the caret of Owner lies, shown or not; empty when it has none.
 QRect CaretRectOf(const TWinControl* Owner);
 // Forgets the caret of a window that is going away.

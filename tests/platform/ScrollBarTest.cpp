@@ -199,13 +199,7 @@ TEST_F(ScrollBarTest, ChangingTheSizeDeliversTheSizeMessageAtOnce) {
 // thumbs only where the style draws the rest of the bar the same.
 TEST_F(ScrollBarTest, AMovedThumbShowsWhatAFullRepaintOfTheBarShows) {
   Probe->SetBounds(10, 10, 240, 280);
-  struct TPaintRegions : QObject {
-    QRegion Asked;
-    bool eventFilter(QObject*, QEvent* E) override {
-      if (E->type() == QEvent::Paint) Asked += static_cast<QPaintEvent*>(E)->region();
-      return false;
-    }
-  } Painted;
+  TPaintRegions Painted;
   for (const char* Name : {"Fusion", "Windows"}) {
     std::unique_ptr<QStyle> Style(QStyleFactory::create(Name));
     ASSERT_TRUE(Style) << Name;

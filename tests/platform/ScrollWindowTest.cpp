@@ -194,13 +194,7 @@ protected:
   }
 
   // The region of each paint event of the client.
-  struct TPaintRegions : QObject {
-    QRegion Asked;
-    bool eventFilter(QObject*, QEvent* E) override {
-      if (E->type() == QEvent::Paint) Asked += static_cast<QPaintEvent*>(E)->region();
-      return false;
-    }
-  } Painted;
+  TPaintRegions Painted;
   int SavedFlashTime = 0;
 };
 

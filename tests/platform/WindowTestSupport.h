@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -28,6 +30,15 @@ struct TScrollMessage {
 inline std::ostream& operator<<(std::ostream& Out, const TScrollMessage& M) {
   return Out << (M.Bar == SB_HORZ ? "H" : "V") << "(" << M.Code << ", " << M.Pos << ")";
 }
+
+// Installed on a widget, it gathers the regions of the paint events Qt gives it.
+struct TPaintRegions : QObject {
+  QRegion Asked;
+  bool eventFilter(QObject*, QEvent* E) override {
+    if (E->type() == QEvent::Paint) Asked += static_cast<QPaintEvent*>(E)->region();
+    return false;
+  }
+};
 
 // A custom-drawn control that paints its whole client area in PaintColor
 // (the canvas clips that to what is invalid) and logs what reaches it.
