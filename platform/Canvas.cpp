@@ -27,6 +27,7 @@
 #include <optional>
 #include <vector>
 
+#include "Bounded.h"
 #include "GraphicsQt.h"
 #include "TextWidths.h"
 
@@ -516,8 +517,9 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& S) {
 // for glyphs that overhang it.
 void TCanvas::TextOut(int X, int Y, const std::string& S) {
   if (S.empty() || !FTarget) return;
-  const int H = TextHeight(S);
-  if (!Painter(TRect{X - H, Y - H, X + TextWidth(S) + 2 * H, Y + 2 * H})) return;
+  const std::int64_t H = TextHeight(S);
+  const TRect Around{Bounded(X - H), Bounded(Y - H), Bounded(X + H * 2 + TextWidth(S)), Bounded(Y + 2 * H)};
+  if (!Painter(Around)) return;
   FState->DrawText(*FFont, X, Y, S, nullptr);
   Flush();
 }
