@@ -7,7 +7,7 @@
 set(SMARTGRID_API_HEADERS
     Accessibility.h ApplicationIcon.h CellSource.h Classes.h Controls.h DelimitedText.h Forms.h Graphics.h GridDefaults.h
     GridTypes.h ModelSource.h Screenshot.h SmartColumns.h SmartGrid.h SmartGridVersion.h SmartGridWidget.h SmartInplace.h
-    SqlTableSource.h StdCtrls.h Streaming.h Types.h)
+    SqlCellSource.h SqlTableSource.h StdCtrls.h Streaming.h Types.h)
 # Not API: installed because SmartGrid.h includes them for the geometry value
 # and the undo history its getters return. Each must be included by another
 # installed header.
@@ -73,7 +73,7 @@ function(check_headers Prefix)
       list(APPEND Included ${Name})
     endforeach()
     file(STRINGS ${Prefix}/include/SmartGrid/${Header} QtLines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
-    if(QtLines AND NOT Header MATCHES "^(SmartGridWidget|ModelSource|SqlTableSource)\\.h$")
+    if(QtLines AND NOT Header MATCHES "^(SmartGridWidget|ModelSource|SqlTableSource|SqlCellSource)\\.h$")
       message(FATAL_ERROR "the installed ${Header} includes a Qt header: ${QtLines}")
     endif()
   endforeach()
