@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "DelimitedText.h"
@@ -40,9 +41,23 @@ private:
 
 }  // namespace
 
+// The first row from From on where a column of Range (any, or only the
+// visible ones) may hold a text; Range.Bottom + 1 when none does. The rows
+// passed over hold only empty cells: what reads or clears a range need not
+// visit them.
+int TvxSmartGridPrivate::NextRowWithText(const TRect& Range, int From, TColumnsWalked Columns) const {
+  const int End = Saturate(TWide(Range.Bottom) + 1);
+  if (From >= End) return End;
+  int Next = End;
+  for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C)
+    if (Columns == TColumnsWalked::All || FColumns->Items(C)->Visible())
+      Next = std::min(Next, FCells->NextStoredRow(C, From));
+  return Next;
+}
+
 // Clearing an empty cell changes nothing and raises no event: the walk
 // visits only the cells that can hold a text (padding and the rows past a
-// column's strings are empty), then pads the list as far as the range
+// column's strings are empty), then pads each list as far as the range
 // reaches, as the write of each cell would have (a read-only column refuses
 // the writes before they pad).
 void TvxSmartGridPrivate::ClearSelection() {
@@ -53,23 +68,13 @@ void TvxSmartGridPrivate::ClearSelection() {
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect S = FNav.Selection();
   for (int C = S.Left; C <= S.Right && C < ColCount(); ++C) {
-    const int Last = std::min(S.Bottom, RowCount() - 1);
-    for (int R = S.Top; C < ColCount(); ++R) {
-      R = FCells->NextStoredRow(C, R);
-      if (R > Last || !CellExists(C, R)) break;
+    const TRect Column = Rect(C, S.Top, C, std::min(S.Bottom, RowCount() - 1));
+    for (int R = NextRowWithText(Column, S.Top, TColumnsWalked::All); R <= Column.Bottom && CellExists(C, R);
+         R = NextRowWithText(Column, R + 1, TColumnsWalked::All))
       WriteExistingCell(C, R, std::string(), true);
-    }
-    if (C < ColCount() && Last >= S.Top && !FColumns->Items(C)->ReadOnly()) FCells->PadTo(C, Last + 1);
+    if (C < ColCount() && Column.Bottom >= S.Top && !FColumns->Items(C)->ReadOnly())
+      FCells->PadTo(C, Column.Bottom + 1);
   }
-}
-
-// The first row at or after From where a visible column of Range may hold
-// a text (INT_MAX when none does): the rows between hold only empty cells.
-int TvxSmartGridPrivate::NextRowWithVisibleText(const TRect& Range, int From) const {
-  int Next = INT_MAX;
-  for (int C = Range.Left; C <= Range.Right && C < ColCount(); ++C)
-    if (FColumns->Items(C)->Visible()) Next = std::min(Next, FCells->NextStoredRow(C, From));
-  return Next;
 }
 
 // One line per selected row, the visible columns' texts joined by TAB. The
@@ -79,15 +84,16 @@ int TvxSmartGridPrivate::NextRowWithVisibleText(const TRect& Range, int From) co
 // Rows of empty cells are written without reading them. None when the text
 // would pass GridLimits::MaxCopiedText.
 std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
+  const TRect S = FNav.Selection();
   std::vector<int> Shown;
-  for (int C = FNav.Selection().Left; C <= FNav.Selection().Right; ++C)
+  for (int C = S.Left; C <= S.Right; ++C)
     if (FColumns->Items(C)->Visible()) Shown.push_back(C);
-  const bool FirstHidden = !FColumns->Items(FNav.Selection().Left)->Visible();
+  const bool FirstHidden = !FColumns->Items(S.Left)->Visible();
   const std::string EmptyRow = std::string(Shown.size() - (FirstHidden ? 0 : 1), '\t') + "\r\n";
-  const TWide Rows = TWide(FNav.Selection().Bottom) - FNav.Selection().Top + 1;
+  const TWide Rows = TWide(S.Bottom) - S.Top + 1;
   if (Rows * TWide(EmptyRow.size()) > TWide(GridLimits::MaxCopiedText)) return std::nullopt;
   std::string Text;
-  for (int R = FNav.Selection().Top; R <= FNav.Selection().Bottom; ++R) {
+  for (int R = S.Top; R <= S.Bottom; ++R) {
     bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
@@ -97,13 +103,11 @@ std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
     }
     Text += "\r\n";
     if (Text.size() > GridLimits::MaxCopiedText) return std::nullopt;
-    if (!Empty || R == FNav.Selection().Bottom) continue;
+    if (!Empty) continue;
     // An empty row may begin a run of them: the run is written unread.
-    const int Next =
-        int(std::min<TWide>(NextRowWithVisibleText(FNav.Selection(), R + 1), TWide(FNav.Selection().Bottom) + 1));
-    for (++R; R < Next; ++R) Text += EmptyRow;
-    --R;
+    for (const int Next = NextRowWithText(S, R + 1, TColumnsWalked::Visible); R + 1 < Next; ++R) Text += EmptyRow;
   }
+  if (Text.size() > GridLimits::MaxCopiedText) return std::nullopt;  // a run of empty rows ended it
   return Text;
 }
 
@@ -120,7 +124,7 @@ void TvxSmartGridPrivate::ClearVisibleSelection() {
         Empty = Empty && FCells->Text(C, R).empty();
         WriteExistingCell(C, R, std::string(), true);
       }
-    if (Empty && R < S.Bottom) R = std::min(NextRowWithVisibleText(S, R + 1), S.Bottom + 1) - 1;
+    if (Empty) R = NextRowWithText(S, R + 1, TColumnsWalked::Visible) - 1;
   }
   const int Last = std::min(S.Bottom, RowCount() - 1);
   for (int C = S.Left; C <= S.Right && C < ColCount() && Last >= S.Top; ++C) {
@@ -398,6 +402,36 @@ void TvxSmartGridPrivate::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, 
   }
 }
 
+namespace {
+
+// The user's changes of the rows: whether each puts a row in or takes one
+// out, at the row given or at the end (an insert at RowCount, a removal of
+// the last row), the step that takes it back, and how the program's marks of
+// the rows from there on move (a removed row's go with it; an appended row
+// moves none).
+struct TUserRowChange {
+  TUndoStep::TKind Kind;
+  bool Inserts;
+  bool AtEnd;
+  TUndoStep::TKind TakenBackBy;
+  int RowsMove;
+};
+
+constexpr TUserRowChange UserRowChanges[] = {
+    {TUndoStep::InsertRow, true, false, TUndoStep::DeleteRow, 1},
+    {TUndoStep::DeleteRow, false, false, TUndoStep::InsertRow, -1},
+    {TUndoStep::AppendRow, true, true, TUndoStep::DropLastRow, 0},
+    {TUndoStep::DropLastRow, false, true, TUndoStep::AppendRow, -1},
+};
+
+const TUserRowChange& UserRowChangeOf(TUndoStep::TKind Kind) {
+  for (const TUserRowChange& Change : UserRowChanges)
+    if (Change.Kind == Kind) return Change;
+  throw std::logic_error("not a change of the rows");
+}
+
+}  // namespace
+
 // A change of the rows by the user (a row command, an undo or a redo),
 // recorded first as what takes it back: once its row is valid nothing stops
 // it. A deleted row's texts (a program may have written into a row the user
@@ -409,34 +443,15 @@ void TvxSmartGridPrivate::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, 
 // Made as the user's change, it leaves the history as it is. False when the
 // row gives nothing to change.
 bool TvxSmartGridPrivate::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
-  const bool Valid = Change == TUndoStep::InsertRow   ? FCells->CanInsertRow(Row)
-                     : Change == TUndoStep::DeleteRow ? FCells->CanRemoveRow(Row)
-                     : Change == TUndoStep::AppendRow ? FCells->CanInsertRow(RowCount())
-                                                      : FCells->CanRemoveRow(RowCount() - 1);
-  if (!Valid) return false;
+  const TUserRowChange& How = UserRowChangeOf(Change);
+  const int At = !How.AtEnd ? Row : How.Inserts ? RowCount() : RowCount() - 1;
+  if (!(How.Inserts ? FCells->CanInsertRow(At) : FCells->CanRemoveRow(At))) return false;
   Q.HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
-  switch (Change) {
-    case TUndoStep::InsertRow: FUndo.Record(TUndoStep::DeleteRow, -1, Row); break;
-    case TUndoStep::DeleteRow:
-      RecordRowTexts(Row);
-      FUndo.Record(TUndoStep::InsertRow, -1, Row);
-      break;
-    case TUndoStep::AppendRow: FUndo.Record(TUndoStep::DropLastRow, -1, RowCount()); break;
-    default:
-      RecordRowTexts(RowCount() - 1);
-      FUndo.Record(TUndoStep::AppendRow, -1, RowCount() - 1);
-      break;
-  }
-  if (Change == TUndoStep::InsertRow) FUndo.RowsMoved(Row, 1);
-  if (Change == TUndoStep::DeleteRow || Change == TUndoStep::DropLastRow) FUndo.RowsMoved(Row, -1);
+  if (!How.Inserts) RecordRowTexts(At);
+  FUndo.Record(How.TakenBackBy, -1, At);
+  if (How.RowsMove != 0) FUndo.RowsMoved(At, How.RowsMove);
   TScopedChange<bool> ByUser(FUserShapeChange, true);
-  bool Changed;
-  switch (Change) {
-    case TUndoStep::InsertRow: Changed = FCells->InsertRow(Row); break;
-    case TUndoStep::DeleteRow: Changed = FCells->RemoveRow(Row); break;
-    case TUndoStep::AppendRow: Changed = FCells->InsertRow(RowCount()); break;
-    default: Changed = FCells->RemoveRow(RowCount() - 1); break;
-  }
+  const bool Changed = How.Inserts ? FCells->InsertRow(At) : FCells->RemoveRow(At);
   // A store that refused after all (a source's failed write) leaves the
   // recorded steps nothing to take back.
   if (!Changed) FUndo.Clear();

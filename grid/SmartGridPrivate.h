@@ -266,7 +266,8 @@ public:
   void RestorePlace(const TUndoPlace& P);
   void ClearSelection();
   std::optional<std::string> SelectionText() const;
-  int NextRowWithVisibleText(const TRect& Range, int From) const;
+  enum class TColumnsWalked { All, Visible };
+  int NextRowWithText(const TRect& Range, int From, TColumnsWalked Columns) const;
   void ClearVisibleSelection();
   void PasteText(const std::string& Text);
   void FillFromSource();

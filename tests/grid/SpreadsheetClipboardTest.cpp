@@ -3,6 +3,7 @@
 // leading quote are copied quoted, quoted fields are pasted whole, and what
 // the grid copies pastes back cell for cell.
 #include "InputTestSupport.h"
+#include "RandomSupport.h"
 
 namespace {
 
@@ -132,6 +133,53 @@ TEST_F(SpreadsheetClipboardTest, AnUnclosedQuoteInAWideRowRepeatedDownARange) {
   EXPECT_EQ(Block(0, 4, 2), (TRows{{"\"open", "", "", ""}, {"\"x\"", "", "", ""}}));
   EXPECT_EQ(Grid->ReadCell(0, Rows - 2), "\"open");
   EXPECT_EQ(Grid->ReadCell(0, Rows - 1), "\"x\"");
+}
+
+// Copy, cut and Delete step over the rows that hold no text: over sparse
+// columns of different lengths, some hidden, each must give what reading and
+// clearing every cell of the range one by one gives.
+TEST_F(SpreadsheetClipboardTest, CopyCutAndDeleteOverSparseRowsActAsOnEveryCell) {
+  const int Rows = 3000;
+  for (const unsigned Seed : SeedsToRun("SPARSE_CLIPBOARD_SEEDS", "1-12")) {
+    SCOPED_TRACE(Seed);
+    TRandom Random(Seed);
+    MakeFocusedGrid(4, Rows, 400, 240);
+    for (int C = 0; C < 4; ++C) {
+      Col(C)->SetVisible(!Random.Chance(30));
+      const int Length = Random.Of({0, 1, 40, Rows / 2, Rows});  // rows past it hold no text at all
+      for (int Runs = Random.Below(6); Runs > 0 && Length > 0; --Runs)
+        for (int R = Random.Below(Length), End = std::min(Length, R + Random.Between(1, 30)); R < End; ++R)
+          if (Random.Chance(80)) Grid->SetCells(C, R, std::to_string(C) + ":" + std::to_string(R));
+    }
+    const int Left = Random.Below(4), Top = Random.Below(Rows);
+    const TRect Range = Rect(Left, Top, Random.Between(Left, 3), Random.Between(Top, Rows - 1));
+    Grid->SelectRange(Range.Left, Range.Top, Range.Right, Range.Bottom);
+
+    std::string Expected;
+    for (int R = Range.Top; R <= Range.Bottom; ++R) {
+      bool First = Col(Range.Left)->Visible();
+      for (int C = Range.Left; C <= Range.Right; ++C) {
+        if (!Col(C)->Visible()) continue;
+        if (!First) Expected += '\t';
+        First = false;
+        Expected += Grid->ReadCell(C, R);
+      }
+      Expected += "\r\n";
+    }
+    Copy();
+    ASSERT_TRUE(Clipboard()->AsText() == Expected);
+
+    TRows Before = Block(0, 4, Rows);
+    const bool Cut = Random.Chance(50);
+    Key(Cut ? Qt::Key_X : Qt::Key_Delete, Cut ? Qt::ControlModifier : Qt::NoModifier);
+    for (int R = Range.Top; R <= Range.Bottom; ++R)
+      for (int C = Range.Left; C <= Range.Right; ++C)
+        if (!Cut || Col(C)->Visible()) Before[std::size_t(R)][std::size_t(C)].clear();  // Delete clears hidden cells too
+    ASSERT_TRUE(Block(0, 4, Rows) == Before) << (Cut ? "cut" : "Delete");
+    if (Cut) {
+      ASSERT_TRUE(Clipboard()->AsText() == Expected);
+    }
+  }
 }
 
 }  // namespace
