@@ -21,7 +21,9 @@ std::vector<std::string> TitleLines(const std::string& Title, int Count) {
 
 }  // namespace
 
-void TvxSmartGridPrivate::BuildHeaderInfos() {
+// The titles or the header lines changed: the blocks are built again when
+// next asked for, and the header's height may change the layout.
+void TvxSmartGridPrivate::HeaderTitlesChanged() {
   FHeaderInfosStale = true;
   Q.UpdateLayout();
 }
@@ -37,20 +39,19 @@ void TvxSmartGridPrivate::MakeHeaderInfos() const {
   const int Lines = EffectiveHeaderLines();
   FHeaderLineBlocks.resize(std::size_t(std::max(Lines, 0)));
 
-  // The placeholder stands for "no block": it is compared by identity, so no
-  // title ever equals it, not even one with its text.
-  THeaderInfo Placeholder{"^%%%%%^******^", Rect(0, 0, 0, 0)};
-  auto SameText = [&](const THeaderInfo* B, const std::string& S) { return B != &Placeholder && B->Str == S; };
-  std::vector<THeaderInfo*> Left(std::size_t(Lines), &Placeholder);
+  // The block each line's header cell would merge into from the left, and
+  // from above; none at the start of a line and after a hidden column.
+  auto SameText = [](const THeaderInfo* B, const std::string& S) { return B && B->Str == S; };
+  std::vector<THeaderInfo*> Left(std::size_t(Lines), nullptr);
 
   for (int I = 0; I < ColCount(); ++I) {
     const TvxSmartColumn* Column = FColumns->Items(I);
     if (!Column->Visible()) {
-      std::fill(Left.begin(), Left.end(), &Placeholder);  // a hidden column ends every block left of it
+      std::fill(Left.begin(), Left.end(), nullptr);  // a hidden column ends every block left of it
       continue;
     }
     const std::vector<std::string> Title = TitleLines(Column->Title(), Lines);
-    THeaderInfo* Above = &Placeholder;
+    THeaderInfo* Above = nullptr;
     for (int J = 0; J < Lines; ++J) {
       const std::string& S = Title[std::size_t(J)];
       THeaderInfo* Current;

@@ -222,7 +222,7 @@ void TvxSmartGridPrivate::ColumnsChanged() {
   if (!FNav.TypedText().empty() && !ColumnIs(FNav.CurCol(), FTypedColumnID)) FNav.EndTyping();
   if (FInplace->Editing() && !ColumnIs(FInplace->EditCol(), FEditColumnID)) Q.HideCaretAndEditor();
   ForgetSizingColIfGone();
-  BuildHeaderInfos();
+  HeaderTitlesChanged();
   AccessibleTableReset(&Q);
   Q.Invalidate();
 }

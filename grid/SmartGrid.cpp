@@ -316,7 +316,7 @@ void TvxSmartGrid::SetShowGrid(bool Value) {
 void TvxSmartGrid::SetHeaderLine(int Value) {
   if (Value == D->FHeaderLine) return;
   D->FHeaderLine = Value;
-  D->BuildHeaderInfos();
+  D->HeaderTitlesChanged();
   Invalidate();
 }
 

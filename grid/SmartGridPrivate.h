@@ -142,7 +142,7 @@ public:
   void ResizeColumnTo(int X);
 
   // Header blocks (HeaderBlocks.cpp)
-  void BuildHeaderInfos();
+  void HeaderTitlesChanged();
   void MakeHeaderInfos() const;
   void ClearHeaderInfos() const;
   std::vector<const THeaderInfo*> HeaderBlocksOver(int Col) const;
