@@ -251,6 +251,62 @@ TEST_F(SpreadsheetKeysTest, AnswersKeyNamesTheKeysThatAct) {
   EXPECT_FALSE(Grid->AnswersKey(VK_DOWN, {}));
 }
 
+// Every key with every modifier, the free keys on and off, in a state where
+// each key of the tables has something to do: a key acts exactly when
+// AnswersKey names it, so a host that keeps the named keys from its
+// shortcuts neither takes a key from the grid nor keeps one it ignores.
+TEST_F(SpreadsheetKeysTest, EveryKeyActsExactlyWhenAnswered) {
+  struct TState {
+    TPoint Current, End;
+    TRect Selection;
+    int Rows;
+    bool Editing, CanUndo, CanRedo;
+    std::string Cells, Clipboard;
+    bool operator==(const TState&) const = default;
+  };
+  auto State = [&] {
+    std::string Cells;
+    for (int R = 0; R < Grid->RowCount(); ++R)
+      for (int C = 0; C < Grid->ColCount(); ++C) Cells += Grid->ReadCell(C, R) + '|';
+    return TState{Current(),        SelEnd(),         Grid->Selection(), Grid->RowCount(), Grid->Editing(),
+                  Grid->CanUndo(), Grid->CanRedo(), Cells,             Clipboard()->AsText()};
+  };
+  // Blocks of filled cells to jump over, an action to undo and one to redo,
+  // a range selected from (2, 5), text on the clipboard.
+  auto Prepare = [&] {
+    Grid->HideCaretAndEditor();
+    Focus();
+    Grid->SetRowCount(12);
+    for (int R = 0; R < 12; ++R)
+      for (int C = 0; C < 5; ++C) Grid->SetCells(C, R, (C + R) % 3 ? "t" : "");
+    Grid->SetCurrentCell(0, 1);
+    Type("q");
+    Grid->SetCurrentCell(1, 1);
+    Type("r");
+    Grid->Undo();
+    Grid->SelectRange(2, 5, 3, 7);
+    Clipboard()->SetAsText("clip\tboard");
+  };
+  const Word Keys[] = {VK_RETURN, VK_PRIOR, VK_NEXT,   VK_END, VK_HOME,  VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,
+                       VK_INSERT, VK_DELETE, VK_F2,    VK_F1,  VK_F1 + 2, VK_ESCAPE, VK_TAB, VK_BACK, VK_SPACE,
+                       'A',       'B',       'C',      'V',    'X',      'Y',     'Z'};
+  const TShiftState Shifts[] = {{}, {ssShift}, {ssCtrl}, {ssCtrl, ssShift}, {ssAlt}, {ssAlt, ssShift}, {ssCtrl, ssAlt}};
+  for (const bool Free : {true, false}) {
+    Grid->SetSpreadsheetKeys(Free);
+    for (const Word K : Keys)
+      for (const TShiftState S : Shifts) {
+        Prepare();
+        const bool Answered = Grid->AnswersKey(K, S);
+        const TState Before = State();
+        Word Pressed = K;
+        Grid->KeyDown(Pressed, S);
+        EXPECT_EQ(!(State() == Before), Answered)
+            << "key " << K << (S.Contains(ssShift) ? " Shift" : "") << (S.Contains(ssCtrl) ? " Ctrl" : "")
+            << (S.Contains(ssAlt) ? " Alt" : "") << (Free ? "" : ", free keys off");
+      }
+  }
+}
+
 // Turned off, none of the keys acts, and each still reaches OnKeyDown.
 TEST_F(SpreadsheetKeysTest, TurnedOffTheFreeKeysDoNothing) {
   Grid->SetCells(0, 0, "a");
