@@ -155,6 +155,32 @@ void TNavigationState::StepOntoAppendedRow() {
   if (FCurRow < INT_MAX) ++FCurRow;
 }
 
+bool TNavigationState::FollowedRows(int Cur, int End, int Top, int Bottom, TGridShape Shape) {
+  const int OldCol = FCurCol, OldRow = FCurRow;
+  if (FDragMode == TDragMode::Filling) EndFill();
+  if (Shape.RowCount <= 0 || Shape.ColCount <= 0 || FCurCol < 0) {
+    ClampInto(Shape);
+    return !IsCurrentCell(OldCol, OldRow);
+  }
+  auto Inside = [&](int R) { return std::clamp(R, 0, Shape.RowCount - 1); };
+  FCurRow = Inside(Cur);
+  FSelEndRow = Inside(End);
+  const int NewTop = Inside(Top), NewBottom = Inside(Bottom);
+  auto Holds = [&](int R) { return NewTop <= R && R <= NewBottom; };
+  if (Holds(FCurRow) && Holds(FSelEndRow)) {
+    FSelection.Top = NewTop;
+    FSelection.Bottom = NewBottom;
+  } else {
+    FSelEndCol = FCurCol;
+    FSelEndRow = FCurRow;
+    FSelection = CellRange(FCurCol, FCurRow);
+  }
+  if (FDragMode == TDragMode::Rows && FDragIndex >= 0) FDragIndex = FSelEndRow;
+  const bool Moved = FCurRow != OldRow;
+  if (Moved) FTypedText.clear();
+  return Moved;
+}
+
 // ---------------------------------------------------------------------------
 // The fill handle and typing
 

@@ -95,6 +95,16 @@ public:
   // The current row steps onto the row about to be appended below it, ahead
   // of the count that then takes it in; the typed text ends.
   void StepOntoAppendedRow();
+  // Rows moved under the grid by someone else (a data source's rows
+  // inserted, removed, moved or sorted), now Shape: the current cell, the
+  // moving end and the selection go with their rows, NewRowOf(old row)
+  // saying where each row stands now (kept inside the grid). The selection
+  // keeps the rows its ends went to while they still hold the current cell
+  // and the moving end; otherwise it shrinks to the current cell. The typed
+  // text ends when the current cell changed place; a fill drag ends, as its
+  // block may be gone. True when the current cell changed place.
+  template <class F>
+  bool FollowRows(F&& NewRowOf, TGridShape Shape);
 
   // --- The fill handle -----------------------------------------------------------
   // The corner the next frame draws the handle at (HandleCorner::...).
@@ -146,6 +156,7 @@ public:
 
 private:
   bool DropFillSource();
+  bool FollowedRows(int Cur, int End, int Top, int Bottom, TGridShape Shape);
 
   int FCurCol = 0;
   int FCurRow = 0;
@@ -163,3 +174,9 @@ private:
   TRect FFillSource = NoRange;
   TUndoPlace FFillStart;
 };
+
+template <class F>
+bool TNavigationState::FollowRows(F&& NewRowOf, TGridShape Shape) {
+  auto Row = [&](int R) { return R < 0 ? R : NewRowOf(R); };
+  return FollowedRows(Row(FCurRow), Row(FSelEndRow), Row(FSelection.Top), Row(FSelection.Bottom), Shape);
+}

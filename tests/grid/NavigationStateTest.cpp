@@ -302,6 +302,42 @@ TEST(NavigationState, RowsMovingUnderTheCurrentCellEndTheTyping) {
   EXPECT_EQ(Last.CurRow(), INT_MAX) << "no step past the int range";
 }
 
+// Rows that move under the grid elsewhere take the current cell, the moving
+// end and the selection with them; a selection that no longer holds both
+// shrinks to the current cell.
+TEST(NavigationState, RowsMovedElsewhereCarryTheCurrentCellAndTheSelection) {
+  struct {
+    const char* Name;
+    int Shift;  // every row moves by this much, kept inside the grid
+    int Only;   // -1: every row; else only this row moves (to Only + Shift)
+    TGridShape Shape;
+    TState After;
+    bool Moved;
+  } Cases[] = {
+      {"two rows inserted above", 2, -1, {4, 8}, {Point(1, 4), Point(2, 5), Rect(1, 4, 2, 5), 0, 0}, true},
+      {"rows past the end kept inside", 9, -1, {4, 6}, {Point(1, 5), Point(2, 5), Rect(1, 5, 2, 5), 0, 0}, true},
+      {"the moving end's row moved down", 3, 3, {4, 8}, {Point(1, 2), Point(2, 6), Rect(1, 2, 2, 6), 0, 0}, false},
+      {"the current row moved past the moving end", 5, 2, {4, 8}, {Point(1, 7), Point(1, 7), Rect(1, 7, 1, 7), 0, 0}, true},
+      {"nothing moved", 0, -1, {4, 6}, {Point(1, 2), Point(2, 3), Rect(1, 2, 2, 3), 0, 0}, false},
+      {"no rows left", 0, -1, {4, 0}, {Point(-1, -1), Point(-1, -1), Rect(-1, -1, -1, -1), 0, 0}, true},
+  };
+  for (const auto& C : Cases) {
+    TNavigationState N = RangeFrom12To23();
+    const bool Moved =
+        N.FollowRows([&](int R) { return C.Only < 0 || R == C.Only ? R + C.Shift : R; }, C.Shape);
+    EXPECT_EQ(Moved, C.Moved) << C.Name;
+    TState S = StateOf(N);
+    S.Corner = 0;
+    S.DragIndex = 0;
+    EXPECT_EQ(S, C.After) << C.Name;
+    EXPECT_EQ(N.TypedText(), C.Moved ? "" : "ab") << C.Name;
+  }
+  TNavigationState Filling = RangeFrom12To23();
+  Filling.BeginDrag(TDragMode::Filling);
+  Filling.FollowRows([](int R) { return R; }, Shape4x6);
+  EXPECT_EQ(Filling.FillSource(), NoRange);  // its block may be gone
+}
+
 TEST(NavigationState, BackspaceTakesOffOneWholeCharacter) {
   struct {
     std::vector<std::string> Typed;
