@@ -399,6 +399,9 @@ void TvxSmartGridPrivate::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, 
       if (Changed(ChangeRowsAsUser(Step.Kind, RowCount() - 1))) RaiseRowDeleted(RowCount());
       break;
     case TUndoStep::ProgramWrite: FUndo.RestoreProgramWrite(Step.Column, Step.Row, Step.When); break;
+    case TUndoStep::RestoreRow:
+      if (const int Row = RestoreRowAsUser(*Step.Removed, Step.Row); Changed(Row >= 0)) RaiseRowInserted(Row);
+      break;
   }
 }
 
@@ -447,6 +450,7 @@ bool TvxSmartGridPrivate::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   const int At = !How.AtEnd ? Row : How.Inserts ? RowCount() : RowCount() - 1;
   if (!(How.Inserts ? FCells->CanInsertRow(At) : FCells->CanRemoveRow(At))) return false;
   Q.HideCaretAndEditor();  // before anything is recorded: the editor's last text goes first
+  if (FSource && Change == TUndoStep::DeleteRow) return RemoveSourceRowAsUser(Row);
   if (!How.Inserts) RecordRowTexts(At);
   FUndo.Record(How.TakenBackBy, -1, At);
   if (How.RowsMove != 0) FUndo.RowsMoved(At, How.RowsMove);
@@ -456,6 +460,43 @@ bool TvxSmartGridPrivate::ChangeRowsAsUser(TUndoStep::TKind Change, int Row) {
   // recorded steps nothing to take back.
   if (!Changed) FUndo.Clear();
   return Changed;
+}
+
+// On a data source the removed row comes back whole from the source's record
+// where it gives one (its key, its stored values); where it gives none, as
+// an empty row that the row's texts, read before it went, are written into.
+bool TvxSmartGridPrivate::RemoveSourceRowAsUser(int Row) {
+  std::vector<std::string> Texts;
+  if (FUndo.Recording())
+    for (int C = 0; C < ColCount(); ++C) Texts.push_back(FCells->Text(C, Row));
+  FUndo.RowsMoved(Row, -1);
+  std::unique_ptr<TRemovedRow> Removed;
+  TScopedChange<bool> ByUser(FUserShapeChange, true);
+  if (!FCells->RemoveRow(Row, &Removed)) {
+    FUndo.Clear();
+    return false;
+  }
+  if (Removed) {
+    FUndo.RecordRestore(Row, std::move(Removed));
+    return true;
+  }
+  for (int C = 0; C < int(Texts.size()) && C < ColCount(); ++C)
+    if (!Texts[std::size_t(C)].empty()) FUndo.Record(TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Texts[std::size_t(C)]);
+  FUndo.Record(TUndoStep::InsertRow, -1, Row);
+  return true;
+}
+
+// The row a source removed, back from its record: recorded as what removes
+// it again. The row where it landed, or -1 when the source could not.
+int TvxSmartGridPrivate::RestoreRowAsUser(const TRemovedRow& Removed, int Row) {
+  if (!FSource) return -1;
+  Q.HideCaretAndEditor();
+  TScopedChange<bool> ByUser(FUserShapeChange, true);
+  const int Landed = FCells->RestoreRow(Removed, Row);
+  if (Landed < 0) return -1;
+  FUndo.RowsMoved(Landed, 1);
+  FUndo.Record(TUndoStep::DeleteRow, -1, Landed);
+  return Landed;
 }
 
 // The row's texts as the steps that write them back through Cells, before

@@ -200,8 +200,7 @@ void TvxSmartGridPrivate::DeleteCurrentRow() {
   if (FReadOnly || RowCount() < 2) return;
   TUndoAction Action(FUndo, Place());
   const int Row = FNav.CurRow();
-  ChangeRowsAsUser(TUndoStep::DeleteRow, Row);
-  ReportRowThenSettle(false, Row);
+  if (ChangeRowsAsUser(TUndoStep::DeleteRow, Row)) ReportRowThenSettle(false, Row);  // a source may not remove it
 }
 
 // With AutoAddRow the last row is a row for new entries: Down appends

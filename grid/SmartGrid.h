@@ -39,8 +39,12 @@ using TOnCellChanging = std::function<void(TObject* Sender, int Col, int Row, bo
 using TOnColRowChanged = std::function<void(TObject* Sender, int Col, int Row)>;
 using TOnRowEvent = std::function<void(TObject* Sender, int ARow)>;
 using TOnCellAssignment = std::function<void(TObject* Sender, int Col, int Row, std::string& Str)>;
+// A data source refused a write of (Col, Row), or failed ((-1, Row): a row it
+// would not insert or remove; (-1, -1): nothing the grid asked for).
+using TOnSourceError = std::function<void(TObject* Sender, int Col, int Row, const std::string& Message)>;
 
 class TvxSmartGridPrivate;
+class TCellSource;
 
 // What a host of the grid hears beside the events (SmartGridWidget relays it
 // as Qt signals): told after the fact, each notice right after its event's
@@ -58,6 +62,7 @@ public:
   virtual void HeaderClicked(int Col, TMouseButton Button, TShiftState Shift) = 0;
   virtual void GutterClicked(int Row, TMouseButton Button, TShiftState Shift) = 0;
   virtual void LayoutChanged() = 0;  // a layout pass ended
+  virtual void SourceError(int /*Col*/, int /*Row*/, const std::string& /*Message*/) {}  // after OnSourceError
   virtual void GridGoing() = 0;      // the grid is freed: no notice follows
 
 protected:
@@ -177,6 +182,7 @@ public:
   TOnRowEvent OnInsertRow;
   TOnRowEvent OnDeleteRow;
   TOnCellAssignment OnCellAssignment;
+  TOnSourceError OnSourceError;
 
   // --- Cells ---------------------------------------------------------------
   std::string ReadCell(int ACol, int ARow) const;       // no range test of its own
@@ -185,6 +191,18 @@ public:
   void WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser);
   void InsertRow(int ARow);
   void DeleteRow(int ARow);
+
+  // --- Cells from where the data lives (CellSource.h) ------------------------
+  // The source the grid shows instead of its own cells; null: its own. The
+  // program keeps the source, which tells the grid when it goes. Switching
+  // either way drops the grid's own texts and rows (back on its own cells
+  // the grid has no rows), the undo history, an open editor, the typing and
+  // a drag under way; the current cell goes to the first cell, the view to
+  // the start. The columns keep their settings and take the source's count
+  // and titles. A source another grid shows raises an Exception, and
+  // nothing changes.
+  TCellSource* Source() const;
+  void SetSource(TCellSource* Value);
 
   // --- Commands --------------------------------------------------------------
   void CopyToClipboard();

@@ -28,6 +28,7 @@
 #include "GridTypes.h"
 #include "NavigationState.h"
 #include "SmartGrid.h"
+#include "SourceCellStore.h"
 #include "UndoHistory.h"
 
 struct TLayoutInput;
@@ -45,7 +46,7 @@ enum class TScrollRule {
   Home,      // back to the start before a layout pass (the columns changed, FitToWidth switched)
 };
 
-class TvxSmartGridPrivate final : public TColumnsObserver, public TCellStoreNotices, public TAccessibleTable {
+class TvxSmartGridPrivate final : public TColumnsObserver, public TSourceNotices, public TAccessibleTable {
 public:
   explicit TvxSmartGridPrivate(TvxSmartGrid& Grid);
   TvxSmartGridPrivate(const TvxSmartGridPrivate&) = delete;
@@ -132,6 +133,24 @@ public:
   void RowsRemoved(int Row, int Count) final;
   void RowCountChanged() final;
   void ColumnCountChanged() final;
+
+  // The grid on a data source (DataSource.cpp): the store swapped, and the
+  // notices of a store over a source
+  void ShowSource(TCellSource* Value);
+  void ClearOwnTexts();
+  void CellsChangedElsewhere(int FirstCol, int FirstRow, int LastCol, int LastRow) final;
+  void CellsToRepaint(int FirstCol, int FirstRow, int LastCol, int LastRow) final;
+  void RowsInsertedElsewhere(int Row, int Count) final;
+  void RowsRemovedElsewhere(int Row, int Count) final;
+  void RowsMovedElsewhere(int Row, int Count, int To) final;
+  std::vector<int> RowsToFollow() final;
+  void RowsRearranged(const std::vector<int>& Followed, const std::vector<int>& NewRows) final;
+  void StoreReset() final;
+  void SourceError(int Col, int Row, const std::string& Message) final;
+  void SourceGone() final;
+  template <class F>
+  void FollowRowsElsewhere(F&& NewRowOf, int GoneTo);
+  void InvalidateRange(int FirstCol, int FirstRow, int LastCol, int LastRow);
 
   // Layout (Layout.cpp; the pass itself is LayoutPass.cpp)
   int EffectiveHeaderLines() const;
@@ -263,6 +282,8 @@ public:
   void ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, int& ColumnHint);
   bool ChangeRowsAsUser(TUndoStep::TKind Change, int Row);
   void RecordRowTexts(int Row);
+  bool RemoveSourceRowAsUser(int Row);
+  int RestoreRowAsUser(const TRemovedRow& Removed, int Row);
   void RestorePlace(const TUndoPlace& P);
   void ClearSelection();
   std::optional<std::string> SelectionText() const;
@@ -310,6 +331,9 @@ public:
   // The cells' texts and the row count: the grid's own store over the
   // columns, read and changed only through its interface.
   std::unique_ptr<TCellStore> FCells;
+  // The store over the program's data source while it shows one (FCells
+  // itself); null while the grid shows its own cells.
+  TSourceCellStore* FSource = nullptr;
   // The navigation state: written only through its transitions, by the
   // funnel (Navigation.cpp) and the mouse.
   TNavigationState FNav;

@@ -31,6 +31,9 @@ public:
 
   void ShowEditor(int Col, int Row);
   void EndEdit();
+  // Its cell's row moved under it (a data source's rows changed elsewhere):
+  // the edit goes on in the same cell, placed there by the next layout.
+  void FollowRow(int Row) { FEditRow = Row; }
   // Places the editor over its cell as the grid lays it out now; the grid
   // calls it after every change of layout or scroll position.
   void PlaceOverCell();

@@ -13,10 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "CellSource.h"  // TRemovedRow
 #include "GridDefaults.h"
 #include "Types.h"
 
@@ -40,12 +43,14 @@ struct TUndoStep {
     AppendRow,    // a row appended (RowCount raised)
     DropLastRow,  // the last row dropped (RowCount lowered)
     ProgramWrite,  // the program wrote (Column, Row) at When: the mark comes back with the deleted row
+    RestoreRow,    // the row a data source removed from Row brought back whole from its record (Removed)
   };
   TKind Kind = UserText;
   int Column = -1;  // the column's ID, which stays with it wherever code moves it
   int Row = -1;
   std::string Text;  // the text the change replaced
   std::uint64_t When = 0;  // ProgramWrite: when the program wrote the cell
+  const TRemovedRow* Removed = nullptr;  // RestoreRow: the source's record, held by the entry
 };
 
 // Which action changes join: those of one typing into a cell, or of one
@@ -76,6 +81,12 @@ public:
   void AddProgramWrite(int Column, int Row, std::uint64_t When) {
     FSteps.push_back({Column, Row, (When & ValueMask) | std::uint64_t(TUndoStep::ProgramWrite) << KindShift});
   }
+  // A RestoreRow step; the entry keeps the record.
+  void AddRestore(int Row, std::unique_ptr<TRemovedRow> Removed) {
+    FRecordBytes += Removed->Bytes();
+    FSteps.push_back({int(FRemoved.size()), Row, std::uint64_t(TUndoStep::RestoreRow) << KindShift});
+    FRemoved.push_back(std::move(Removed));
+  }
   // The last step's kind, column and row (the entry must not be empty).
   bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
     const TPacked& Last = FSteps.back();
@@ -85,7 +96,7 @@ public:
   template <class F>
   void VisitBackwards(F&& Visit) const;
   // What the entry takes in memory.
-  std::size_t Bytes() const { return FSteps.size() * sizeof(TPacked) + FTexts.capacity(); }
+  std::size_t Bytes() const { return FSteps.size() * sizeof(TPacked) + FTexts.capacity() + FRecordBytes; }
 
 private:
   struct TPacked {
@@ -97,6 +108,8 @@ private:
   static constexpr std::uint64_t ValueMask = (std::uint64_t(1) << KindShift) - 1;
   std::deque<TPacked> FSteps;  // in the order they happened, replayed from the last; blocks, never copied as they grow
   std::string FTexts;
+  std::vector<std::shared_ptr<const TRemovedRow>> FRemoved;  // RestoreRow's records, by the step's Column
+  std::size_t FRecordBytes = 0;
 };
 
 template <class F>
@@ -110,6 +123,7 @@ void TUndoEntry::VisitBackwards(F&& Visit) const {
     const bool Timed = Step.Kind == TUndoStep::ProgramWrite;
     const std::size_t Length = Timed ? 0 : std::size_t(P->LengthAndKind & ValueMask);
     Step.When = Timed ? P->LengthAndKind & ValueMask : 0;
+    Step.Removed = Step.Kind == TUndoStep::RestoreRow ? FRemoved[std::size_t(P->Column)].get() : nullptr;
     Step.Text.assign(FTexts, End - Length, Length);
     End -= Length;
     if (!Visit(static_cast<const TUndoStep&>(Step))) return;
@@ -145,6 +159,10 @@ public:
     const bool Writes = Kind == TUndoStep::UserText || Kind == TUndoStep::CodeText;
     if (Writes && !FOpen.Empty() && FOpen.LastIs(Kind, Column, Row)) return;
     FOpen.Add(Kind, Column, Row, Text);
+  }
+  // A row a data source removed, to come back whole from the source's record.
+  void RecordRestore(int Row, std::unique_ptr<TRemovedRow> Removed) {
+    if (Recording() && Removed) FOpen.AddRestore(Row, std::move(Removed));
   }
   // The next typing or editor session starts an action of its own.
   void EndMerging() { FMergeOpen = false; }

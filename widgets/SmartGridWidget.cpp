@@ -4,6 +4,8 @@
 // the grid's notices relayed as signals in Qt's (row, column) order.
 #include "SmartGridWidget.h"
 
+#include "ModelSource.h"
+
 #include <QEvent>
 #include <QFontInfo>
 #include <QKeyEvent>

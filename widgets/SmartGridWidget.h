@@ -32,8 +32,12 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 #include "SmartGrid.h"
+
+class QAbstractItemModel;
+class ModelSource;
 
 class SmartGridWidget : public QWidget, private TGridListener {
   Q_OBJECT
@@ -72,6 +76,14 @@ public:
   // cell. A range that does not lie inside the grid changes nothing.
   void setRangeSelected(const QTableWidgetSelectionRange& range, bool select);
 
+  // The model the grid shows (ModelSource.h says how it reads and writes
+  // it), as a Qt view shows one: the widget does not own it. Null: the
+  // grid's own cells again, with no rows and no columns; so also once the
+  // model is destroyed. What the grid does on a model is README's "Cells
+  // from where the data lives".
+  void setModel(QAbstractItemModel* model);
+  QAbstractItemModel* model() const;
+
   // Room for the grid's columns and up to ten rows, within 800 x 600; at
   // least the minimum: the header, one row and both scroll bars. A change
   // of either tells the layout (updateGeometry).
@@ -100,6 +112,10 @@ Q_SIGNALS:
   // then became the selection (OnHeaderClick, OnGutterClick).
   void headerClicked(int column, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void gutterClicked(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  // The model (or the grid's data source) refused a write of the cell, or
+  // failed (column -1: a row it would not insert or remove; row -1 too:
+  // nothing the user did), after the grid's OnSourceError.
+  void sourceError(int row, int column, const QString& message);
 
 protected:
   bool event(QEvent* e) override;
@@ -119,6 +135,7 @@ private:
   void HeaderClicked(int Col, TMouseButton Button, TShiftState Shift) override;
   void GutterClicked(int Row, TMouseButton Button, TShiftState Shift) override;
   void LayoutChanged() override;
+  void SourceError(int Col, int Row, const std::string& Message) override;
   void GridGoing() override;
 
   bool hasCell(int row, int column) const;
@@ -126,6 +143,7 @@ private:
   void followGridWindow();
   void hintMayHaveChanged();
   void followFont();
+  void modelGone();
 
   TvxSmartGrid* FGrid;
   // The current cell last reported, and whether rows moved under it since.
@@ -138,4 +156,6 @@ private:
   // What the widget last gave the grid's font, header, gutter and footer
   // fonts: each follows the widget's font while it still holds that.
   std::array<TFont, 4> FGivenFonts;
+  // The source over the model setModel was given.
+  std::unique_ptr<ModelSource> FModelSource;
 };

@@ -1,0 +1,266 @@
+// The grid showing a data source, through real key and mouse events: the
+// switch to a source and back, the user's writes through the source's
+// acceptance, batches, undo and redo, the row commands, and the changes the
+// source tells of that the grid did not ask for.
+#include <QClipboard>
+#include <QPaintEvent>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InputTestSupport.h"
+#include "TableSource.h"
+
+namespace {
+
+// The region each paint of a widget repaints.
+class TPaintRegions : public QObject {
+public:
+  explicit TPaintRegions(QWidget *W) { W->installEventFilter(this); }
+  QRegion Painted;
+  bool eventFilter(QObject *, QEvent *E) override {
+    if (E->type() == QEvent::Paint)
+      Painted += static_cast<QPaintEvent *>(E)->region();
+    return false;
+  }
+};
+
+class GridOnSourceTest : public InputTest {
+protected:
+  // A shown, focused grid of 3 columns over a source of Cols x Rows.
+  TTableSource &Show(int Cols = 3, int Rows = 6) {
+    MakeFocusedGrid(3, 5, 400, 220);
+    Source = std::make_unique<TTableSource>(Cols, Rows);
+    Grid->SetSource(Source.get());
+    Flush();
+    return *Source;
+  }
+  void TearDown() override {
+    if (Grid)
+      Grid->SetSource(nullptr);
+    InputTest::TearDown();
+  }
+  std::vector<std::string> Errors;
+  void HearErrors() {
+    Grid->OnSourceError = [this](TObject *, int Col, int Row,
+                                 const std::string &Message) {
+      Errors.push_back(std::to_string(Col) + "," + std::to_string(Row) + " " +
+                       Message);
+    };
+  }
+  std::unique_ptr<TTableSource> Source;
+};
+
+TEST_F(GridOnSourceTest, TheGridShowsTheSourceAndDropsItsOwnCells) {
+  MakeFocusedGrid(2, 4);
+  Grid->SetCells(1, 1, "own");
+  Grid->SetCurrentCell(1, 3);
+  Type("x");
+  Source = std::make_unique<TTableSource>(4, 9);
+  Source->Titles = {"A", "B"};
+  Grid->SetSource(Source.get());
+  EXPECT_EQ(Grid->Source(), Source.get());
+  EXPECT_EQ(Grid->ColCount(), 4);
+  EXPECT_EQ(Grid->RowCount(), 9);
+  EXPECT_EQ(Col(0)->Title(), "A");
+  EXPECT_EQ(Grid->Cells(1, 1), "r1c1");
+  EXPECT_EQ(Point(Grid->CurCol(), Grid->CurRow()), Point(0, 0));
+  EXPECT_EQ(Grid->TypedText(), "");
+  EXPECT_FALSE(Grid->CanUndo()) << "the history held the grid's own cells";
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+
+  // A source shows in one grid at a time: the other grid stays as it was.
+  auto *Other = new TvxSmartGrid(Form.get());
+  Other->SetColCount(2);
+  EXPECT_THROW(Other->SetSource(Source.get()), Exception);
+  EXPECT_EQ(Other->Source(), nullptr);
+  EXPECT_EQ(Other->ColCount(), 2);
+
+  Grid->SetSource(nullptr);
+  EXPECT_EQ(Grid->Source(), nullptr);
+  EXPECT_EQ(Grid->RowCount(), 0);
+  EXPECT_EQ(Grid->ColCount(), 4) << "the columns keep their settings";
+  Grid->SetRowCount(3);
+  EXPECT_EQ(Grid->Cells(1, 1), "")
+      << "no text of the source, nor of the grid's old cells, came back";
+  EXPECT_EQ(Source->Listener(), nullptr);
+}
+
+TEST_F(GridOnSourceTest, TheUsersRulesRunBeforeTheSourceAccepts) {
+  TTableSource &S = Show();
+  S.ReadOnlyCols = {2};
+  HearErrors();
+  std::vector<std::string> Asked;
+  Grid->OnCellChanging = [&](TObject *, int C, int R, bool &CanChange) {
+    Asked.push_back(std::to_string(C) + "," + std::to_string(R));
+    CanChange = R != 1;
+  };
+  Type("a"); // (0, 0)
+  EXPECT_EQ(S.At(0, 0), "a");
+  Key(Qt::Key_Down);
+  Type("b"); // vetoed by the handler: the source is not asked
+  EXPECT_EQ(S.At(0, 1), "r1c0");
+  Grid->SetCurrentCell(2, 2);
+  const int Writes = S.Writes;
+  Type("c"); // the source's read-only column: nobody is asked
+  EXPECT_EQ(S.Writes, Writes);
+  EXPECT_EQ(Asked, (std::vector<std::string>{"0,0", "0,1"}));
+  EXPECT_TRUE(Errors.empty());
+
+  // The source refuses: the cell shows what the source has, and the program
+  // hears why.
+  Grid->SetCurrentCell(1, 3);
+  Grid->OnCellChange = [](TObject *, int, int, std::string &Text) {
+    Text = "refused";
+  };
+  Type("d");
+  EXPECT_EQ(S.At(1, 3), "r3c1");
+  EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
+  EXPECT_EQ(Errors,
+            (std::vector<std::string>{"1,3 The source refused \"refused\"."}));
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+TEST_F(GridOnSourceTest,
+       ABulkEditIsOneBatchAndUndoTakesItBackThroughTheSource) {
+  TTableSource &S = Show(3, 6);
+  QApplication::clipboard()->setText("p\tq\nr\ts\n");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(S.Batches, 1);
+  EXPECT_EQ(S.RowAt(1), (TTableSource::TRow{"r", "s", "r1c2"}));
+  Grid->SelectRange(0, 3, 1, 4);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(S.Batches, 2);
+  EXPECT_EQ(S.RowAt(4), (TTableSource::TRow{"", "", "r4c2"}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(S.RowAt(4), (TTableSource::TRow{"r4c0", "r4c1", "r4c2"}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(S.RowAt(0), (TTableSource::TRow{"r0c0", "r0c1", "r0c2"}));
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(S.RowAt(0), (TTableSource::TRow{"p", "q", "r0c2"}));
+  EXPECT_EQ(S.Batches, 5) << "each undo and redo is a batch of its own";
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+// A source with transactions takes the whole paste back when one cell fails:
+// the grid shows the cells as the source has them again and forgets the
+// history, whose steps the source no longer holds.
+TEST_F(GridOnSourceTest, ABatchTheSourceTakesBackLeavesItsCellsAndNoHistory) {
+  TTableSource &S = Show(3, 6);
+  S.Transactions = true;
+  HearErrors();
+  Type("t");
+  QApplication::clipboard()->setText("x\trefused\ty\n");
+  Key(Qt::Key_Down);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(S.RowAt(1), (TTableSource::TRow{"r1c0", "r1c1", "r1c2"}));
+  EXPECT_FALSE(Grid->CanUndo());
+  EXPECT_EQ(Errors.size(), 2u) << "the refused cell, then the batch taken back";
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+TEST_F(GridOnSourceTest, RowCommandsInsertAndRemoveWhereTheSourceAllows) {
+  TTableSource &S = Show(3, 4);
+  Grid->SetCurrentCell(0, 1);
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(S.RowCount(), 5);
+  EXPECT_EQ(S.RowAt(1), (TTableSource::TRow{"", "", ""}));
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Delete, Qt::ControlModifier); // row 2: "r1..."
+  ASSERT_EQ(S.RowCount(), 4);
+  EXPECT_EQ(S.At(0, 2), "r2c0");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(S.RowCount(), 5);
+  EXPECT_EQ(S.At(0, 2), "r1c0")
+      << "the removed row came back through the source";
+  EXPECT_EQ(S.Restores, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(S.Column(0),
+            (std::vector<std::string>{"r0c0", "r1c0", "r2c0", "r3c0"}));
+
+  S.RowEdits = TTableSource::TRowEdits::None;
+  Key(Qt::Key_Insert);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  EXPECT_EQ(S.RowCount(), 4);
+  EXPECT_EQ(Grid->RowCount(), 4);
+}
+
+// One cell changed elsewhere repaints that cell alone, and counts as a
+// program's write: an undo leaves the other's text.
+TEST_F(GridOnSourceTest, ACellChangedElsewhereRepaintsItselfAndKeepsItsText) {
+  TTableSource &S = Show(3, 6);
+  Type("mine");
+  Key(Qt::Key_Return);
+  TPaintRegions Regions(Client());
+  Flush();
+  Regions.Painted = {};
+  S.SetElsewhere(0, 0, "theirs");
+  Flush();
+  EXPECT_EQ(Regions.Painted.boundingRect(),
+            QtRect(Intersection(Grid->CellClientRect(0, 0), Grid->CellArea())));
+  EXPECT_EQ(Grid->Cells(0, 0), "theirs");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(S.At(0, 0), "theirs");
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+TEST_F(GridOnSourceTest,
+       TheCurrentCellAndTheSelectionFollowRowsChangedElsewhere) {
+  TTableSource &S = Show(3, 8);
+  Grid->SelectRange(1, 3, 2, 4);
+  S.InsertElsewhere(0, 2);
+  EXPECT_EQ(Point(Grid->CurCol(), Grid->CurRow()), Point(1, 5));
+  EXPECT_EQ(Grid->Selection(), Rect(1, 5, 2, 6));
+  S.RemoveElsewhere(1, 1);
+  EXPECT_EQ(Grid->Selection(), Rect(1, 4, 2, 5));
+  S.MoveElsewhere(4, 2, 0); // the selected rows go to the top
+  EXPECT_EQ(Grid->Selection(), Rect(1, 0, 2, 1));
+  EXPECT_EQ(Grid->Cells(1, 0), "r3c1");
+  S.RearrangeElsewhere(0, [](const TTableSource::TRow &) {
+    return true;
+  }); // descending by column 0
+  EXPECT_EQ(Grid->Cells(Grid->CurCol(), Grid->CurRow()), "r3c1");
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+TEST_F(GridOnSourceTest, AnEditorFollowsItsRowAndClosesWhenTheRowGoes) {
+  TTableSource &S = Show(3, 8);
+  Grid->SetCurrentCell(0, 3);
+  Key(Qt::Key_F2);
+  ASSERT_TRUE(Grid->Editing());
+  S.InsertElsewhere(0, 1);
+  ASSERT_TRUE(Grid->Editing());
+  EXPECT_EQ(Grid->Inplace().EditRow(), 4);
+  TypeOn(Grid->Inplace().ClientWidget(), "!");
+  EXPECT_EQ(S.At(0, 4), "r3c0!") << "the edit went on in its own row";
+  S.RemoveElsewhere(4, 1);
+  EXPECT_FALSE(Grid->Editing());
+  EXPECT_EQ(S.At(0, 4), "r4c0");
+}
+
+TEST_F(GridOnSourceTest, ASourceThatGoesLeavesTheGridItsOwnEmptyCells) {
+  Show(3, 6);
+  Key(Qt::Key_F2);
+  Source.reset();
+  EXPECT_EQ(Grid->Source(), nullptr);
+  EXPECT_EQ(Grid->RowCount(), 0);
+  EXPECT_FALSE(Grid->Editing());
+  Grid->SetRowCount(2);
+  Type("own");
+  EXPECT_EQ(Grid->Cells(0, 0), "own");
+}
+
+TEST_F(GridOnSourceTest, AResetReadsEverythingAfreshAsARowCountChange) {
+  TTableSource &S = Show(3, 6);
+  Type("a");
+  Grid->SetCurrentCell(2, 5);
+  S.ResetElsewhere(2, 3);
+  EXPECT_EQ(Grid->ColCount(), 2);
+  EXPECT_EQ(Grid->RowCount(), 3);
+  EXPECT_EQ(Point(Grid->CurCol(), Grid->CurRow()), Point(1, 2));
+  EXPECT_FALSE(Grid->CanUndo());
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+} // namespace
