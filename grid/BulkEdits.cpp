@@ -93,7 +93,12 @@ std::optional<std::string> TvxSmartGridPrivate::SelectionText() const {
   const TWide Rows = TWide(S.Bottom) - S.Top + 1;
   if (Rows * TWide(EmptyRow.size()) > TWide(GridLimits::MaxCopiedText)) return std::nullopt;
   std::string Text;
+  TWide NextBand = S.Top;  // a data source reads the rows band by band
   for (int R = S.Top; R <= S.Bottom; ++R) {
+    if (FSource && R >= NextBand) {
+      NextBand = TWide(R) + GridLimits::SourceBand;
+      FCells->Prefetch(R, int(std::min<TWide>(NextBand - 1, S.Bottom)));
+    }
     bool Empty = true;
     for (std::size_t I = 0; I < Shown.size(); ++I) {
       if (I > 0 || FirstHidden) Text += '\t';
@@ -481,7 +486,8 @@ bool TvxSmartGridPrivate::RemoveSourceRowAsUser(int Row) {
     return true;
   }
   for (int C = 0; C < int(Texts.size()) && C < ColCount(); ++C)
-    if (!Texts[std::size_t(C)].empty()) FUndo.Record(TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Texts[std::size_t(C)]);
+    if (!Texts[std::size_t(C)].empty())
+      FUndo.Record(TUndoStep::CodeText, FColumns->Items(C)->ID(), Row, Texts[std::size_t(C)]);
   FUndo.Record(TUndoStep::InsertRow, -1, Row);
   return true;
 }

@@ -154,11 +154,9 @@ void TvxSmartColumn::RecordKept() const { FMeasuredChanges = FStrings->Changes()
 namespace {
 
 constexpr int TextPadding = 7;
-constexpr int LeastMeasure = 20;
 
 }  // namespace
 
-// What a text asks of the width: its pixel width + 7, or 0 for an empty text.
 int TvxSmartColumn::Measure(const std::string& Text) const {
   return Text.empty() ? 0 : Observer()->MeasureText(Text) + TextPadding;
 }

@@ -15,13 +15,10 @@
 #include "IntRange.h"
 #include "SmartGridPrivate.h"
 
-TCellSource *TvxSmartGrid::Source() const {
-  return D->FSource ? &D->FSource->Source() : nullptr;
-}
+TCellSource *TvxSmartGrid::Source() const { return D->FSource ? &D->FSource->Source() : nullptr; }
 
 void TvxSmartGrid::SetSource(TCellSource *Value) {
-  if (Value != Source())
-    D->ShowSource(Value);
+  if (Value != Source()) D->ShowSource(Value);
 }
 
 // The new store is made before anything changes, so a source another grid
@@ -44,64 +41,54 @@ void TvxSmartGridPrivate::ShowSource(TCellSource *Value) {
     Q.SetMouseCapture(false);
   }
   ClearOwnTexts();
-  const std::unique_ptr<TCellStore> Old =
-      std::exchange(FCells, std::move(Next));
+  const std::unique_ptr<TCellStore> Old = std::exchange(FCells, std::move(Next));
   FSource = Over;
-  if (FSource)
-    FSource->MatchColumns();
+  if (FSource) FSource->MatchColumns();
   FUndo.Clear();
-  FNav.ClampInto({}); // no current cell: the clamp below puts it on the first
+  FNav.ClampInto({});  // no current cell: the clamp below puts it on the first
   ScrollTo({true, true, 0, 0}, TScrollRule::Home);
   StoreReset();
 }
 
 // The columns' lists hold the grid's own texts only: a source's never go there.
 void TvxSmartGridPrivate::ClearOwnTexts() {
-  for (int C = 0; C < ColCount(); ++C)
-    FColumns->Items(C)->Strings().Clear();
+  for (int C = 0; C < ColCount(); ++C) FColumns->Items(C)->Strings().Clear();
 }
 
 // ---------------------------------------------------------------------------
 // Texts
 
-void TvxSmartGridPrivate::CellsChangedElsewhere(int FirstCol, int FirstRow,
-                                                int LastCol, int LastRow) {
+void TvxSmartGridPrivate::CellsChangedElsewhere(int FirstCol, int FirstRow, int LastCol, int LastRow) {
   if (FUndo.CanUndo() || FUndo.CanRedo()) {
-    const TWide Cells =
-        (TWide(LastCol) - FirstCol + 1) * (TWide(LastRow) - FirstRow + 1);
+    const TWide Cells = (TWide(LastCol) - FirstCol + 1) * (TWide(LastRow) - FirstRow + 1);
     if (Cells > TWide(FUndo.ProgramWritesLimit())) {
       FUndo.Clear();
     } else {
       for (int C = FirstCol; C <= LastCol; ++C)
-        for (int R = FirstRow; R <= LastRow; ++R)
-          FUndo.ProgramWrote(FColumns->Items(C)->ID(), R);
+        for (int R = FirstRow; R <= LastRow; ++R) FUndo.ProgramWrote(FColumns->Items(C)->ID(), R);
     }
   }
   CellsToRepaint(FirstCol, FirstRow, LastCol, LastRow);
 }
 
-// A bulk edit under way repaints all its cells at its end.
-void TvxSmartGridPrivate::CellsToRepaint(int FirstCol, int FirstRow,
-                                         int LastCol, int LastRow) {
-  if (!FUpdating)
-    InvalidateRange(FirstCol, FirstRow, LastCol, LastRow);
+// A bulk edit under way repaints all its cells at its end. Automatic widths
+// measure the rows in view again.
+void TvxSmartGridPrivate::CellsToRepaint(int FirstCol, int FirstRow, int LastCol, int LastRow) {
+  if (FAutoColWidth && !FUpdating) Q.UpdateLayout();
+  if (!FUpdating) InvalidateRange(FirstCol, FirstRow, LastCol, LastRow);
   if (AccessibilityListening()) {
     AnnounceCellChanged(FirstCol, FirstRow);
     AnnounceCellChanged(LastCol,
-                        LastRow); // the changes' range spans both corners
+                        LastRow);  // the changes' range spans both corners
   }
 }
 
 // The range's cells on the screen, cut to the cell area (rows far beyond
 // the view cost nothing).
-void TvxSmartGridPrivate::InvalidateRange(int FirstCol, int FirstRow,
-                                          int LastCol, int LastRow) {
+void TvxSmartGridPrivate::InvalidateRange(int FirstCol, int FirstRow, int LastCol, int LastRow) {
   const TGridGeometry G = Geometry();
-  const TRect Shown = Intersection(
-      G.RangeClientRect(Rect(FirstCol, FirstRow, LastCol, LastRow)),
-      FLayout.CellArea);
-  if (!Shown.IsEmpty())
-    Q.InvalidateRect(Shown, false);
+  const TRect Shown = Intersection(G.RangeClientRect(Rect(FirstCol, FirstRow, LastCol, LastRow)), FLayout.CellArea);
+  if (!Shown.IsEmpty()) Q.InvalidateRect(Shown, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -126,8 +113,7 @@ void TvxSmartGridPrivate::FollowRowsElsewhere(F &&NewRowOf, int GoneTo) {
         return Now >= 0 ? Now : std::min(R, GoneTo);
       },
       Shape());
-  if (Moved && !FInplace->Editing())
-    Q.HideCaretAndEditor(); // the typing caret stood on the old cell
+  if (Moved && !FInplace->Editing()) Q.HideCaretAndEditor();  // the typing caret stood on the old cell
   AccessibleTableReset(&Q);
   Q.UpdateLayout();
   Q.Invalidate();
@@ -135,17 +121,14 @@ void TvxSmartGridPrivate::FollowRowsElsewhere(F &&NewRowOf, int GoneTo) {
 }
 
 void TvxSmartGridPrivate::RowsInsertedElsewhere(int Row, int Count) {
-  FollowRowsElsewhere(
-      [&](int R) { return R >= Row ? Saturate(TWide(R) + Count) : R; },
-      INT_MAX);
+  FollowRowsElsewhere([&](int R) { return R >= Row ? Saturate(TWide(R) + Count) : R; }, INT_MAX);
 }
 
 void TvxSmartGridPrivate::RowsRemovedElsewhere(int Row, int Count) {
   const TWide End = TWide(Row) + Count;
   FollowRowsElsewhere(
       [&](int R) {
-        if (R < Row)
-          return R;
+        if (R < Row) return R;
         return R >= End ? int(R - Count) : -1;
       },
       Row);
@@ -157,12 +140,9 @@ void TvxSmartGridPrivate::RowsMovedElsewhere(int Row, int Count, int To) {
   const TWide End = TWide(Row) + Count;
   FollowRowsElsewhere(
       [&](int R) -> int {
-        if (R >= Row && R < End)
-          return To > Row ? int(R - Row + To - Count) : int(R - Row + To);
-        if (To > Row && R >= End && R < To)
-          return int(R - Count);
-        if (To < Row && R >= To && R < Row)
-          return int(R + Count);
+        if (R >= Row && R < End) return To > Row ? int(R - Row + To - Count) : int(R - Row + To);
+        if (To > Row && R >= End && R < To) return int(R - Count);
+        if (To < Row && R >= To && R < Row) return int(R + Count);
         return R;
       },
       INT_MAX);
@@ -171,21 +151,16 @@ void TvxSmartGridPrivate::RowsMovedElsewhere(int Row, int Count, int To) {
 // The rows a rearrangement must say the new places of: the current cell's,
 // the moving end's, the selection's ends and the editor's.
 std::vector<int> TvxSmartGridPrivate::RowsToFollow() {
-  std::vector<int> Rows = {FNav.CurRow(), FNav.SelEndRow(),
-                           FNav.Selection().Top, FNav.Selection().Bottom};
-  if (FInplace->Editing())
-    Rows.push_back(FInplace->EditRow());
+  std::vector<int> Rows = {FNav.CurRow(), FNav.SelEndRow(), FNav.Selection().Top, FNav.Selection().Bottom};
+  if (FInplace->Editing()) Rows.push_back(FInplace->EditRow());
   return Rows;
 }
 
-void TvxSmartGridPrivate::RowsRearranged(const std::vector<int> &Followed,
-                                         const std::vector<int> &NewRows) {
+void TvxSmartGridPrivate::RowsRearranged(const std::vector<int> &Followed, const std::vector<int> &NewRows) {
   FollowRowsElsewhere(
       [&](int R) {
         const auto At = std::find(Followed.begin(), Followed.end(), R);
-        return At == Followed.end()
-                   ? R
-                   : NewRows[std::size_t(At - Followed.begin())];
+        return At == Followed.end() ? R : NewRows[std::size_t(At - Followed.begin())];
       },
       INT_MAX);
 }
@@ -201,8 +176,7 @@ void TvxSmartGridPrivate::StoreReset() {
 // ---------------------------------------------------------------------------
 // Errors and the end
 
-void TvxSmartGridPrivate::SourceError(int Col, int Row,
-                                      const std::string &Message) {
+void TvxSmartGridPrivate::SourceError(int Col, int Row, const std::string &Message) {
   Raise(Q.OnSourceError, Col, Row, Message);
   Tell([&](TGridListener &L) { L.SourceError(Col, Row, Message); });
 }

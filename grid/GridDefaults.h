@@ -55,4 +55,7 @@ constexpr std::size_t UndoMemory = std::size_t(256) << 20;
 // The cells a program may write outside the user's actions while there is
 // something to undo; past them the history is forgotten.
 constexpr std::size_t UndoProgramWrites = std::size_t(1) << 16;
+// The rows a copy asks a data source for at once: it never reads the whole
+// table in one go.
+constexpr int SourceBand = 256;
 }  // namespace GridLimits

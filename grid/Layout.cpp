@@ -86,7 +86,27 @@ void TvxSmartGridPrivate::StoreLayout(const TGridLayout& Layout) {
 // widths as the grid's canvas in that font); each column keeps a record of
 // its widths until its cells change other than through the cell store, or
 // the font changes.
-int TvxSmartGrid::MeasureColumnWidth(int Index) { return D->FColumns->Items(Index)->MeasuredWidth(); }
+int TvxSmartGrid::MeasureColumnWidth(int Index) {
+  if (D->FSource) return D->MeasureShownRows(Index);
+  return D->FColumns->Items(Index)->MeasuredWidth();
+}
+
+// A data source hands over the rows in view only: they are what its columns
+// are measured by, each time the grid lays out (after a change of the
+// source's rows or columns, a resize), not as the view scrolls.
+int TvxSmartGridPrivate::MeasureShownRows(int Index) const {
+  const TvxSmartColumn* Column = FColumns->Items(Index);
+  const TGridGeometry G = Geometry();
+  int Widest = TvxSmartColumn::LeastMeasure;
+  for (TPart Part : {TPart::Frozen, TPart::Scrolling}) {
+    int First, Last;
+    G.VisibleRows(FLayout.CellArea, First, Last, Part);
+    if (First > Last) continue;
+    FCells->Prefetch(First, Last);
+    for (int R = First; R <= Last; ++R) Widest = std::max(Widest, Column->Measure(FCells->Text(Index, R)));
+  }
+  return Widest;
+}
 
 int TvxSmartGridPrivate::MeasureText(const std::string& Text) const {
   if (!FMeasureCanvas) {

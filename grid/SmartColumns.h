@@ -127,6 +127,10 @@ public:
   // (the widest falls out without measuring again) until the strings change
   // other than through the cell store's writes, or the measuring font does.
   int MeasuredWidth() const;
+  // What one text asks of the width: its width + 7 in the observer's
+  // measure, 0 for an empty text; MeasuredWidth is at least LeastMeasure.
+  int Measure(const std::string& Text) const;
+  static constexpr int LeastMeasure = 20;
 
 private:
   // The cell store writes the texts; everyone else reads them, or edits the
@@ -173,7 +177,6 @@ private:
   void StringsChanged();
   bool StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced);
   bool RecordValid() const;
-  int Measure(const std::string& Text) const;
   void Count(int Width, int By) const;
   void RecordKept() const;
 

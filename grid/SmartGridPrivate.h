@@ -159,6 +159,7 @@ public:
   void StoreLayout(const TGridLayout& Layout);
   void ForgetSizingColIfGone();
   void ResizeColumnTo(int X);
+  int MeasureShownRows(int Index) const;
 
   // Header blocks (HeaderBlocks.cpp)
   void HeaderTitlesChanged();

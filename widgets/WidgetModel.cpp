@@ -9,10 +9,8 @@
 // The grid lets go of the old source before it is freed, so that source
 // tells nobody of its end.
 void SmartGridWidget::setModel(QAbstractItemModel *model) {
-  if (!FGrid || model == this->model())
-    return;
-  std::unique_ptr<ModelSource> Next =
-      model ? std::make_unique<ModelSource>(model) : nullptr;
+  if (!FGrid || model == this->model()) return;
+  std::unique_ptr<ModelSource> Next = model ? std::make_unique<ModelSource>(model) : nullptr;
   FGrid->SetSource(Next.get());
   std::exchange(FModelSource, std::move(Next)).reset();
   if (!model) {
@@ -24,21 +22,15 @@ void SmartGridWidget::setModel(QAbstractItemModel *model) {
   connect(model, &QObject::destroyed, this, &SmartGridWidget::modelGone);
 }
 
-QAbstractItemModel *SmartGridWidget::model() const {
-  return FModelSource ? FModelSource->model() : nullptr;
-}
+QAbstractItemModel *SmartGridWidget::model() const { return FModelSource ? FModelSource->model() : nullptr; }
 
 // Also told of models shown before, which are not the one shown now.
 void SmartGridWidget::modelGone() {
-  if (!FModelSource || FModelSource->model())
-    return;
+  if (!FModelSource || FModelSource->model()) return;
   FModelSource.reset();
-  if (FGrid)
-    FGrid->SetColCount(0);
+  if (FGrid) FGrid->SetColCount(0);
 }
 
-void SmartGridWidget::SourceError(int Col, int Row,
-                                  const std::string &Message) {
-  Q_EMIT sourceError(
-      Row, Col, QString::fromUtf8(Message.data(), qsizetype(Message.size())));
+void SmartGridWidget::SourceError(int Col, int Row, const std::string &Message) {
+  Q_EMIT sourceError(Row, Col, QString::fromUtf8(Message.data(), qsizetype(Message.size())));
 }

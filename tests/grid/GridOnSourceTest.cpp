@@ -4,7 +4,6 @@
 // source tells of that the grid did not ask for.
 #include <QClipboard>
 #include <QPaintEvent>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +19,7 @@ public:
   explicit TPaintRegions(QWidget *W) { W->installEventFilter(this); }
   QRegion Painted;
   bool eventFilter(QObject *, QEvent *E) override {
-    if (E->type() == QEvent::Paint)
-      Painted += static_cast<QPaintEvent *>(E)->region();
+    if (E->type() == QEvent::Paint) Painted += static_cast<QPaintEvent *>(E)->region();
     return false;
   }
 };
@@ -37,16 +35,13 @@ protected:
     return *Source;
   }
   void TearDown() override {
-    if (Grid)
-      Grid->SetSource(nullptr);
+    if (Grid) Grid->SetSource(nullptr);
     InputTest::TearDown();
   }
   std::vector<std::string> Errors;
   void HearErrors() {
-    Grid->OnSourceError = [this](TObject *, int Col, int Row,
-                                 const std::string &Message) {
-      Errors.push_back(std::to_string(Col) + "," + std::to_string(Row) + " " +
-                       Message);
+    Grid->OnSourceError = [this](TObject *, int Col, int Row, const std::string &Message) {
+      Errors.push_back(std::to_string(Col) + "," + std::to_string(Row) + " " + Message);
     };
   }
   std::unique_ptr<TTableSource> Source;
@@ -82,8 +77,7 @@ TEST_F(GridOnSourceTest, TheGridShowsTheSourceAndDropsItsOwnCells) {
   EXPECT_EQ(Grid->RowCount(), 0);
   EXPECT_EQ(Grid->ColCount(), 4) << "the columns keep their settings";
   Grid->SetRowCount(3);
-  EXPECT_EQ(Grid->Cells(1, 1), "")
-      << "no text of the source, nor of the grid's old cells, came back";
+  EXPECT_EQ(Grid->Cells(1, 1), "") << "no text of the source, nor of the grid's old cells, came back";
   EXPECT_EQ(Source->Listener(), nullptr);
 }
 
@@ -96,14 +90,14 @@ TEST_F(GridOnSourceTest, TheUsersRulesRunBeforeTheSourceAccepts) {
     Asked.push_back(std::to_string(C) + "," + std::to_string(R));
     CanChange = R != 1;
   };
-  Type("a"); // (0, 0)
+  Type("a");  // (0, 0)
   EXPECT_EQ(S.At(0, 0), "a");
   Key(Qt::Key_Down);
-  Type("b"); // vetoed by the handler: the source is not asked
+  Type("b");  // vetoed by the handler: the source is not asked
   EXPECT_EQ(S.At(0, 1), "r1c0");
   Grid->SetCurrentCell(2, 2);
   const int Writes = S.Writes;
-  Type("c"); // the source's read-only column: nobody is asked
+  Type("c");  // the source's read-only column: nobody is asked
   EXPECT_EQ(S.Writes, Writes);
   EXPECT_EQ(Asked, (std::vector<std::string>{"0,0", "0,1"}));
   EXPECT_TRUE(Errors.empty());
@@ -111,19 +105,15 @@ TEST_F(GridOnSourceTest, TheUsersRulesRunBeforeTheSourceAccepts) {
   // The source refuses: the cell shows what the source has, and the program
   // hears why.
   Grid->SetCurrentCell(1, 3);
-  Grid->OnCellChange = [](TObject *, int, int, std::string &Text) {
-    Text = "refused";
-  };
+  Grid->OnCellChange = [](TObject *, int, int, std::string &Text) { Text = "refused"; };
   Type("d");
   EXPECT_EQ(S.At(1, 3), "r3c1");
   EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
-  EXPECT_EQ(Errors,
-            (std::vector<std::string>{"1,3 The source refused \"refused\"."}));
+  EXPECT_EQ(Errors, (std::vector<std::string>{"1,3 The source refused \"refused\"."}));
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
-TEST_F(GridOnSourceTest,
-       ABulkEditIsOneBatchAndUndoTakesItBackThroughTheSource) {
+TEST_F(GridOnSourceTest, ABulkEditIsOneBatchAndUndoTakesItBackThroughTheSource) {
   TTableSource &S = Show(3, 6);
   QApplication::clipboard()->setText("p\tq\nr\ts\n");
   Key(Qt::Key_V, Qt::ControlModifier);
@@ -167,17 +157,15 @@ TEST_F(GridOnSourceTest, RowCommandsInsertAndRemoveWhereTheSourceAllows) {
   ASSERT_EQ(S.RowCount(), 5);
   EXPECT_EQ(S.RowAt(1), (TTableSource::TRow{"", "", ""}));
   Key(Qt::Key_Down);
-  Key(Qt::Key_Delete, Qt::ControlModifier); // row 2: "r1..."
+  Key(Qt::Key_Delete, Qt::ControlModifier);  // row 2: "r1..."
   ASSERT_EQ(S.RowCount(), 4);
   EXPECT_EQ(S.At(0, 2), "r2c0");
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(S.RowCount(), 5);
-  EXPECT_EQ(S.At(0, 2), "r1c0")
-      << "the removed row came back through the source";
+  EXPECT_EQ(S.At(0, 2), "r1c0") << "the removed row came back through the source";
   EXPECT_EQ(S.Restores, 1);
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(S.Column(0),
-            (std::vector<std::string>{"r0c0", "r1c0", "r2c0", "r3c0"}));
+  EXPECT_EQ(S.Column(0), (std::vector<std::string>{"r0c0", "r1c0", "r2c0", "r3c0"}));
 
   S.RowEdits = TTableSource::TRowEdits::None;
   Key(Qt::Key_Insert);
@@ -197,16 +185,14 @@ TEST_F(GridOnSourceTest, ACellChangedElsewhereRepaintsItselfAndKeepsItsText) {
   Regions.Painted = {};
   S.SetElsewhere(0, 0, "theirs");
   Flush();
-  EXPECT_EQ(Regions.Painted.boundingRect(),
-            QtRect(Intersection(Grid->CellClientRect(0, 0), Grid->CellArea())));
+  EXPECT_EQ(Regions.Painted.boundingRect(), QtRect(Intersection(Grid->CellClientRect(0, 0), Grid->CellArea())));
   EXPECT_EQ(Grid->Cells(0, 0), "theirs");
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(S.At(0, 0), "theirs");
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
-TEST_F(GridOnSourceTest,
-       TheCurrentCellAndTheSelectionFollowRowsChangedElsewhere) {
+TEST_F(GridOnSourceTest, TheCurrentCellAndTheSelectionFollowRowsChangedElsewhere) {
   TTableSource &S = Show(3, 8);
   Grid->SelectRange(1, 3, 2, 4);
   S.InsertElsewhere(0, 2);
@@ -214,12 +200,10 @@ TEST_F(GridOnSourceTest,
   EXPECT_EQ(Grid->Selection(), Rect(1, 5, 2, 6));
   S.RemoveElsewhere(1, 1);
   EXPECT_EQ(Grid->Selection(), Rect(1, 4, 2, 5));
-  S.MoveElsewhere(4, 2, 0); // the selected rows go to the top
+  S.MoveElsewhere(4, 2, 0);  // the selected rows go to the top
   EXPECT_EQ(Grid->Selection(), Rect(1, 0, 2, 1));
   EXPECT_EQ(Grid->Cells(1, 0), "r3c1");
-  S.RearrangeElsewhere(0, [](const TTableSource::TRow &) {
-    return true;
-  }); // descending by column 0
+  S.RearrangeElsewhere(0, [](const TTableSource::TRow &) { return true; });  // descending by column 0
   EXPECT_EQ(Grid->Cells(Grid->CurCol(), Grid->CurRow()), "r3c1");
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
@@ -263,4 +247,42 @@ TEST_F(GridOnSourceTest, AResetReadsEverythingAfreshAsARowCountChange) {
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
-} // namespace
+// A copy of many rows asks the source for them band by band, in order,
+// never for the whole range at once.
+TEST_F(GridOnSourceTest, ACopyReadsTheSourceInBands) {
+  TTableSource& S = Show(2, 1000);
+  Grid->SelectRange(0, 0, 1, 999);
+  Flush();
+  S.Prefetches.clear();
+  Key(Qt::Key_C, Qt::ControlModifier);
+  int Next = 0;
+  for (auto [First, Last] : S.Prefetches) {
+    EXPECT_EQ(First, Next);
+    EXPECT_LE(Last - First + 1, 256);
+    Next = Last + 1;
+  }
+  EXPECT_EQ(Next, 1000);
+  const QStringList Lines = QApplication::clipboard()->text().split("\r\n");
+  ASSERT_EQ(Lines.size(), 1001);
+  EXPECT_EQ(Lines[999], "r999c0\tr999c1");
+}
+
+// Automatic widths measure the rows the source hands over for the view, not
+// the rows far below it, which it was never asked for.
+TEST_F(GridOnSourceTest, AutomaticWidthsMeasureTheRowsInView) {
+  MakeFocusedGrid(2, 5, 400, 220);
+  Source = std::make_unique<TTableSource>(3, 300);
+  Source->SetElsewhere(1, 2, std::string(30, 'W'));
+  Source->SetElsewhere(2, 250, std::string(30, 'W'));
+  Grid->SetAutoColWidth(true);
+  Grid->SetSource(Source.get());
+  Flush();
+  const int Wide = Grid->MeasureColumnWidth(1);
+  EXPECT_GT(Wide, Grid->MeasureColumnWidth(0) * 2);
+  EXPECT_EQ(Col(1)->Width(), Wide);
+  EXPECT_LT(Grid->MeasureColumnWidth(2), Wide) << "row 250 lies far below the view";
+  Source->SetElsewhere(0, 1, std::string(40, 'W'));  // a change in view measures again
+  EXPECT_GT(Col(0)->Width(), Wide);
+}
+
+}  // namespace
