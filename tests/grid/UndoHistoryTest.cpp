@@ -21,6 +21,7 @@ const char* KindName(TUndoStep::TKind Kind) {
     case TUndoStep::AppendRow: return "append";
     case TUndoStep::DropLastRow: return "drop";
     case TUndoStep::ProgramWrite: return "program";
+    case TUndoStep::RestoreRow: return "restore";
   }
   return "?";
 }
@@ -57,6 +58,31 @@ TUndoEntry Replay(TUndoHistory& H, bool Back, const std::string& Replaced = "rep
   });
   H.EndReplay();
   return E;
+}
+
+// A data source's record of a removed row stays with its entry, counted in
+// its bytes, and comes back with its step wherever the entry goes.
+TEST(UndoHistory, ARemovedRowsRecordTravelsWithItsEntry) {
+  struct TRecord final : TRemovedRow {
+    std::size_t Bytes() const override { return 1000; }
+  };
+  TUndoHistory H(10);
+  {
+    TUndoAction Action(H, {});
+    H.RecordRestore(7, std::make_unique<TRecord>());
+    H.RecordRestore(8, nullptr);  // a source that keeps no record: nothing to bring back
+  }
+  EXPECT_GE(H.Bytes(), 1000u);
+  TUndoEntry E = H.TakeUndo();
+  const TUndoEntry Moved = std::move(E);
+  std::vector<const TRemovedRow*> Records;
+  Moved.VisitBackwards([&](const TUndoStep& S) {
+    Records.push_back(S.Removed);
+    return true;
+  });
+  EXPECT_EQ(Steps(Moved), (std::vector<std::string>{"restore 0,7"}));
+  ASSERT_EQ(Records.size(), 1u);
+  EXPECT_EQ(Records[0]->Bytes(), 1000u);
 }
 
 TEST(UndoHistory, AnActionsStepsReplayLastFirstWithTheirTexts) {
