@@ -11,8 +11,8 @@
 // not even OnKeyDown is raised. The free keys are none of the tables' keys,
 // so the tables keep every meaning they give.
 void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
-  if (D->FRetired || !D->ActsEnabled() || D->ColCount() == 0 || D->RowCount() <= 0) return;
-  if (!D->FSpreadsheetKeys || !D->SpreadsheetKey(Key, Shift)) D->TableKey(Key, Shift);
+  if (D->FRetired || !D->TakesKeys()) return;
+  if (const TKeyCommand Command = D->KeyCommand(Key, Shift)) Command();
   if (!D->FRetired) TCustomPanel::KeyDown(Key, Shift);
 }
 
@@ -20,121 +20,113 @@ void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
   if (!D->FRetired) TCustomPanel::KeyUp(Key, Shift);
 }
 
+// The keys' tables, asked without acting: what a host uses to keep the
+// grid's keys from the shortcuts around it.
+bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
+  return D->TakesKeys() && D->KeyCommand(Key, Shift) != nullptr;
+}
+
+bool TvxSmartGridPrivate::TakesKeys() const { return ActsEnabled() && ColCount() > 0 && RowCount() > 0; }
+
+// What Key with Shift does now: a free key while SpreadsheetKeys is on,
+// else a key of the tables; none when it is neither.
+TKeyCommand TvxSmartGridPrivate::KeyCommand(Word Key, TShiftState Shift) {
+  if (FSpreadsheetKeys)
+    if (TKeyCommand Command = SpreadsheetKeyCommand(Key, Shift)) return Command;
+  return TableKeyCommand(Key, Shift);
+}
+
 // Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.
-void TvxSmartGridPrivate::TableKey(Word Key, TShiftState Shift) {
+TKeyCommand TvxSmartGridPrivate::TableKeyCommand(Word Key, TShiftState Shift) {
   const int Col = FNav.CurCol();
   const int Row = FNav.CurRow();
   const int LastRow = RowCount() - 1;
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
-      case VK_HOME: MoveCurrentCell(HomeCol(Col), 0, TSelect::Cell); break;
-      case VK_END: MoveCurrentCell(EndCol(Col), LastRow, TSelect::Cell); break;
-      case VK_DELETE: DeleteCurrentRow(); break;
-      case 'C': Q.CopyToClipboard(); break;
+      case VK_HOME: return [=, this] { MoveCurrentCell(HomeCol(Col), 0, TSelect::Cell); };
+      case VK_END: return [=, this] { MoveCurrentCell(EndCol(Col), LastRow, TSelect::Cell); };
+      case VK_DELETE: return [this] { DeleteCurrentRow(); };
+      case 'C': return [this] { Q.CopyToClipboard(); };
       case 'V':
-        if (!FReadOnly) Q.PasteFromClipboard();
-        break;
+        return [this] {
+          if (!FReadOnly) Q.PasteFromClipboard();
+        };
       case 'X':
-        if (!FReadOnly) Q.CutToClipboard();
-        break;
-      default: break;
+        return [this] {
+          if (!FReadOnly) Q.CutToClipboard();
+        };
+      default: return {};
     }
-  } else if (Shift.Contains(ssShift)) {
+  }
+  if (Shift.Contains(ssShift)) {
+    const int MovingCol = FNav.SelEndCol(), MovingRow = FNav.SelEndRow();  // the selection's moving end
     switch (Key) {
-      case VK_LEFT: ExtendTo(LeftOf(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); break;
-      case VK_UP: ExtendTo(FNav.SelEndCol(), std::max(0, FNav.SelEndRow() - 1), TExtend::FromCurrentCell); break;
-      case VK_RIGHT: ExtendTo(RightOf(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); break;
+      case VK_LEFT: return [=, this] { ExtendTo(LeftOf(MovingCol), MovingRow, TExtend::FromCurrentCell); };
+      case VK_UP: return [=, this] { ExtendTo(MovingCol, std::max(0, MovingRow - 1), TExtend::FromCurrentCell); };
+      case VK_RIGHT: return [=, this] { ExtendTo(RightOf(MovingCol), MovingRow, TExtend::FromCurrentCell); };
       case VK_DOWN:
-        ExtendTo(FNav.SelEndCol(), std::min(FNav.SelEndRow() + 1, LastRow), TExtend::FromCurrentCell);
-        break;
-      case VK_RETURN: StepBack(); break;
-      default: break;
+        return [=, this] { ExtendTo(MovingCol, std::min(MovingRow + 1, LastRow), TExtend::FromCurrentCell); };
+      case VK_RETURN: return [this] { StepBack(); };
+      default: return {};
     }
-  } else {
-    switch (Key) {
-      case VK_RETURN: PressEnter(); break;
-      case VK_PRIOR: MoveCurrentCell(Col, 0, TSelect::Cell); break;
-      case VK_NEXT: MoveCurrentCell(Col, LastRow, TSelect::Cell); break;
-      case VK_END: MoveCurrentCell(EndCol(Col), Row, TSelect::Cell); break;
-      case VK_HOME: MoveCurrentCell(HomeCol(Col), Row, TSelect::Cell); break;
-      case VK_LEFT: MoveCurrentCell(LeftOf(Col), Row, TSelect::Cell); break;
-      case VK_RIGHT: MoveCurrentCell(RightOf(Col), Row, TSelect::Cell); break;
-      case VK_UP: MoveUp(); break;
-      case VK_DOWN: MoveDown(); break;
-      case VK_INSERT: InsertRowAtCurrentCell(); break;
-      case VK_DELETE:
+  }
+  switch (Key) {
+    case VK_RETURN: return [this] { PressEnter(); };
+    case VK_PRIOR: return [=, this] { MoveCurrentCell(Col, 0, TSelect::Cell); };
+    case VK_NEXT: return [=, this] { MoveCurrentCell(Col, LastRow, TSelect::Cell); };
+    case VK_END: return [=, this] { MoveCurrentCell(EndCol(Col), Row, TSelect::Cell); };
+    case VK_HOME: return [=, this] { MoveCurrentCell(HomeCol(Col), Row, TSelect::Cell); };
+    case VK_LEFT: return [=, this] { MoveCurrentCell(LeftOf(Col), Row, TSelect::Cell); };
+    case VK_RIGHT: return [=, this] { MoveCurrentCell(RightOf(Col), Row, TSelect::Cell); };
+    case VK_UP: return [this] { MoveUp(); };
+    case VK_DOWN: return [this] { MoveDown(); };
+    case VK_INSERT: return [this] { InsertRowAtCurrentCell(); };
+    case VK_DELETE:
+      return [this] {
         if (FNav.TypedText().empty() && !FReadOnly) ClearSelection();
-        break;
-      default: break;
-    }
+      };
+    default: return {};
   }
 }
 
 // F2, Ctrl+A, Shift+Home and Shift+End, Ctrl (with Shift: extending) and
 // an arrow, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, and the desktop's other
-// clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete): true when Key was
-// one of them.
-bool TvxSmartGridPrivate::SpreadsheetKey(Word Key, TShiftState Shift) {
+// clipboard keys (Ctrl+Insert, Shift+Insert, Shift+Delete).
+TKeyCommand TvxSmartGridPrivate::SpreadsheetKeyCommand(Word Key, TShiftState Shift) {
   const bool Extend = Shift.Contains(ssShift);
   if (Shift.Contains(ssCtrl)) {
     switch (Key) {
-      case 'A': MoveCurrentCell(0, 0, TSelect::Everything); return true;
+      case 'A': return [this] { MoveCurrentCell(0, 0, TSelect::Everything); };
       case VK_INSERT:
-        if (Extend) return false;
-        Q.CopyToClipboard();
-        return true;
-      case 'Z': Extend ? Q.Redo() : Q.Undo(); return true;
-      case 'Y': Q.Redo(); return true;
-      case VK_LEFT: JumpToBlockEdge(-1, 0, Extend); return true;
-      case VK_RIGHT: JumpToBlockEdge(1, 0, Extend); return true;
-      case VK_UP: JumpToBlockEdge(0, -1, Extend); return true;
-      case VK_DOWN: JumpToBlockEdge(0, 1, Extend); return true;
-      default: return false;
+        if (Extend) return {};
+        return [this] { Q.CopyToClipboard(); };
+      case 'Z': return [=, this] { Extend ? Q.Redo() : Q.Undo(); };
+      case 'Y': return [this] { Q.Redo(); };
+      case VK_LEFT: return [=, this] { JumpToBlockEdge(-1, 0, Extend); };
+      case VK_RIGHT: return [=, this] { JumpToBlockEdge(1, 0, Extend); };
+      case VK_UP: return [=, this] { JumpToBlockEdge(0, -1, Extend); };
+      case VK_DOWN: return [=, this] { JumpToBlockEdge(0, 1, Extend); };
+      default: return {};
     }
   }
   if (Extend) {
+    const int MovingCol = FNav.SelEndCol(), MovingRow = FNav.SelEndRow();  // the selection's moving end
     switch (Key) {
-      case VK_HOME: ExtendTo(HomeCol(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); return true;
-      case VK_END: ExtendTo(EndCol(FNav.SelEndCol()), FNav.SelEndRow(), TExtend::FromCurrentCell); return true;
+      case VK_HOME: return [=, this] { ExtendTo(HomeCol(MovingCol), MovingRow, TExtend::FromCurrentCell); };
+      case VK_END: return [=, this] { ExtendTo(EndCol(MovingCol), MovingRow, TExtend::FromCurrentCell); };
       case VK_INSERT:
-        if (!FReadOnly) Q.PasteFromClipboard();
-        return true;
+        return [this] {
+          if (!FReadOnly) Q.PasteFromClipboard();
+        };
       case VK_DELETE:
-        if (!FReadOnly) Q.CutToClipboard();
-        return true;
-      default: return false;
+        return [this] {
+          if (!FReadOnly) Q.CutToClipboard();
+        };
+      default: return {};
     }
   }
-  if (Key != VK_F2) return false;
-  EditCurrentCell();
-  return true;
-}
-
-// The same tables asked without acting: what a host uses to keep the grid's
-// keys from the shortcuts around it.
-bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
-  if (!D->ActsEnabled() || D->ColCount() == 0 || D->RowCount() <= 0) return false;
-  const bool Arrow = Key >= VK_LEFT && Key <= VK_DOWN;
-  if (Shift.Contains(ssCtrl)) {
-    if (Key == VK_HOME || Key == VK_END || Key == VK_DELETE || Key == 'C' || Key == 'V' || Key == 'X') return true;
-    const bool Insert = Key == VK_INSERT && !Shift.Contains(ssShift);
-    return D->FSpreadsheetKeys && (Key == 'A' || Key == 'Z' || Key == 'Y' || Arrow || Insert);
-  }
-  if (Shift.Contains(ssShift)) {
-    if (Arrow || Key == VK_RETURN) return true;
-    return D->FSpreadsheetKeys && (Key == VK_HOME || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE);
-  }
-  switch (Key) {
-    case VK_RETURN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-    case VK_INSERT:
-    case VK_DELETE: return true;
-    case VK_F2: return D->FSpreadsheetKeys;
-    default: return Arrow;
-  }
+  if (Key != VK_F2) return {};
+  return [this] { EditCurrentCell(); };
 }
 
 // The OnKeyPress handler sees the character first; then it is typed.

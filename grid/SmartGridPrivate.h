@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@
 
 struct TLayoutInput;
 struct TLayoutResult;
+
+// What a key does, found before it is done: KeyDown runs it, AnswersKey only
+// asks whether there is one.
+using TKeyCommand = std::function<void()>;
 
 // Who asks for a change of the scroll positions (ScrollTo, Scrolling.cpp):
 // each decides how a position is limited and what follows the move.
@@ -245,8 +250,10 @@ public:
   void BeginDrag(TDragMode Mode);
 
   // Keyboard (Keyboard.cpp)
-  void TableKey(Word Key, TShiftState Shift);
-  bool SpreadsheetKey(Word Key, TShiftState Shift);
+  bool TakesKeys() const;
+  TKeyCommand KeyCommand(Word Key, TShiftState Shift);
+  TKeyCommand TableKeyCommand(Word Key, TShiftState Shift);
+  TKeyCommand SpreadsheetKeyCommand(Word Key, TShiftState Shift);
 
   // Editing (Editing.cpp): typing, Enter, the editor, the row commands
   void TypeCharacter(TUTF8Char& Key);

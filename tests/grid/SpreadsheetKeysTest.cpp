@@ -268,8 +268,8 @@ TEST_F(SpreadsheetKeysTest, EveryKeyActsExactlyWhenAnswered) {
     std::string Cells;
     for (int R = 0; R < Grid->RowCount(); ++R)
       for (int C = 0; C < Grid->ColCount(); ++C) Cells += Grid->ReadCell(C, R) + '|';
-    return TState{Current(),        SelEnd(),         Grid->Selection(), Grid->RowCount(), Grid->Editing(),
-                  Grid->CanUndo(), Grid->CanRedo(), Cells,             Clipboard()->AsText()};
+    return TState{Current(),       SelEnd(), Grid->Selection(),    Grid->RowCount(), Grid->Editing(), Grid->CanUndo(),
+                  Grid->CanRedo(), Cells,    Clipboard()->AsText()};
   };
   // Blocks of filled cells to jump over, an action to undo and one to redo,
   // a range selected from (2, 5), text on the clipboard.
@@ -287,9 +287,9 @@ TEST_F(SpreadsheetKeysTest, EveryKeyActsExactlyWhenAnswered) {
     Grid->SelectRange(2, 5, 3, 7);
     Clipboard()->SetAsText("clip\tboard");
   };
-  const Word Keys[] = {VK_RETURN, VK_PRIOR, VK_NEXT,   VK_END, VK_HOME,  VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN,
-                       VK_INSERT, VK_DELETE, VK_F2,    VK_F1,  VK_F1 + 2, VK_ESCAPE, VK_TAB, VK_BACK, VK_SPACE,
-                       'A',       'B',       'C',      'V',    'X',      'Y',     'Z'};
+  const Word Keys[] = {VK_RETURN, VK_PRIOR,  VK_NEXT, VK_END, VK_HOME,   VK_LEFT,   VK_UP,  VK_RIGHT, VK_DOWN,
+                       VK_INSERT, VK_DELETE, VK_F2,   VK_F1,  VK_F1 + 2, VK_ESCAPE, VK_TAB, VK_BACK,  VK_SPACE,
+                       'A',       'B',       'C',     'V',    'X',       'Y',       'Z'};
   const TShiftState Shifts[] = {{}, {ssShift}, {ssCtrl}, {ssCtrl, ssShift}, {ssAlt}, {ssAlt, ssShift}, {ssCtrl, ssAlt}};
   for (const bool Free : {true, false}) {
     Grid->SetSpreadsheetKeys(Free);
