@@ -41,7 +41,12 @@ void TvxSmartGridPrivate::ShowSource(TCellSource *Value) {
     Q.SetMouseCapture(false);
   }
   ClearOwnTexts();
-  const std::unique_ptr<TCellStore> Old = std::exchange(FCells, std::move(Next));
+  std::unique_ptr<TCellStore> Old = std::exchange(FCells, std::move(Next));
+  if (FSource && FSource->Busy()) {
+    // A handler inside one of the store's calls: the call returns into it.
+    FSource->Detach();
+    FLetGoStores.push_back(std::move(Old));
+  }
   FSource = Over;
   if (FSource) FSource->MatchColumns();
   FUndo.Clear();

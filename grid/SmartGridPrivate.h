@@ -342,6 +342,8 @@ public:
   // The store over the program's data source while it shows one (FCells
   // itself); null while the grid shows its own cells.
   TSourceCellStore* FSource = nullptr;
+  // Stores over sources let go of while a call of theirs ran: freed with the grid.
+  std::vector<std::unique_ptr<TCellStore>> FLetGoStores;
   // The navigation state: written only through its transitions, by the
   // funnel (Navigation.cpp) and the mouse.
   TNavigationState FNav;

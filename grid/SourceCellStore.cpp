@@ -73,7 +73,7 @@ int TSourceCellStore::SourceColumnCount() const {
 }
 
 bool TSourceCellStore::InGrid(int Col, int Row) const {
-  return Col >= 0 && Col < FSourceColumns && Col < FColumns.Count() && Row >= 0 && Row < RowCount();
+  return !FSourceGone && Col >= 0 && Col < FSourceColumns && Col < FColumns.Count() && Row >= 0 && Row < RowCount();
 }
 
 // ---------------------------------------------------------------------------
@@ -132,6 +132,7 @@ TStoreResult TSourceCellStore::Store(int Col, int Row, const std::string& Text, 
     TCallScope Call(*this, TCall::Write, Row);
     Result = FSource.Write(Col, Row, Text);
   }
+  if (FSourceGone) return TStoreResult::Unchanged;  // let go of meanwhile: the grid shows other cells now
   if (!Result) {
     Refuse(Col, Row, Result.Message);
     return TStoreResult::Refused;
@@ -145,6 +146,7 @@ TStoreResult TSourceCellStore::Store(int Col, int Row, const std::string& Text, 
 
 // A batch reports its first refusal only: one action, one message.
 void TSourceCellStore::Refuse(int Col, int Row, const std::string& Message) {
+  if (FSourceGone) return;
   if (FBatchDepth > 0 && std::exchange(FBatchRefusalTold, true)) return;
   SourceNotices().SourceError(Col, Row, Message);
 }
@@ -167,7 +169,7 @@ int TSourceCellStore::PrevStoredRow(int, int From) const { return std::max(std::
 void TSourceCellStore::Prefetch(int FirstRow, int LastRow) {
   FirstRow = std::max(FirstRow, 0);
   LastRow = std::min(LastRow, RowCount() - 1);
-  if (FirstRow <= LastRow) FSource.Prefetch(FirstRow, LastRow);
+  if (FirstRow <= LastRow && !FSourceGone) FSource.Prefetch(FirstRow, LastRow);
 }
 
 // ---------------------------------------------------------------------------
@@ -176,7 +178,7 @@ void TSourceCellStore::Prefetch(int FirstRow, int LastRow) {
 // anything else is read afresh.
 
 bool TSourceCellStore::CanInsertRow(int Row) const {
-  return Row >= 0 && Row <= RowCount() && RowCount() < INT_MAX && FSource.CanInsertRow(Row);
+  return !FSourceGone && Row >= 0 && Row <= RowCount() && RowCount() < INT_MAX && FSource.CanInsertRow(Row);
 }
 
 bool TSourceCellStore::InsertRow(int Row) {
@@ -189,6 +191,7 @@ bool TSourceCellStore::InsertRow(int Row) {
     Result = FSource.InsertRow(Row);
     Told = FCall.RowTold;
   }
+  if (FSourceGone) return false;
   if (!Result) {
     Refuse(-1, Row, Result.Message);
     return false;
@@ -197,7 +200,7 @@ bool TSourceCellStore::InsertRow(int Row) {
 }
 
 bool TSourceCellStore::CanRemoveRow(int Row) const {
-  return Row >= 0 && Row < RowCount() && FSource.CanRemoveRow(Row);
+  return !FSourceGone && Row >= 0 && Row < RowCount() && FSource.CanRemoveRow(Row);
 }
 
 bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed) {
@@ -211,6 +214,7 @@ bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed)
     Result = FSource.RemoveRow(Row, Record);
     Told = FCall.RowTold;
   }
+  if (FSourceGone) return false;
   if (!Result) {
     Refuse(-1, Row, Result.Message);
     return false;
@@ -221,6 +225,7 @@ bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed)
 }
 
 int TSourceCellStore::RestoreRow(const TRemovedRow& Removed, int Row) {
+  if (FSourceGone) return -1;
   const int Before = RowCount();
   TSourceResult Result;
   bool Told;
@@ -231,6 +236,7 @@ int TSourceCellStore::RestoreRow(const TRemovedRow& Removed, int Row) {
     Told = FCall.RowTold;
     Landed = FCall.Row;
   }
+  if (FSourceGone) return -1;
   if (!Result) {
     Refuse(-1, Row, Result.Message);
     return -1;
@@ -266,14 +272,14 @@ void TSourceCellStore::ApplyOwnRowChange(bool Inserted, int Row) {
 // batch's call.
 
 void TSourceCellStore::BeginWrites() {
-  if (FBatchDepth++ > 0) return;
+  if (FSourceGone || FBatchDepth++ > 0) return;
   FCall = {TCall::Batch};
   FBatchRefusalTold = false;
   if (TSourceResult Result = FSource.BeginWrites(); !Result) Refuse(-1, -1, Result.Message);
 }
 
 bool TSourceCellStore::CommitWrites() {
-  if (FBatchDepth == 0 || --FBatchDepth > 0) return true;
+  if (FSourceGone || FBatchDepth == 0 || --FBatchDepth > 0) return true;
   TSourceResult Result = FSource.CommitWrites();
   FCall = {};
   if (Result) return true;
@@ -434,7 +440,19 @@ void TSourceCellStore::Error(const std::string& Message) {
   Heard([&] { SourceNotices().SourceError(-1, -1, Message); });
 }
 
-// The grid frees this store in its answer: nothing of it is touched after.
+// The grid lets go of this store while one of its calls runs (a handler
+// set another source): an open batch is committed, and the source is asked
+// nothing more, nor is anything told of it.
+void TSourceCellStore::Detach() {
+  if (FSourceGone) return;
+  if (FBatchDepth > 0) FSource.CommitWrites();
+  FBatchDepth = 0;
+  if (FSource.Listener() == static_cast<TCellSourceListener*>(this)) FSource.SetListener(nullptr);
+  FSourceGone = true;
+}
+
+// The grid frees this store in its answer (or keeps it, let go of, while a
+// call of its runs): nothing of it is touched after.
 void TSourceCellStore::SourceGone() {
   FSourceGone = true;
   Heard([&] { SourceNotices().SourceGone(); });

@@ -60,6 +60,11 @@ public:
 
   TCellSource& Source() const { return FSource; }
   void MatchColumns();
+  // One of the grid's calls into the source is under way (a batch included):
+  // the grid cannot free the store now, and lets go of it by Detach instead,
+  // after which it asks and tells nothing.
+  bool Busy() const { return FCall.Kind != TCall::None || FBatchDepth > 0; }
+  void Detach();
 
   // The counts are the source's.
   bool SetRowCount(int) override { return false; }
@@ -136,5 +141,5 @@ private:
   bool FBatchRefusalTold = false;  // a batch reports its first refusal only
   unsigned FShapeChanges = 0;      // rows changed elsewhere: a write's cell may be another one now
   std::vector<int> FFollowed;      // the rows the grid follows through a rearrangement
-  bool FSourceGone = false;        // the source is being destroyed: it is asked nothing more
+  bool FSourceGone = false;        // the source is being destroyed, or the grid let go: it is asked nothing more
 };

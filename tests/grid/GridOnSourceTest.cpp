@@ -285,4 +285,32 @@ TEST_F(GridOnSourceTest, AutomaticWidthsMeasureTheRowsInView) {
   EXPECT_GT(Col(0)->Width(), Wide);
 }
 
+// A handler that lets go of the source, or frees it, while the grid's call
+// into it runs: the call ends without touching it, the rest of the paste
+// goes nowhere, and the grid shows its own (empty) cells.
+TEST_F(GridOnSourceTest, AHandlerThatDropsTheSourceMidPasteLeavesTheGridWhole) {
+  for (const bool Frees : {false, true}) {
+    TTableSource& S = Show(3, 6);
+    S.Transactions = true;
+    Grid->OnSourceError = [&](TObject*, int, int, const std::string&) {
+      Grid->SetSource(nullptr);
+      if (Frees) Source.reset();
+    };
+    QApplication::clipboard()->setText("x\trefused\ty\nz\tw\tv\n");
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Grid->Source(), nullptr) << Frees;
+    EXPECT_EQ(Grid->RowCount(), 0);
+    if (!Frees) {
+      EXPECT_EQ(S.Listener(), nullptr);
+      EXPECT_EQ(S.At(2, 0), "r0c2") << "nothing written once the grid let go";
+    }
+    EXPECT_FALSE(Grid->CanUndo());
+    Grid->OnSourceError = nullptr;
+    Grid->SetRowCount(2);
+    Type("own");
+    EXPECT_EQ(Grid->Cells(0, 0), "own");
+    Grid->SetSource(nullptr);
+  }
+}
+
 }  // namespace
