@@ -2,7 +2,9 @@
 // switch to a source and back, the user's writes through the source's
 // acceptance, batches, undo and redo, the row commands, and the changes the
 // source tells of that the grid did not ask for.
+#include <QAccessible>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <memory>
 #include <string>
@@ -111,6 +113,40 @@ TEST_F(GridOnSourceTest, TheUsersRulesRunBeforeTheSourceAccepts) {
   EXPECT_EQ(Grid->Cells(1, 3), "r3c1");
   EXPECT_EQ(Errors, (std::vector<std::string>{"1,3 The source refused \"refused\"."}));
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
+// A cell the source cannot write is what a read-only column is to the user:
+// a screen reader hears it is not editable, F2 opens no editor on it, and
+// text being composed does not show in it.
+TEST_F(GridOnSourceTest, ACellTheSourceCannotWriteTakesNoEdit) {
+  TTableSource &S = Show();
+  S.ReadOnlyCols = {1};
+  QAccessibleTableInterface *Table = QAccessible::queryAccessibleInterface(Client())->tableInterface();
+  ASSERT_NE(Table, nullptr);
+  auto Composing = [&](int Col) {
+    Grid->SetCurrentCell(Col, 2);
+    QInputMethodEvent E("ka", {QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, 1, 1, QVariant())});
+    QApplication::sendEvent(Client(), &E);
+    const std::string Shown = Grid->PreEdit();
+    QInputMethodEvent End;
+    QApplication::sendEvent(Client(), &End);
+    return Shown;
+  };
+  auto EditorOpens = [&](int Col) {
+    Grid->SetCurrentCell(Col, 2);
+    Key(Qt::Key_F2);
+    const bool Opened = Grid->Editing();
+    Grid->HideCaretAndEditor();
+    Focus();
+    return Opened;
+  };
+  for (int Col = 0; Col < 3; ++Col) {
+    SCOPED_TRACE(Col);
+    const bool Writable = Col != 1;
+    EXPECT_EQ(Table->cellAt(2, Col)->state().editable, Writable);
+    EXPECT_EQ(Composing(Col), Writable ? "ka" : "");
+    EXPECT_EQ(EditorOpens(Col), Writable);
+  }
 }
 
 TEST_F(GridOnSourceTest, ABulkEditIsOneBatchAndUndoTakesItBackThroughTheSource) {
