@@ -8,8 +8,9 @@
 
 namespace {
 
-// Rows of about a millisecond's walk in SQLite (some 20 ns a row).
-constexpr qint64 KeyWalkSlice = 65536;
+// One stride of the ladder a tick (16,384 rows by default): a fraction of a
+// millisecond in SQLite, a few over a network, so input never waits long.
+constexpr qint64 KeyWalkSlice = 1;
 
 // A removed row as the table source keeps it, and the source that removed it:
 // only that one brings it back.
