@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,15 +42,18 @@ std::string ColumnName(int Index) {
 
 QString Utf8(const std::string& S) { return QString::fromUtf8(S.data(), qsizetype(S.size())); }
 
-const char* SeparatorName(char Separator) { return Separator == '\t' ? "tab-separated" : "comma-separated"; }
+QString SeparatorName(char Separator) {
+  return Separator == '\t' ? TTableEditor::tr("tab-separated") : TTableEditor::tr("comma-separated");
+}
 
-QString ShapeText(int Rows, int Cols, char Separator) {
+// "3 rows, 2 columns, comma-separated", or "..., SQLite table orders".
+QString ShapeText(int Rows, int Cols, const QString& Kind) {
   return TTableEditor::tr("%1 %2, %3 %4, %5")
       .arg(Rows)
       .arg(Rows == 1 ? TTableEditor::tr("row") : TTableEditor::tr("rows"))
       .arg(Cols)
       .arg(Cols == 1 ? TTableEditor::tr("column") : TTableEditor::tr("columns"))
-      .arg(QLatin1String(SeparatorName(Separator)));
+      .arg(Kind);
 }
 
 }  // namespace
@@ -58,6 +63,11 @@ TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
   AskToSave = [this](const QString& Text) {
     return QMessageBox::question(this, tr("Table Editor"), Text,
                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+  };
+  ChooseTable = [this](const QStringList& Tables) {
+    bool Ok = false;
+    const QString Table = QInputDialog::getItem(this, tr("Open a table"), tr("Table:"), Tables, 0, false, &Ok);
+    return Ok ? Table : QString();
   };
 
   auto* Splitter = new QSplitter;
@@ -88,19 +98,27 @@ TTableEditor::TTableEditor(QWidget* Parent) : QMainWindow(Parent) {
   Grid->SetAutoAddRow(true);
   connect(FTable, &SmartGridWidget::currentCellChanged, this,
           [this](int Row, int Column) { ShowCurrentCell(Column, Row); });
+  // A database's edits are in its file already: nothing is left to save.
   connect(FTable, &SmartGridWidget::cellChanged, this, [this](int Row, int Column) {
-    MarkModified();
+    if (FDocument) MarkModified();
     if (Row == FTable->currentRow() && Column == FTable->currentColumn())
       ShowCellText(Column, Row, FTable->text(Row, Column));
   });
   connect(FTable, &SmartGridWidget::rowInserted, this, [this](int Row) {
-    FDocument->RowInserted(Row);
-    MarkModified();
+    if (FDocument) {
+      FDocument->RowInserted(Row);
+      MarkModified();
+    }
+    ShowShape();
   });
   connect(FTable, &SmartGridWidget::rowDeleted, this, [this](int Row) {
-    FDocument->RowDeleted(Row);
-    MarkModified();
+    if (FDocument) {
+      FDocument->RowDeleted(Row);
+      MarkModified();
+    }
+    ShowShape();
   });
+  connect(FTable, &SmartGridWidget::sourceError, this, &TTableEditor::ReportDatabaseError);
 
   BuildMenus();
   NewTable();
@@ -137,6 +155,7 @@ void TTableEditor::BuildMenus() {
 }
 
 void TTableEditor::NewTable() {
+  CloseDatabase();
   TvxSmartGrid* Grid = FTable->grid();
   Grid->SetRowCount(0);
   Grid->SetColCount(0);
@@ -145,6 +164,7 @@ void TTableEditor::NewTable() {
 }
 
 bool TTableEditor::OpenFile(const QString& Path) {
+  if (TTableDatabase::IsDatabaseFile(Path)) return OpenDatabase(Path);
   const QString Name = QFileInfo(Path).fileName();
   QFile File(Path);
   if (!File.open(QIODevice::ReadOnly)) {
@@ -177,11 +197,47 @@ bool TTableEditor::OpenFile(const QString& Path) {
   return true;
 }
 
+// Shows a table of the database in Path (the user picks one when it has
+// several). The table shown before goes only once the new one is open.
+bool TTableEditor::OpenDatabase(const QString& Path) {
+  const QString Name = QFileInfo(Path).fileName();
+  auto Database = std::make_unique<TTableDatabase>(Path);
+  if (!Database->IsOpen()) {
+    Report(tr("Cannot open %1:\n%2").arg(Path, Database->Error()));
+    return false;
+  }
+  const QStringList Tables = Database->Tables();
+  if (Tables.isEmpty()) {
+    Report(tr("%1 holds no table.").arg(Name));
+    return false;
+  }
+  const QString Table = Tables.size() == 1 ? Tables.front() : ChooseTable(Tables);
+  if (Table.isEmpty()) return false;
+  if (!Database->SetTable(Table)) {
+    Report(tr("Cannot open the table %1 of %2:\n%3").arg(Table, Name, Database->Error()));
+    return false;
+  }
+  CloseDatabase();
+  FDocument.reset();
+  FDatabase = std::move(Database);
+  FTable->grid()->SetSource(FDatabase->Source());
+  ShowOpened(Path);
+  return true;
+}
+
+// The grid lets the source go before its connection closes.
+void TTableEditor::CloseDatabase() {
+  if (!FDatabase) return;
+  FTable->grid()->SetSource(nullptr);
+  FDatabase.reset();
+}
+
 // Reads every row into the grid's columns, widening the table as wider rows
 // come; a progress dialog shows for large files, with events handled between
 // steps, and the status bar counts the rows read. False when the user
 // cancelled or the table became too wide.
 bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
+  CloseDatabase();
   TvxSmartGrid* Grid = FTable->grid();
   Grid->SetRowCount(0);
   Grid->SetColCount(0);
@@ -191,7 +247,7 @@ bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
   Progress.setMinimumDuration(ProgressDelayMs);
   QElapsedTimer SinceStatus;
   SinceStatus.start();
-  FShape->setText(ShapeText(0, Grid->ColCount(), Document.Separator()));
+  FShape->setText(ShapeText(0, Grid->ColCount(), SeparatorName(Document.Separator())));
   bool TooWide = false;
   auto Take = [&](int Row, TDelimitedRow& Fields) {
     if (TooWide || (int(Fields.size()) > Grid->ColCount() && !Widen(int(Fields.size())))) {
@@ -207,7 +263,7 @@ bool TTableEditor::LoadRows(TTableDocument& Document, const QString& Name) {
   };
   while (Document.ReadRows(RowsPerStep, Take) && !TooWide) {
     if (SinceStatus.elapsed() >= StatusIntervalMs) {
-      FShape->setText(ShapeText(Document.RowCount(), Grid->ColCount(), Document.Separator()));
+      FShape->setText(ShapeText(Document.RowCount(), Grid->ColCount(), SeparatorName(Document.Separator())));
       SinceStatus.restart();
     }
     Progress.setValue(int(Document.Progress() * ProgressSteps));
@@ -230,29 +286,59 @@ bool TTableEditor::Widen(int Cols) {
 // Shows the document's table (its cells are in the grid already) under FileName.
 void TTableEditor::ShowTable(std::unique_ptr<TTableDocument> Document, const QString& FileName) {
   FDocument = std::move(Document);
-  FFileName = FileName;
   TvxSmartGrid* Grid = FTable->grid();
   Grid->SetRowCount(FDocument->RowCount());
   Grid->Columns().BeginUpdate();
   for (int C = 0; C < Grid->ColCount(); ++C) Grid->Columns()[C]->SetTitle(ColumnName(C));
   Grid->Columns().EndUpdate();
+  ShowOpened(FileName);
+}
+
+// What every opened table shows: the gutter wide enough for its row
+// numbers, its shape, its name, the current cell.
+void TTableEditor::ShowOpened(const QString& FileName) {
+  FFileName = FileName;
+  TvxSmartGrid* Grid = FTable->grid();
   const int Digits = int(std::to_string(std::max(Grid->RowCount(), 1)).size());
   Grid->SetGutterWidth(12 + Digits * QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
   Grid->Invalidate();
-  FShape->setText(ShapeText(Grid->RowCount(), Grid->ColCount(), FDocument->Separator()));
+  ShowShape();
   setWindowModified(false);
   UpdateTitle();
   ShowCurrentCell(Grid->CurCol(), Grid->CurRow());
 }
 
+void TTableEditor::ShowShape() {
+  TvxSmartGrid* Grid = FTable->grid();
+  const QString Kind = FDatabase ? tr("SQLite table %1").arg(FDatabase->Table())
+                                 : FDocument ? SeparatorName(FDocument->Separator()) : QString();
+  FShape->setText(ShapeText(Grid->RowCount(), Grid->ColCount(), Kind));
+}
+
+// What one action met (a refused cell, then the paste taken back) is one
+// message, shown once the action is over.
+void TTableEditor::ReportDatabaseError(int, int, const QString& Message) {
+  for (const QString& Told : FDatabaseErrors)
+    if (Message.contains(Told)) return;  // "The transaction was rolled back: " and what was told
+  if (FDatabaseErrors.isEmpty()) QTimer::singleShot(0, this, [this] {
+      Report(tr("The database did not take the change:\n%1").arg(FDatabaseErrors.join(QLatin1Char('\n'))));
+      FDatabaseErrors.clear();
+    });
+  FDatabaseErrors << Message;
+}
+
 void TTableEditor::Open() {
   if (!MaybeSave()) return;
   const QString Path = QFileDialog::getOpenFileName(this, tr("Open a table"), QFileInfo(FFileName).path(),
-                                                    tr("Tables (*.csv *.tsv *.tab);;All files (*)"));
+                                                    tr("Tables (*.csv *.tsv *.tab *.sqlite *.sqlite3 *.db);;All files (*)"));
   if (!Path.isEmpty()) OpenFile(Path);
 }
 
-bool TTableEditor::Save() { return FFileName.isEmpty() ? SaveAs() : SaveFile(FFileName); }
+// A database has nothing to save: its edits are written as they are made.
+bool TTableEditor::Save() {
+  if (FDatabase) return true;
+  return FFileName.isEmpty() ? SaveAs() : SaveFile(FFileName);
+}
 
 bool TTableEditor::SaveAs() {
   const QString Path = QFileDialog::getSaveFileName(this, tr("Save the table"), FFileName,
@@ -263,9 +349,9 @@ bool TTableEditor::SaveAs() {
 bool TTableEditor::SaveFile(const QString& Path) {
   TvxSmartGrid* Grid = FTable->grid();
   const char Separator = SeparatorForFileName(Path.toStdString());
-  // Another separator makes every row a new one.
+  // Another separator makes every row a new one; so does a database's copy.
   std::unique_ptr<TTableDocument> Converted;
-  if (Separator != FDocument->Separator())
+  if (!FDocument || Separator != FDocument->Separator())
     Converted = std::make_unique<TTableDocument>(Separator, Grid->ColCount(), Grid->RowCount());
   TTableDocument& Document = Converted ? *Converted : *FDocument;
   TTableDocument::TWritten Out =
@@ -277,6 +363,7 @@ bool TTableEditor::SaveFile(const QString& Path) {
     return false;
   }
   Document.Written(std::move(Out));
+  if (FDatabase) return true;  // a copy: the window goes on showing the database
   if (Converted) FDocument = std::move(Converted);
   FFileName = Path;
   setWindowModified(false);
@@ -307,17 +394,26 @@ void TTableEditor::ShowCurrentCell(int Col, int Row) {
     ShowCellText(Col, Row, QString());
     return;
   }
-  FPosition->setText(tr("Column %1, row %2").arg(Utf8(ColumnName(Col))).arg(Row + 1));
+  FPosition->setText(tr("Column %1, row %2").arg(ColumnLabel(Col)).arg(Row + 1));
   ShowCellText(Col, Row, FTable->text(Row, Col));
 }
 
 void TTableEditor::ShowCellText(int Col, int Row, const QString& Text) {
-  FCellName->setText(Col < 0 || Row < 0 ? QString() : Utf8(ColumnName(Col)) + QString::number(Row + 1));
+  const QString Row1 = QString::number(Row + 1);
+  FCellName->setText(Col < 0 || Row < 0 ? QString() : FDatabase ? ColumnLabel(Col) + u' ' + Row1 : ColumnLabel(Col) + Row1);
   FCellText->setPlainText(Text);
 }
 
+// A database's columns by their names, a file's as a spreadsheet's.
+QString TTableEditor::ColumnLabel(int Col) const {
+  TvxSmartGrid* Grid = FTable->grid();
+  if (FDatabase && Col < Grid->ColCount()) return Utf8(Grid->Columns()[Col]->Title());
+  return Utf8(ColumnName(Col));
+}
+
 void TTableEditor::UpdateTitle() {
-  const QString Name = FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).fileName();
+  QString Name = FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).fileName();
+  if (FDatabase) Name = tr("%1 of %2").arg(FDatabase->Table(), Name);
   setWindowTitle(tr("%1[*] - Table Editor").arg(Name));
 }
 

@@ -3,7 +3,9 @@
 // current cell and the table's size. It opens CSV and TSV files (large ones
 // behind a progress dialog that keeps the window alive, the status bar
 // counting the rows as they come), edits them in the grid and saves them
-// back; a file is only ever replaced by a complete new one.
+// back; a file is only ever replaced by a complete new one. An SQLite file
+// opens as one of its tables, read as the grid shows it and written as it is
+// edited (Save As writes a CSV copy).
 #pragma once
 
 #include <QMainWindow>
@@ -12,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "TableDatabase.h"
 #include "TableDocument.h"
 
 class QLabel;
@@ -40,6 +43,8 @@ public:
   // puts its own in.
   std::function<void(const QString& Text)> Report;
   std::function<QMessageBox::StandardButton(const QString& Text)> AskToSave;
+  // Which table of a database of several to show; empty: none (cancelled).
+  std::function<QString(const QStringList& Tables)> ChooseTable;
   // How long a load runs before its progress dialog shows, and between the
   // status bar's counts of the rows read so far.
   int ProgressDelayMs = 400;
@@ -55,11 +60,17 @@ private:
   bool Save();
   bool SaveAs();
   bool MaybeSave();
+  bool OpenDatabase(const QString& Path);
+  void CloseDatabase();
   bool LoadRows(TTableDocument& Document, const QString& Name);
   bool Widen(int Cols);
   void ShowTable(std::unique_ptr<TTableDocument> Document, const QString& FileName);
+  void ShowOpened(const QString& FileName);
+  void ShowShape();
+  void ReportDatabaseError(int Row, int Column, const QString& Message);
   void ShowCurrentCell(int Col, int Row);
   void ShowCellText(int Col, int Row, const QString& Text);
+  QString ColumnLabel(int Col) const;
   void UpdateTitle();
   void MarkModified();
 
@@ -68,6 +79,8 @@ private:
   QLabel* FCellName;
   QLabel* FPosition;
   QLabel* FShape;
-  std::unique_ptr<TTableDocument> FDocument;
+  std::unique_ptr<TTableDocument> FDocument;  // a CSV or TSV file's, or
+  std::unique_ptr<TTableDatabase> FDatabase;  // an SQLite file's
   QString FFileName;
+  QStringList FDatabaseErrors;  // told since the event loop last ran
 };

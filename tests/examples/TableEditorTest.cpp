@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +120,26 @@ protected:
     });
     Poll->start(5);
   }
+
+  // Runs each statement on the SQLite file Name (made when missing) through
+  // a connection of the test's own; the first column of the last one's first
+  // row, as text.
+  std::string Sql(const char* Name, const QStringList& Statements) const {
+    std::string Last;
+    {
+      QSqlDatabase Db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test"));
+      Db.setDatabaseName(Path(Name));
+      EXPECT_TRUE(Db.open());
+      for (const QString& S : Statements) {
+        QSqlQuery Q(Db);
+        if (!Q.exec(S)) ADD_FAILURE() << S.toStdString() << ": " << Q.lastError().text().toStdString();
+        Last = Q.next() ? Q.value(0).toString().toStdString() : std::string();
+      }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test"));
+    return Last;
+  }
+  QString ShapeShown() const { return Editor->findChild<QLabel*>("shape")->text(); }
 
   QTemporaryDir Dir;
   std::unique_ptr<TTableEditor> Editor;
@@ -360,6 +384,88 @@ TEST_F(TableEditorTest, ClosingWithUnsavedChangesAsks) {
   Answer = QMessageBox::Discard;
   EXPECT_TRUE(Editor->close());
   EXPECT_EQ(Questions.size(), 2u);
+}
+
+// An SQLite file opens as its table, read as the grid shows it and written
+// as it is edited: nothing is left to save, and a refusal is one message.
+TEST_F(TableEditorTest, AnSqliteFileOpensAsItsTableAndEditsGoStraightIntoIt) {
+  Sql("shop.sqlite", {"CREATE TABLE cities (id INTEGER PRIMARY KEY, name TEXT, people INTEGER CHECK (people >= 0))",
+                      "INSERT INTO cities VALUES (1, 'Oslo', 700000), (2, 'Bergen', 285000)"});
+  AnswerFileDialog(Path("shop.sqlite"));
+  Key(Qt::Key_O, Qt::ControlModifier);
+  ASSERT_EQ(Editor->FileName(), Path("shop.sqlite"));
+  EXPECT_TRUE(Reports.empty());
+  ASSERT_EQ(Grid()->ColCount(), 3);
+  ASSERT_EQ(Grid()->RowCount(), 2);
+  EXPECT_EQ(Grid()->Columns()[1]->Title(), "name");
+  EXPECT_EQ(Grid()->Cells(2, 0), "700000");
+  EXPECT_EQ(ShapeShown(), "2 rows, 3 columns, SQLite table cities");
+  EXPECT_TRUE(Editor->windowTitle().startsWith("cities of shop.sqlite")) << Editor->windowTitle().toStdString();
+
+  ClickCell(1, 1);
+  EXPECT_EQ(Editor->statusBar()->findChildren<QLabel*>().value(0)->text(), "Column name, row 2");
+  QTest::keyClicks(Client(), "Stavanger");
+  Key(Qt::Key_Down);  // past the last row: a new one
+  EXPECT_EQ(Sql("shop.sqlite", {"SELECT group_concat(name, ',') FROM cities"}), "Oslo,Stavanger");
+  EXPECT_EQ(Sql("shop.sqlite", {"SELECT COUNT(*) FROM cities"}), "3");
+  EXPECT_EQ(ShapeShown(), "3 rows, 3 columns, SQLite table cities");
+  EXPECT_FALSE(Editor->isWindowModified()) << "written already";
+
+  Key(Qt::Key_Right);
+  QApplication::clipboard()->setText("-1");
+  Key(Qt::Key_V, Qt::ControlModifier);
+  QApplication::processEvents();
+  ASSERT_EQ(Reports.size(), 1u) << "one action, one message";
+  EXPECT_TRUE(Reports[0].contains("CHECK constraint failed")) << Reports[0].toStdString();
+  EXPECT_EQ(Reports[0].count("CHECK constraint failed"), 1) << Reports[0].toStdString();
+  EXPECT_EQ(Sql("shop.sqlite", {"SELECT quote(people) FROM cities WHERE id = 3"}), "NULL") << "as it was";
+
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(Questions.empty());
+  EXPECT_TRUE(Editor->SaveFile(Path("copy.csv"))) << "a copy of the table";
+  EXPECT_EQ(ReadFile(Path("copy.csv")), "1,Oslo,700000\n2,Stavanger,285000\n3,,\n");
+  EXPECT_EQ(Editor->FileName(), Path("shop.sqlite")) << "the window goes on showing the table";
+
+  // A CSV file opened next lets the database go.
+  ASSERT_TRUE(Editor->OpenFile(WriteFile("next.csv", "a,b\n")));
+  EXPECT_EQ(Grid()->Cells(1, 0), "b");
+  EXPECT_EQ(Grid()->Columns()[1]->Title(), "B");
+  for (const QString& Name : QSqlDatabase::connectionNames())
+    EXPECT_FALSE(Name.startsWith("table-editor")) << Name.toStdString();
+  EXPECT_TRUE(Editor->close());
+  EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(TableEditorTest, ADatabaseOfSeveralTablesAsksWhichAndOneOfNoneSaysSo) {
+  Sql("two.sqlite", {"CREATE TABLE b (x TEXT PRIMARY KEY)", "INSERT INTO b VALUES ('in b')",
+                     "CREATE TABLE a (y INTEGER PRIMARY KEY, z TEXT)"});
+  QStringList Offered;
+  QString Choice = "b";
+  Editor->ChooseTable = [&](const QStringList& Tables) {
+    Offered = Tables;
+    return Choice;
+  };
+  ASSERT_TRUE(Editor->OpenFile(Path("two.sqlite")));
+  EXPECT_EQ(Offered, (QStringList{"a", "b"}));
+  EXPECT_EQ(Grid()->Cells(0, 0), "in b");
+
+  Choice.clear();  // cancelled: the table shown stays
+  EXPECT_FALSE(Editor->OpenFile(Path("two.sqlite")));
+  EXPECT_EQ(Grid()->Cells(0, 0), "in b");
+  EXPECT_TRUE(Reports.empty());
+
+  Sql("none.sqlite", {"CREATE TABLE gone (x)", "DROP TABLE gone"});
+  EXPECT_FALSE(Editor->OpenFile(Path("none.sqlite")));
+  ASSERT_EQ(Reports.size(), 1u);
+  EXPECT_EQ(Reports[0], "none.sqlite holds no table.");
+  EXPECT_EQ(Grid()->Cells(0, 0), "in b");
+
+  // A file that begins as a database and is none is refused with SQLite's words.
+  WriteFile("broken.sqlite", std::string("SQLite format 3\0", 16) + std::string(200, 'x'));
+  EXPECT_FALSE(Editor->OpenFile(Path("broken.sqlite")));
+  ASSERT_EQ(Reports.size(), 2u);
+  EXPECT_TRUE(Reports[1].contains("broken.sqlite")) << Reports[1].toStdString();
+  EXPECT_EQ(Grid()->Cells(0, 0), "in b");
 }
 
 }  // namespace
