@@ -16,11 +16,11 @@
 
 namespace {
 
-enum class TUnit { Seconds, Bytes };
+enum class TUnit { Seconds, Bytes, Rows };
 
 // One figure: a benchmark's time per iteration (divided by a counter when
 // one is named, e.g. the rows one iteration scrolled), or a counter's value
-// in bytes.
+// in bytes or in rows.
 struct TFigure {
   std::string Label;
   std::string Benchmark;
@@ -29,14 +29,15 @@ struct TFigure {
 };
 
 // At most Factor times the figure of contestant Of, or at most Limit (in the
-// row's unit) when Of is negative. EveryRun holds the grid to the factor in
-// each repetition against the contestant's figure of the same repetition,
-// rather than median against median.
+// row's unit) when Of is negative; Least: at least Limit. EveryRun holds the
+// grid to the factor in each repetition against the contestant's figure of
+// the same repetition, rather than median against median.
 struct TTarget {
   double Factor = 0;
   int Of = -1;
   double Limit = 0;
   bool EveryRun = false;
+  bool Least = false;
 };
 
 struct TRow {
@@ -54,9 +55,14 @@ TFigure Memory(std::string Label, std::string Benchmark, std::string Counter = "
   return TFigure{std::move(Label), std::move(Benchmark), TUnit::Bytes, std::move(Counter)};
 }
 
+TFigure RowsReached(std::string Label, std::string Benchmark) {
+  return TFigure{std::move(Label), std::move(Benchmark), TUnit::Rows, "Rows"};
+}
+
 TTarget TimesOf(double Factor, int Of) { return TTarget{Factor, Of, 0}; }
 TTarget TimesOfInEveryRun(double Factor, int Of) { return TTarget{Factor, Of, 0, true}; }
 TTarget AtMost(double Limit) { return TTarget{0, -1, Limit}; }
+TTarget AtLeast(double Limit) { return TTarget{0, -1, Limit, false, true}; }
 
 constexpr double Ms = 1e-3;
 constexpr double MB = 1024.0 * 1024.0;
@@ -198,6 +204,30 @@ std::vector<TRow> Rows() {
        Memory("table source", "SqlMemory/ScatteredBands"),
        {},
        {AtMost(64 * MB)}},
+      {"the same table in the grid (SqlCellSource): from opening it to its first painted screen",
+       Time("grid", "SqlGrid/Open"),
+       {Time("QTableView over QSqlTableModel", "SqlGrid/QTableViewOpen")},
+       {AtMost(200 * Ms)}},
+      {"the same: the rows its scroll bar reaches at the first paint",
+       RowsReached("grid", "SqlGrid/Open"),
+       {RowsReached("QTableView over QSqlTableModel", "SqlGrid/QTableViewOpen")},
+       {AtLeast(10'000'000)}},
+      {"the same: a line of scrolling by the bar, with its repaint",
+       Time("grid", "SqlGrid/Line"),
+       {},
+       {AtMost(2 * Ms)}},
+      {"the same: a page of scrolling by the bar, with its repaint",
+       Time("grid", "SqlGrid/Page"),
+       {},
+       {AtMost(5 * Ms)}},
+      {"the same: Ctrl+End from the first screen, with its repaint",
+       Time("grid", "SqlGrid/CtrlEnd"),
+       {},
+       {AtMost(50 * Ms)}},
+      {"the same: resident memory growth after 1,000 screens at random rows",
+       Memory("grid", "SqlGrid/Memory"),
+       {Memory("the whole process", "SqlGrid/Memory", "WholeBytes")},
+       {AtMost(64 * MB)}},
       {"memory per short cell",
        Memory("grid", "MemoryPerCell/Grid"),
        {Memory("std::vector<std::string>", "MemoryPerCell/Vectors"),
@@ -248,6 +278,13 @@ std::vector<TRow> Rows() {
 
 // Three significant digits in a unit that keeps the number readable.
 std::string Format(double V, TUnit Unit) {
+  if (Unit == TUnit::Rows) {
+    char Digits[32];
+    std::snprintf(Digits, sizeof Digits, "%.0f", V);
+    std::string Grouped = Digits;
+    for (int At = int(Grouped.size()) - 3; At > (Grouped[0] == '-' ? 1 : 0); At -= 3) Grouped.insert(std::size_t(At), ",");
+    return Grouped + " rows";
+  }
   struct TScale {
     double Factor;
     const char* Name;
@@ -346,7 +383,7 @@ void TTableReporter::Finalize() {
     auto It = FSamples.find(F.Benchmark);
     if (It == FSamples.end()) return Values;
     for (const TSample& S : It->second) {
-      if (F.Unit == TUnit::Bytes) {
+      if (F.Unit != TUnit::Seconds) {
         auto C = S.Counters.find(F.Counter);
         if (C != S.Counters.end()) Values.push_back(C->second);
       } else if (F.Counter.empty()) {
@@ -415,9 +452,9 @@ void TTableReporter::Finalize() {
         }
         Limit = T.Factor * *Others[std::size_t(T.Of)];
       } else {
-        Targets += "\u2264 " + Format(T.Limit, Row.Grid.Unit);
+        Targets += (T.Least ? "\u2265 " : "\u2264 ") + Format(T.Limit, Row.Grid.Unit);
       }
-      if (Grid && *Grid > Limit) Met = false;
+      if (Grid && (T.Least ? *Grid < Limit : *Grid > Limit)) Met = false;
     }
     if (Row.Targets.empty())
       Verdict = "";
