@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -83,3 +84,17 @@ TBenchConnection::~TBenchConnection() {
 }
 
 QSqlDatabase TBenchConnection::Db() const { return QSqlDatabase::database(FName, false); }
+
+QString BenchTableFile(benchmark::State& State) {
+  QString Why;
+  const QString File = BenchTableFile(Why);
+  if (File.isEmpty()) State.SkipWithError(Why.toStdString().c_str());
+  return File;
+}
+
+qint64 ResidentBytes() {
+  std::ifstream Statm("/proc/self/statm");
+  qint64 Pages = 0, Resident = 0;
+  Statm >> Pages >> Resident;
+  return Resident * 4096;
+}

@@ -3,6 +3,7 @@
 // and kept in the build folder for every later run.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -12,6 +13,11 @@ constexpr int BenchTableColumns = 10;
 // The file, made first when it is missing (about a minute and 900 MB); an
 // empty path, with the reason, when it cannot be made.
 QString BenchTableFile(QString& Why);
+// The same for a benchmark, skipped with the reason when there is no file.
+QString BenchTableFile(benchmark::State& State);
+
+// What the process holds in memory, as the system counts it.
+qint64 ResidentBytes();
 
 // A connection of its own to the file, removed with it.
 class TBenchConnection {

@@ -7,7 +7,6 @@
 #include <QSqlTableModel>
 #include <QTest>
 
-#include <fstream>
 #include <random>
 
 #include "BenchDatabase.h"
@@ -16,22 +15,14 @@
 
 namespace {
 
-qint64 ResidentBytes() {
-  std::ifstream Statm("/proc/self/statm");
-  qint64 Pages = 0, Resident = 0;
-  Statm >> Pages >> Resident;
-  return Resident * 4096;
-}
-
 // The rows a grid's scroll bar reaches: its thumb at the end, the last row
 // then shown.
 int GridBarReach(TvxSmartGrid* Grid, QScrollBar* Bar) {
   if (!Bar) return 0;
-  const int Was = Bar->value();
-  Bar->setValue(Bar->maximum());
+  Bar->setSliderPosition(Bar->maximum());  // the thumb dragged to the end
   FinishPainting();
   const int Reach = Grid->ScrollY() / RowHeight + Grid->ClientHeight() / RowHeight;
-  Bar->setValue(Was);
+  Bar->setSliderPosition(0);
   FinishPainting();
   return std::min(Reach, Grid->RowCount());
 }
@@ -39,12 +30,8 @@ int GridBarReach(TvxSmartGrid* Grid, QScrollBar* Bar) {
 // A grid of the bench's size on the table, its first screen painted.
 struct TTableGrid {
   explicit TTableGrid(benchmark::State& State) {
-    QString Why;
-    const QString File = BenchTableFile(Why);
-    if (File.isEmpty()) {
-      State.SkipWithError(Why.toStdString().c_str());
-      return;
-    }
+    const QString File = BenchTableFile(State);
+    if (File.isEmpty()) return;
     Connection = std::make_unique<TBenchConnection>(File);
     Source = std::make_unique<SqlCellSource>(Connection->Db());
     if (!Source->table().setTable(QStringLiteral("orders")) || Source->RowCount() != BenchTableRows) {
@@ -69,9 +56,8 @@ struct TTableGrid {
 // From nothing open to the first screen painted: the connection, the
 // table's count, its columns and the rows of the screen.
 void GridOpen(benchmark::State& State) {
-  QString Why;
-  const QString File = BenchTableFile(Why);
-  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  const QString File = BenchTableFile(State);
+  if (File.isEmpty()) return;
   TBenchGrid B(0, 0);
   TPaintCounter Paints(B.Client());
   int Reach = 0;
@@ -101,9 +87,8 @@ void GridOpen(benchmark::State& State) {
 }
 
 void TableViewOpen(benchmark::State& State) {
-  QString Why;
-  const QString File = BenchTableFile(Why);
-  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  const QString File = BenchTableFile(State);
+  if (File.isEmpty()) return;
   int Reach = 0;
   for (auto _ : State) {
     auto Connection = std::make_unique<TBenchConnection>(File);
@@ -175,7 +160,7 @@ void GridMemory(benchmark::State& State) {
     if (!Bar) return State.SkipWithError("no vertical scroll bar");
     std::mt19937 Random(22);
     for (int I = 0; I < 1000; ++I) {
-      Bar->setValue(int(Random() % unsigned(Bar->maximum() + 1)));
+      Bar->setSliderPosition(int(Random() % unsigned(Bar->maximum() + 1)));  // a thumb drag's step
       FinishPainting();
     }
     Growth = ResidentBytes() - Before;

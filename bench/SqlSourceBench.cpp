@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <QSqlTableModel>
 
-#include <fstream>
 #include <limits>
 #include <random>
 
@@ -28,23 +27,11 @@ std::size_t ReadScreen(SqlTableSource& Source, int Top) {
   return Bytes;
 }
 
-// What the process holds in memory, as the system counts it.
-qint64 ResidentBytes() {
-  std::ifstream Statm("/proc/self/statm");
-  qint64 Pages = 0, Resident = 0;
-  Statm >> Pages >> Resident;
-  return Resident * 4096;
-}
-
 // The table opened once for a benchmark's runs.
 struct TOpenTable {
   explicit TOpenTable(benchmark::State& State) {
-    QString Why;
-    const QString File = BenchTableFile(Why);
-    if (File.isEmpty()) {
-      State.SkipWithError(Why.toStdString().c_str());
-      return;
-    }
+    const QString File = BenchTableFile(State);
+    if (File.isEmpty()) return;
     Connection = std::make_unique<TBenchConnection>(File);
     Source = std::make_unique<SqlTableSource>(Connection->Db());
     if (!Source->setTable(QStringLiteral("orders")) || Source->rowCount() != BenchTableRows)
@@ -62,9 +49,8 @@ struct TOpenTable {
 };
 
 void OpenSource(benchmark::State& State) {
-  QString Why;
-  const QString File = BenchTableFile(Why);
-  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  const QString File = BenchTableFile(State);
+  if (File.isEmpty()) return;
   for (auto _ : State) {
     TBenchConnection Connection(File);
     SqlTableSource Source(Connection.Db());
@@ -77,9 +63,8 @@ void OpenSource(benchmark::State& State) {
 // QSqlTableModel reads its first 256 rows; its row count, the reach of a
 // view's scroll bar, grows as the view fetches more.
 void OpenTableModel(benchmark::State& State) {
-  QString Why;
-  const QString File = BenchTableFile(Why);
-  if (File.isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  const QString File = BenchTableFile(State);
+  if (File.isEmpty()) return;
   int Reach = 0;
   for (auto _ : State) {
     TBenchConnection Connection(File);
@@ -161,8 +146,7 @@ void JumpNearVisited(benchmark::State& State) { Jump(State, BenchTableRows / 4 +
 // A thousand screens at random rows all over the table, then what the
 // process holds more than before the table was opened.
 void ScatteredBands(benchmark::State& State) {
-  QString Why;
-  if (BenchTableFile(Why).isEmpty()) return State.SkipWithError(Why.toStdString().c_str());
+  if (BenchTableFile(State).isEmpty()) return;
   qint64 Growth = 0, Cached = 0;
   for (auto _ : State) {
     const qint64 Before = ResidentBytes();
