@@ -2,12 +2,16 @@
 // for itself: paging through every kind of table, the server's types as
 // texts, writes and rows through Qt's PostgreSQL driver, and a backend
 // terminated or a server stopped in the middle of a scroll and of a
-// multi-row write.
+// multi-row write; and a grid showing a table of the server through
+// SqlCellSource while the server stops and starts again.
+#include <QClipboard>
 #include <QSignalSpy>
 
 #include "CaseNames.h"
 #include "PostgresServer.h"
 #include "SourceTestSupport.h"
+#include "SqlCellSource.h"
+#include "grid/InputTestSupport.h"
 
 namespace {
 
@@ -243,6 +247,115 @@ TEST_F(PostgresTest, AServerStoppedInTheMiddleOfAScrollIsReadAgainOnceItIsBack) 
   ASSERT_TRUE(Db.open()) << Db.lastError().text().toStdString();
   Source->prefetch(990, 1030);
   EXPECT_EQ(Source->text(1000, Name), NameOfRow(1000)) << Source->lastError().toStdString();
+}
+
+// The grid over the server's table through real keys: a paste lands, one the
+// server refuses lands nowhere, and a server stopped under a scroll and a
+// paste leaves the grid showing what it read and telling the failure once;
+// once the program connects again, the grid reads and writes as before.
+class PostgresGridTest : public InputTest {
+protected:
+  void SetUp() override {
+    InputTest::SetUp();
+    ASSERT_TRUE(Up) << "the PostgreSQL server could not be started: " << Why.toStdString();
+    Main = Connect();
+    Admin = Connect();
+    Exec(Admin->Db(), "DROP SCHEMA public CASCADE");
+    Exec(Admin->Db(), "CREATE SCHEMA public");
+    Exec(Main->Db(), "CREATE TABLE items (id serial PRIMARY KEY, name text, price numeric(10,2) CHECK (price >= 0))");
+    Exec(Main->Db(), "INSERT INTO items (name, price) SELECT 'n' || x, x FROM generate_series(1, 3000) AS x");
+    MakeFocusedGrid(1, 0, 300, 220);
+    Grid->OnSourceError = [this](TObject*, int Col, int Row, const std::string& Message) {
+      Errors.push_back(std::to_string(Col) + "," + std::to_string(Row) + " " + Message);
+    };
+    Source = std::make_unique<SqlCellSource>(Main->Db());
+    Source->table().setCacheLimits(50, 4, qint64(1) << 30);
+    ASSERT_TRUE(Source->table().setTable("items"));
+    Grid->SetSource(Source.get());
+    Flush();
+  }
+  void TearDown() override {
+    if (Grid) Grid->SetSource(nullptr);
+    Source.reset();
+    InputTest::TearDown();
+  }
+  static std::unique_ptr<TConnection> Connect() {
+    return std::make_unique<TConnection>(QStringLiteral("QPSQL"), [](QSqlDatabase& Db) { Server->Configure(Db); });
+  }
+  void Paste(const QString& Text) {
+    QApplication::clipboard()->setText(Text);
+    Key(Qt::Key_V, Qt::ControlModifier);
+  }
+  std::vector<std::string> Told() {
+    Flush();
+    return std::exchange(Errors, {});
+  }
+  std::string Stored(const char* Where) {
+    return Scalar(Admin->Db(), QStringLiteral("SELECT string_agg(name, ' ' ORDER BY id) FROM items WHERE %1").arg(Where));
+  }
+
+  std::unique_ptr<TConnection> Main, Admin;
+  std::unique_ptr<SqlCellSource> Source;
+  std::vector<std::string> Errors;
+};
+
+TEST_F(PostgresGridTest, ThePastesTheServerTakesLandAndTheOthersNowhere) {
+  EXPECT_EQ(Grid->RowCount(), 3000);
+  EXPECT_EQ(Grid->Cells(2, 1), "2.00");
+  Grid->SetCurrentCell(1, 0);
+  Paste("a\t1.5\nb\t2\n");
+  EXPECT_EQ(Stored("id <= 3"), "a b n3");
+  EXPECT_EQ(Grid->Cells(2, 0), "1.50") << "as the server stored it";
+  Paste("c\t1\nd\t-1\n");
+  EXPECT_EQ(Stored("id <= 3"), "a b n3");
+  EXPECT_EQ(Grid->Cells(1, 0), "a");
+  const std::vector<std::string> Refusals = Told();
+  ASSERT_FALSE(Refusals.empty());
+  EXPECT_EQ(Refusals[0].rfind("2,1 ", 0), 0u) << Refusals[0];
+  EXPECT_NE(Refusals[0].find("check constraint"), std::string::npos) << Refusals[0];
+}
+
+TEST_F(PostgresGridTest, AServerStoppedUnderAScrollAndAPasteLeavesTheGridWorking) {
+  Grid->SetCurrentCell(1, 0);
+  Admin.reset();
+  Server->Stop();
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Left);
+  Flush();
+  EXPECT_EQ(Grid->CurRow(), 2999);
+  EXPECT_EQ(Grid->Cells(1, 2999), "");
+  // The lost connection, then that it is closed, is told; not again at each paint.
+  std::vector<std::string> Failures = Told();
+  for (int Paint = 0; Paint < 3; ++Paint) {
+    Key(Qt::Key_Up);
+    Flush();
+    for (std::string& F : Told()) Failures.push_back(std::move(F));
+  }
+  ASSERT_FALSE(Failures.empty());
+  EXPECT_LE(Failures.size(), 2u) << testing::PrintToString(Failures);
+  EXPECT_EQ(Failures.back(), "-1,-1 The database connection is not open.");
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(Grid->Cells(1, 0), "n1") << "read before the server stopped";
+  Paste("x\ny\n");
+  EXPECT_EQ(Grid->Cells(1, 0), "n1");
+  EXPECT_FALSE(Told().empty());
+
+  ASSERT_TRUE(Server->Start(Why)) << Why.toStdString();
+  QSqlDatabase Db = Main->Db();
+  Db.close();
+  Server->Configure(Db);
+  ASSERT_TRUE(Db.open()) << Db.lastError().text().toStdString();
+  Admin = Connect();
+  EXPECT_EQ(Stored("name IN ('x', 'y')"), "<null>") << "nothing of the paste";
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Left);
+  Flush();
+  EXPECT_EQ(Grid->Cells(1, 2999), "n3000");
+  Paste("z\n");
+  EXPECT_EQ(Stored("id = 3000"), "z");
+  EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
 }  // namespace
