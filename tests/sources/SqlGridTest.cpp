@@ -10,6 +10,7 @@
 #include "SourceTestSupport.h"
 #include "SqlCellSource.h"
 #include "grid/InputTestSupport.h"
+#include "grid/RandomSupport.h"
 
 namespace {
 
@@ -271,6 +272,96 @@ TEST_F(SqlGridTest, AConnectionClosedInTheMiddleOfAPasteWritesNothing) {
   EXPECT_EQ(Grid->Cells(1, 598), "z");
   EXPECT_EQ(Names(599, 599), "z");
   EXPECT_EQ(Told(), std::vector<std::string>{});
+}
+
+// The table as another program reads it, row by row in key order, each row
+// its cells' texts as the grid shows them (NULL as empty).
+std::vector<std::string> TableRows(QSqlDatabase Db) {
+  std::vector<std::string> Rows;
+  QSqlQuery Q(Db);
+  EXPECT_TRUE(Q.exec("SELECT id, name, qty FROM items ORDER BY id"));
+  while (Q.next()) Rows.push_back(Q.value(0).toString().toStdString() + "|" + Q.value(1).toString().toStdString() +
+                                  "|" + Q.value(2).toString().toStdString());
+  return Rows;
+}
+
+std::vector<std::string> GridRows(TvxSmartGrid* Grid) {
+  std::vector<std::string> Rows;
+  for (int R = 0; R < Grid->RowCount(); ++R)
+    Rows.push_back(Grid->Cells(0, R) + "|" + Grid->Cells(1, R) + "|" + Grid->Cells(2, R));
+  return Rows;
+}
+
+// Random runs of the user's edits (typing, pastes some of which the table
+// refuses, Delete, fills, rows appended and removed, undo and redo): after
+// every step the grid shows exactly what the table holds. SMARTGRID_SQL_SEEDS
+// runs other seeds.
+TEST_F(SqlGridTest, RandomEditsLeaveTheGridShowingWhatTheTableHolds) {
+  ShowItems(12, 14, true);
+  Grid->SetAutoAddRow(true);
+  const std::vector<std::string> Start = TableRows(Other->Db());
+  int Refused = 0;
+  for (unsigned Seed : SeedsToRun("SMARTGRID_SQL_SEEDS", "1-3")) {
+    SCOPED_TRACE(testing::Message() << "seed " << Seed);
+    TRandom Random(Seed);
+    for (int Step = 0; Step < 120; ++Step) {
+      const int Rows = Grid->RowCount();
+      ASSERT_GT(Rows, 0);
+      std::string Did;
+      switch (Random.Below(9)) {
+        case 0:
+          Grid->SetCurrentCell(Random.Between(1, 2), Random.Below(Rows));
+          Type(Random.Of({"w", "7", "x9"}));
+          Did = "type";
+          break;
+        case 1:
+          Grid->SetCurrentCell(1, Random.Below(Rows));
+          Paste(Random.Chance(30) ? "p\t-1\nq\t2\n" : "p\t1\nq\t2\n");
+          Did = "paste";
+          break;
+        case 2: {
+          const int Row = Random.Below(Rows);
+          Grid->SelectRange(1, Row, Random.Between(1, 2), std::min(Rows - 1, Row + Random.Below(3)));
+          Key(Qt::Key_Delete);
+          Did = "delete";
+          break;
+        }
+        case 3: {
+          const int Row = Random.Below(Rows);
+          Grid->SetCurrentCell(1, Row);
+          FillTo(1, std::min(Rows - 1, Row + Random.Between(1, 3)));
+          Did = "fill";
+          break;
+        }
+        case 4:
+          Grid->SetCurrentCell(1, Rows - 1);
+          Key(Qt::Key_Down);
+          Did = "append";
+          break;
+        case 5:
+          if (Rows > 2) {
+            Grid->SetCurrentCell(1, Random.Below(Rows));
+            Key(Qt::Key_Delete, Qt::ControlModifier);
+          }
+          Did = "remove";
+          break;
+        case 6:
+        case 7:
+          Undo();
+          Did = "undo";
+          break;
+        default:
+          Redo();
+          Did = "redo";
+          break;
+      }
+      if (!Told().empty()) ++Refused;
+      ASSERT_EQ(GridRows(Grid), TableRows(Other->Db())) << "step " << Step << ": " << Did;
+    }
+  }
+  EXPECT_NE(TableRows(Other->Db()), Start) << "the run changed the table";
+  EXPECT_GT(Refused, 0) << "and met refusals";
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
 }  // namespace
