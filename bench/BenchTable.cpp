@@ -282,7 +282,8 @@ std::string Format(double V, TUnit Unit) {
     char Digits[32];
     std::snprintf(Digits, sizeof Digits, "%.0f", V);
     std::string Grouped = Digits;
-    for (int At = int(Grouped.size()) - 3; At > (Grouped[0] == '-' ? 1 : 0); At -= 3) Grouped.insert(std::size_t(At), ",");
+    for (int At = int(Grouped.size()) - 3; At > (Grouped[0] == '-' ? 1 : 0); At -= 3)
+      Grouped.insert(std::size_t(At), ",");
     return Grouped + " rows";
   }
   struct TScale {

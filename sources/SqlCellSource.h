@@ -28,10 +28,10 @@
 //   shown, rows that cannot be read show empty and are tried again at the
 //   next paint.
 // - Idle time: while the event loop has nothing else to do, the source walks
-//   the table's keys a stride at a tick (learnKeys), so that a
-//   later jump anywhere (a thumb drag) costs as little as a jump near rows
-//   already read. It stops for a transaction and after a failure, and goes
-//   on at the next paint.
+//   the table's keys a stride at a tick (learnKeys), so that a later jump
+//   anywhere (a thumb drag) costs as little as a jump near rows already
+//   read. It stops for a transaction and after a failure, and goes on at the
+//   next paint.
 #pragma once
 
 #include <QObject>

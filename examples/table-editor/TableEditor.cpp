@@ -329,8 +329,9 @@ void TTableEditor::ReportDatabaseError(int, int, const QString& Message) {
 
 void TTableEditor::Open() {
   if (!MaybeSave()) return;
-  const QString Path = QFileDialog::getOpenFileName(this, tr("Open a table"), QFileInfo(FFileName).path(),
-                                                    tr("Tables (*.csv *.tsv *.tab *.sqlite *.sqlite3 *.db);;All files (*)"));
+  const QString Path =
+      QFileDialog::getOpenFileName(this, tr("Open a table"), QFileInfo(FFileName).path(),
+                                   tr("Tables (*.csv *.tsv *.tab *.sqlite *.sqlite3 *.db);;All files (*)"));
   if (!Path.isEmpty()) OpenFile(Path);
 }
 
@@ -400,14 +401,15 @@ void TTableEditor::ShowCurrentCell(int Col, int Row) {
 
 void TTableEditor::ShowCellText(int Col, int Row, const QString& Text) {
   const QString Row1 = QString::number(Row + 1);
-  FCellName->setText(Col < 0 || Row < 0 ? QString() : FDatabase ? ColumnLabel(Col) + u' ' + Row1 : ColumnLabel(Col) + Row1);
+  const QString Name = FDatabase ? ColumnLabel(Col) + u' ' + Row1 : ColumnLabel(Col) + Row1;  // "name 2", "B2"
+  FCellName->setText(Col < 0 || Row < 0 ? QString() : Name);
   FCellText->setPlainText(Text);
 }
 
 // A database's columns by their names, a file's as a spreadsheet's.
 QString TTableEditor::ColumnLabel(int Col) const {
   TvxSmartGrid* Grid = FTable->grid();
-  if (FDatabase && Col < Grid->ColCount()) return Utf8(Grid->Columns()[Col]->Title());
+  if (FDatabase && Col >= 0 && Col < Grid->ColCount()) return Utf8(Grid->Columns()[Col]->Title());
   return Utf8(ColumnName(Col));
 }
 

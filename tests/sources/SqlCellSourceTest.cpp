@@ -36,7 +36,9 @@ struct TStoreNotices final : TSourceNotices {
     Lines.push_back("error " + std::to_string(Col) + "," + std::to_string(Row) + ": " + Message);
   }
   void SourceGone() override { Gone = true; }
-  void Add(const char* What, int A, int B) { Lines.push_back(What + (" " + std::to_string(A)) + "," + std::to_string(B)); }
+  void Add(const char* What, int A, int B) {
+    Lines.push_back(What + (" " + std::to_string(A)) + "," + std::to_string(B));
+  }
   Log Take() { return std::exchange(Lines, {}); }
 };
 
@@ -123,7 +125,8 @@ TEST_F(SqlCellSourceTest, AWriteShowsWhatTheDatabaseStoredOrItsRefusal) {
     const char* Text;
     const char* Words;  // in the database's message
   };
-  for (const TRefusal& R : {TRefusal{2, "-1", "CHECK constraint failed"}, TRefusal{1, "p1", "UNIQUE constraint failed"}}) {
+  const TRefusal Refusals[] = {{2, "-1", "CHECK constraint failed"}, {1, "p1", "UNIQUE constraint failed"}};
+  for (const TRefusal& R : Refusals) {
     SCOPED_TRACE(R.Text);
     Notices.Take();
     EXPECT_EQ(Store->Store(R.Col, 3, R.Text), TStoreResult::Refused);

@@ -291,7 +291,8 @@ protected:
     return std::exchange(Errors, {});
   }
   std::string Stored(const char* Where) {
-    return Scalar(Admin->Db(), QStringLiteral("SELECT string_agg(name, ' ' ORDER BY id) FROM items WHERE %1").arg(Where));
+    return Scalar(Admin->Db(),
+                  QStringLiteral("SELECT string_agg(name, ' ' ORDER BY id) FROM items WHERE %1").arg(Where));
   }
 
   std::unique_ptr<TConnection> Main, Admin;
