@@ -4,6 +4,8 @@
 // time.
 #include "SqlCellSource.h"
 
+#include <QPointer>
+
 #include <utility>
 
 namespace {
@@ -74,10 +76,14 @@ void SqlCellSource::tellLater(const QString& Message) {
   FQueuedErrors << Message;
 }
 
+// A handler that hears one may free this source: the rest are not told.
 void SqlCellSource::tellQueuedErrors() {
   const QStringList Errors = std::exchange(FQueuedErrors, {});
-  for (const QString& E : Errors)
+  const QPointer<SqlCellSource> Alive(this);
+  for (const QString& E : Errors) {
+    if (!Alive) return;
     if (TCellSourceListener* L = Listener()) L->Error(E.toStdString());
+  }
 }
 
 // The failures a call met beside the one it answers with (a count after an

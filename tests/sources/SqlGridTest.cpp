@@ -274,6 +274,31 @@ TEST_F(SqlGridTest, AConnectionClosedInTheMiddleOfAPasteWritesNothing) {
   EXPECT_EQ(Told(), std::vector<std::string>{});
 }
 
+// A handler that hears of a failure may free the source: the grid shows its
+// own cells again and the failures still queued are not told.
+TEST_F(SqlGridTest, AHandlerThatFreesTheSourceOnAFailureEndsItsNotices) {
+  ShowItems(5000);
+  Source->table().setCacheLimits(50, 4, qint64(1) << 30);
+  int Heard = 0;
+  Grid->OnSourceError = [&](TObject*, int, int, const std::string&) {
+    ++Heard;
+    Grid->SetSource(nullptr);
+    Source.reset();
+  };
+  Exec(Other->Db(), "BEGIN EXCLUSIVE");
+  EXPECT_EQ(Grid->Cells(1, 4000), "");  // read outside a paint: told later
+  Exec(Other->Db(), "COMMIT");
+  File.Db().close();
+  EXPECT_EQ(Grid->Cells(1, 3000), "");  // another failure, another message
+  Flush();
+  EXPECT_EQ(Heard, 1);
+  EXPECT_EQ(Source, nullptr);
+  EXPECT_EQ(Grid->Source(), nullptr);
+  EXPECT_EQ(Grid->RowCount(), 0);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+}
+
 // The table as another program reads it, row by row in key order, each row
 // its cells' texts as the grid shows them (NULL as empty).
 std::vector<std::string> TableRows(QSqlDatabase Db) {
