@@ -221,8 +221,28 @@ bool TTableEditor::OpenDatabase(const QString& Path) {
   FDocument.reset();
   FDatabase = std::move(Database);
   FTable->grid()->SetSource(FDatabase->Source());
+  AlignNumbers();
   ShowOpened(Path);
   return true;
+}
+
+// Numbers line up on the right, as a spreadsheet shows them. The next file's
+// table starts from new columns.
+void TTableEditor::AlignNumbers() {
+  TvxSmartGrid* Grid = FTable->grid();
+  const SqlTableSource& Table = FDatabase->Source()->table();
+  Grid->Columns().BeginUpdate();
+  for (int C = 0; C < Grid->ColCount(); ++C) {
+    switch (Table.columnType(C).id()) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Double: Grid->Columns()[C]->SetHorzAlign(haRight); break;
+      default: break;
+    }
+  }
+  Grid->Columns().EndUpdate();
 }
 
 // The grid lets the source go before its connection closes.

@@ -62,6 +62,7 @@ private:
   bool MaybeSave();
   bool OpenDatabase(const QString& Path);
   void CloseDatabase();
+  void AlignNumbers();
   bool LoadRows(TTableDocument& Document, const QString& Name);
   bool Widen(int Cols);
   void ShowTable(std::unique_ptr<TTableDocument> Document, const QString& FileName);

@@ -399,6 +399,9 @@ TEST_F(TableEditorTest, AnSqliteFileOpensAsItsTableAndEditsGoStraightIntoIt) {
   ASSERT_EQ(Grid()->RowCount(), 2);
   EXPECT_EQ(Grid()->Columns()[1]->Title(), "name");
   EXPECT_EQ(Grid()->Cells(2, 0), "700000");
+  EXPECT_EQ(Grid()->Columns()[1]->HorzAlign(), haLeft);
+  EXPECT_EQ(Grid()->Columns()[0]->HorzAlign(), haRight) << "numbers on the right";
+  EXPECT_EQ(Grid()->Columns()[2]->HorzAlign(), haRight);
   EXPECT_EQ(ShapeShown(), "2 rows, 3 columns, SQLite table cities");
   EXPECT_TRUE(Editor->windowTitle().startsWith("cities of shop.sqlite")) << Editor->windowTitle().toStdString();
 
@@ -430,6 +433,7 @@ TEST_F(TableEditorTest, AnSqliteFileOpensAsItsTableAndEditsGoStraightIntoIt) {
   ASSERT_TRUE(Editor->OpenFile(WriteFile("next.csv", "a,b\n")));
   EXPECT_EQ(Grid()->Cells(1, 0), "b");
   EXPECT_EQ(Grid()->Columns()[1]->Title(), "B");
+  EXPECT_EQ(Grid()->Columns()[0]->HorzAlign(), haLeft) << "new columns for the file";
   for (const QString& Name : QSqlDatabase::connectionNames())
     EXPECT_FALSE(Name.startsWith("table-editor")) << Name.toStdString();
   EXPECT_TRUE(Editor->close());
