@@ -184,6 +184,7 @@ bool TSourceCellStore::CanInsertRow(int Row) const {
 bool TSourceCellStore::InsertRow(int Row) {
   if (!CanInsertRow(Row)) return false;
   const int Before = RowCount();
+  const unsigned Shapes = FShapeChanges;
   TSourceResult Result;
   bool Told;
   {
@@ -196,7 +197,7 @@ bool TSourceCellStore::InsertRow(int Row) {
     Refuse(-1, Row, Result.Message);
     return false;
   }
-  return Told || FinishOwnRowChange(true, Row, Before);
+  return Told || ReadAfreshWith(Shapes, Before + 1) || FinishOwnRowChange(true, Row, Before);
 }
 
 bool TSourceCellStore::CanRemoveRow(int Row) const {
@@ -206,6 +207,7 @@ bool TSourceCellStore::CanRemoveRow(int Row) const {
 bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed) {
   if (!CanRemoveRow(Row)) return false;
   const int Before = RowCount();
+  const unsigned Shapes = FShapeChanges;
   std::unique_ptr<TRemovedRow> Record;
   TSourceResult Result;
   bool Told;
@@ -219,7 +221,7 @@ bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed)
     Refuse(-1, Row, Result.Message);
     return false;
   }
-  if (!Told && !FinishOwnRowChange(false, Row, Before)) return false;
+  if (!Told && !ReadAfreshWith(Shapes, Before - 1) && !FinishOwnRowChange(false, Row, Before)) return false;
   if (Removed) *Removed = std::move(Record);
   return true;
 }
@@ -227,6 +229,7 @@ bool TSourceCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed)
 int TSourceCellStore::RestoreRow(const TRemovedRow& Removed, int Row) {
   if (FSourceGone) return -1;
   const int Before = RowCount();
+  const unsigned Shapes = FShapeChanges;
   TSourceResult Result;
   bool Told;
   int Landed;
@@ -244,7 +247,15 @@ int TSourceCellStore::RestoreRow(const TRemovedRow& Removed, int Row) {
   if (Told) return Landed;
   Landed = Result.Row >= 0 ? Result.Row : Row;
   if (Landed > Before) Landed = Before;
+  if (ReadAfreshWith(Shapes, Before + 1)) return Landed;
   return FinishOwnRowChange(true, Landed, Before) ? Landed : -1;
+}
+
+// The source read itself afresh during the grid's call (a reset, which the
+// grid has answered already) and now has the rows the change leaves: the
+// change is made.
+bool TSourceCellStore::ReadAfreshWith(unsigned ShapesBefore, long long Rows) const {
+  return ShapesBefore != FShapeChanges && RowCount() == Rows;
 }
 
 // The source said it made the change and told nothing: its count shows it,

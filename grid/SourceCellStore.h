@@ -110,6 +110,7 @@ private:
   void TakeTitles(int FirstCol, int LastCol);
   void Refuse(int Col, int Row, const std::string& Message);
   void WriteRows(int Row);
+  bool ReadAfreshWith(unsigned ShapesBefore, long long Rows) const;
   bool FinishOwnRowChange(bool Inserted, int Row, int CountBefore);
   void ApplyOwnRowChange(bool Inserted, int Row);
   template <class F>

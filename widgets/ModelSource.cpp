@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlTableModel>
 #include <QTime>
 
 #include <algorithm>
@@ -325,9 +326,34 @@ TSourceResult ModelSource::RemoveRow(int Row, std::unique_ptr<TRemovedRow>& Remo
   auto Record = std::make_unique<TModelRemovedRow>();
   Record->Row = Row;
   for (int C = 0; C < FModel->columnCount(); ++C) Record->Cells.push_back(FModel->itemData(FModel->index(Row, C)));
+  const int Before = FModel->rowCount();
   if (!FModel->removeRows(Row, 1)) return TSourceResult::Refused("The model does not remove this row.");
   Removed = std::move(Record);
-  return submitUnlessBatched();
+  TSourceResult Result = submitUnlessBatched();
+  if (FModel && FModel->rowCount() == Before) selectAfresh();
+  return Result;
+}
+
+// Each role on its own, the edit role first: setItemData stops at the first
+// role a model refuses, and a QSqlTableModel takes the edit role alone. A
+// display role the edit role has set already is not written again.
+void ModelSource::restoreRoles(const QModelIndex& Index, const QMap<int, QVariant>& Roles) {
+  const bool Edited = Roles.contains(Qt::EditRole) && FModel->setData(Index, Roles.value(Qt::EditRole), Qt::EditRole);
+  for (auto It = Roles.begin(); It != Roles.end(); ++It)
+    if (It.key() != Qt::EditRole && !(Edited && It.key() == Qt::DisplayRole))
+      FModel->setData(Index, It.value(), It.key());
+}
+
+// A QSqlTableModel that stores each change at once keeps a removed row,
+// marked, until it reads its table again, which the grid does for it (it
+// shows no marked rows); inside a batch, after storing what the batch has
+// written so far. One that stores on the program's submitAll keeps the row
+// marked, as the program's other edits are pending too.
+void ModelSource::selectAfresh() {
+  auto* Table = qobject_cast<QSqlTableModel*>(FModel.data());
+  if (!Table || Table->editStrategy() == QSqlTableModel::OnManualSubmit) return;
+  if (FBatch) Table->submitAll();
+  Table->select();
 }
 
 TSourceResult ModelSource::RestoreRow(const TRemovedRow& Removed) {
@@ -336,7 +362,7 @@ TSourceResult ModelSource::RestoreRow(const TRemovedRow& Removed) {
   const int Row = std::clamp(Record->Row, 0, RowCount());
   if (!FModel->insertRows(Row, 1)) return TSourceResult::Refused("The model does not take the row back.");
   for (int C = 0; C < int(Record->Cells.size()) && C < FModel->columnCount(); ++C)
-    FModel->setItemData(FModel->index(Row, C), Record->Cells[std::size_t(C)]);
+    restoreRoles(FModel->index(Row, C), Record->Cells[std::size_t(C)]);
   TSourceResult Result = submitUnlessBatched();
   Result.Row = Row;
   return Result;

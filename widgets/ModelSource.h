@@ -22,7 +22,9 @@
 // batch, and at the end of a batch, the model is asked to submit() (a
 // QSqlTableModel in OnRowChange or OnFieldChange then stores the row).
 // insertRows and removeRows add and remove rows; a removed row comes back
-// with every role its cells held (itemData).
+// with every role its cells held (itemData), the edit role first. A
+// QSqlTableModel that stores each change at once is read afresh (select)
+// once a removed row is gone from its table, rather than showing it marked.
 //
 // The model's signals are followed: dataChanged, headerDataChanged, rows
 // and columns inserted, removed and moved, modelReset, layoutChanged (the
@@ -88,6 +90,8 @@ private:
   QVariant valueFor(const QModelIndex& Index, const QString& Text) const;
   void rememberReplaced(const QModelIndex& Index);
   TSourceResult submitUnlessBatched();
+  void selectAfresh();
+  void restoreRoles(const QModelIndex& Index, const QMap<int, QVariant>& Roles);
   void fetchMoreLater();
   void modelGone();
 

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QStandardItemModel>
@@ -221,6 +222,18 @@ TEST_F(WidgetModelTest, ASqlTableModelOverSqliteTakesTheUsersEdits) {
     EXPECT_EQ(Stored("SELECT age FROM people WHERE id = 1"), "31");
     Key(T, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Stored("SELECT name FROM people WHERE id = 2"), "Bob");
+    // Ctrl+Delete removes the row from the table (the model is read afresh, as it would show the row marked).
+    T->setCurrentCell(2, 1);
+    Key(T, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM people"), "2");
+    EXPECT_EQ(T->rowCount(), 2);
+    Key(T, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Stored("SELECT name || ' ' || age FROM people WHERE id = 3"), "Cid 27") << "the undo put the row back";
+    EXPECT_EQ(T->rowCount(), 3);
+    Key(T, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM people"), "2");
+    Key(T, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Stored("SELECT COUNT(*) FROM people WHERE id = 3"), "1");
     T->setModel(nullptr);
     EXPECT_EQ(T->columnCount(), 0);
   }
