@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "GridInvariants.h"
 #include "InputTestSupport.h"
+#include "RandomSupport.h"
 #include "TableSource.h"
 
 namespace {
@@ -286,7 +288,7 @@ TEST_F(GridOnSourceTest, AResetReadsEverythingAfreshAsARowCountChange) {
 // A copy of many rows asks the source for them band by band, in order,
 // never for the whole range at once.
 TEST_F(GridOnSourceTest, ACopyReadsTheSourceInBands) {
-  TTableSource& S = Show(2, 1000);
+  TTableSource &S = Show(2, 1000);
   Grid->SelectRange(0, 0, 1, 999);
   Flush();
   S.Prefetches.clear();
@@ -326,9 +328,9 @@ TEST_F(GridOnSourceTest, AutomaticWidthsMeasureTheRowsInView) {
 // goes nowhere, and the grid shows its own (empty) cells.
 TEST_F(GridOnSourceTest, AHandlerThatDropsTheSourceMidPasteLeavesTheGridWhole) {
   for (const bool Frees : {false, true}) {
-    TTableSource& S = Show(3, 6);
+    TTableSource &S = Show(3, 6);
     S.Transactions = true;
-    Grid->OnSourceError = [&](TObject*, int, int, const std::string&) {
+    Grid->OnSourceError = [&](TObject *, int, int, const std::string &) {
       Grid->SetSource(nullptr);
       if (Frees) Source.reset();
     };
@@ -345,6 +347,64 @@ TEST_F(GridOnSourceTest, AHandlerThatDropsTheSourceMidPasteLeavesTheGridWhole) {
     Grid->SetRowCount(2);
     Type("own");
     EXPECT_EQ(Grid->Cells(0, 0), "own");
+    Grid->SetSource(nullptr);
+  }
+}
+
+// Long runs of user actions mixed with changes made elsewhere: after every
+// step the grid shows the source's shape and texts and keeps its invariants.
+TEST_F(GridOnSourceTest, RandomUserActionsAndChangesElsewhereKeepTheGridOnTheSource) {
+  for (unsigned Seed : SeedsToRun("SMARTGRID_SOURCE_SEEDS", "1-40")) {
+    TRandom Rnd(Seed);
+    TTableSource &S = Show(3, 12);
+    S.EchoesOwnChanges = Rnd.Chance(50);
+    S.Transactions = Rnd.Chance(50);
+    S.RowEdits = Rnd.Chance(20) ? TTableSource::TRowEdits::AppendOnly : TTableSource::TRowEdits::Anywhere;
+    S.GivesRecords = Rnd.Chance(70);
+    for (int Step = 0; Step < 200; ++Step) {
+      const int Rows = S.RowCount();
+      const int Op = Rnd.Below(16);
+      switch (Op) {
+        case 0: Type(Rnd.Chance(20) ? "refused" : "t"); break;
+        case 1: Key(Rnd.Of({Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right})); break;
+        case 2: Key(Qt::Key_Delete); break;
+        case 3: Key(Qt::Key_Insert); break;
+        case 4: Key(Qt::Key_Delete, Qt::ControlModifier); break;
+        case 5: Key(Qt::Key_Z, Qt::ControlModifier); break;
+        case 6: Key(Qt::Key_Y, Qt::ControlModifier); break;
+        case 7:
+          QApplication::clipboard()->setText(Rnd.Chance(30) ? "a\trefused\nb\tc\n" : "p\tq\nr\ts\n");
+          Key(Qt::Key_V, Qt::ControlModifier);
+          break;
+        case 8:
+          if (Rows > 0) Grid->SelectRange(Rnd.Below(3), Rnd.Below(Rows), Rnd.Below(3), Rnd.Below(Rows));
+          break;
+        case 9: Key(Qt::Key_F2); break;
+        case 10:
+          if (Rows > 0) S.SetElsewhere(Rnd.Below(3), Rnd.Below(Rows), "e" + std::to_string(Step));
+          break;
+        case 11: S.InsertElsewhere(Rnd.Below(Rows + 1), Rnd.Between(1, 3)); break;
+        case 12:
+          if (Rows > 1) {
+            const int Row = Rnd.Below(Rows);
+            S.RemoveElsewhere(Row, Rnd.Between(1, std::min(3, Rows - Row)));
+          }
+          break;
+        case 13:
+          if (Rows > 2) {
+            const int Row = Rnd.Below(Rows - 1), Count = Rnd.Between(1, Rows - Row - 1);
+            S.MoveElsewhere(Row, Count, Rnd.Chance(50) ? Rnd.Below(Row + 1) : Rnd.Between(Row + Count, Rows));
+          }
+          break;
+        case 14: S.RearrangeElsewhere(Rnd.Below(3), [&](const TTableSource::TRow &) { return Rnd.Chance(85); }); break;
+        default: S.ResetElsewhere(3, Rnd.Between(0, 10)); break;
+      }
+      ASSERT_EQ(Grid->RowCount(), S.RowCount()) << "seed " << Seed << " step " << Step << " op " << Op;
+      ASSERT_TRUE(GridInvariantsHold(*Grid)) << "seed " << Seed << " step " << Step << " op " << Op;
+      for (int R = 0; R < S.RowCount(); ++R)
+        for (int C = 0; C < 3; ++C)
+          ASSERT_EQ(Grid->Cells(C, R), S.At(C, R)) << "seed " << Seed << " step " << Step << " op " << Op;
+    }
     Grid->SetSource(nullptr);
   }
 }
