@@ -27,9 +27,10 @@ protected:
     Exec(File.Db(), QStringLiteral("CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT, "
                                    "qty INTEGER NOT NULL DEFAULT 0 CHECK (qty >= 0))%1")
                         .arg(Strict ? " STRICT" : ""));
-    Exec(File.Db(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
-                                   "INSERT INTO items SELECT x, 'n' || x, x * 10 FROM c")
-                        .arg(Rows));
+    if (Rows > 0)
+      Exec(File.Db(), QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                                     "INSERT INTO items SELECT x, 'n' || x, x * 10 FROM c")
+                          .arg(Rows));
     Show([](SqlTableSource& T) { return T.setTable("items"); }, GridRows);
   }
   template <class F>
@@ -272,6 +273,22 @@ TEST_F(SqlGridTest, AConnectionClosedInTheMiddleOfAPasteWritesNothing) {
   EXPECT_EQ(Grid->Cells(1, 598), "z");
   EXPECT_EQ(Names(599, 599), "z");
   EXPECT_EQ(Told(), std::vector<std::string>{});
+}
+
+// An empty table shows its columns and no rows; the keys do nothing, as on
+// any grid without rows, and nothing is written or told.
+TEST_F(SqlGridTest, AnEmptyTableShowsItsColumnsAndTakesNoKeys) {
+  ShowItems(0);
+  EXPECT_EQ(Grid->RowCount(), 0);
+  ASSERT_EQ(Grid->ColCount(), 3);
+  EXPECT_EQ(Grid->Columns()[2]->Title(), "qty");
+  Paste("x\n");
+  for (Qt::Key K : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Down, Qt::Key_End}) Key(K);
+  Key(Qt::Key_Delete, Qt::ControlModifier);
+  Type("x");
+  EXPECT_EQ(Count(), "0");
+  EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
 // A handler that hears of a failure may free the source: the grid shows its
