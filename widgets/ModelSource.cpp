@@ -316,6 +316,8 @@ bool ModelSource::CanInsertRow(int Row) const { return FModel && Row >= 0 && Row
 
 TSourceResult ModelSource::InsertRow(int Row) {
   if (!FModel || !FModel->insertRows(Row, 1)) return TSourceResult::Refused("The model does not take a new row here.");
+  // A QSqlTableModel cannot store a row without values: it stores it with its first.
+  if (qobject_cast<QSqlTableModel*>(FModel.data())) return TSourceResult::Done();
   return submitUnlessBatched();
 }
 

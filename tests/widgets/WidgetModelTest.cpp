@@ -234,6 +234,22 @@ TEST_F(WidgetModelTest, ASqlTableModelOverSqliteTakesTheUsersEdits) {
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM people"), "2");
     Key(T, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Stored("SELECT COUNT(*) FROM people WHERE id = 3"), "1");
+    {
+      std::vector<QString> Errors;
+      QObject::connect(T, &SmartGridWidget::sourceError, [&](int, int, const QString& M) { Errors.push_back(M); });
+      T->setCurrentCell(1, 1);
+      Key(T, Qt::Key_Insert);  // a row for the table, stored with its first value
+      EXPECT_EQ(T->rowCount(), 4);
+      EXPECT_TRUE(Errors.empty()) << "the new row is stored with its first value";
+      Type(Client(T), "Dee");
+      Key(T, Qt::Key_Return);
+      EXPECT_EQ(Stored("SELECT COUNT(*) FROM people WHERE name = 'Dee'"), "1");
+      EXPECT_TRUE(Errors.empty());
+      Key(T, Qt::Key_Z, Qt::ControlModifier);
+      Key(T, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(Stored("SELECT COUNT(*) FROM people"), "3") << "the undo of Insert took the row out of the table";
+      EXPECT_EQ(T->rowCount(), 3);
+    }
     T->setModel(nullptr);
     EXPECT_EQ(T->columnCount(), 0);
   }
