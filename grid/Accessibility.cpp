@@ -51,7 +51,7 @@ std::string TvxSmartGridPrivate::AccessibleRowHeader(int Row) const {
 TRect TvxSmartGridPrivate::AccessibleCellRect(int Row, int Column) const {
   const int Col = GridColumnOf(Column);
   if (Col < 0 || Row < 0 || Row >= RowCount()) return TRect{};
-  return Intersection(Q.CellClientRect(Col, Row), FLayout.CellArea);
+  return Intersection(Q.CellClientRect(Col, Row), Geometry().PaneOf(Col, Row));
 }
 
 TPoint TvxSmartGridPrivate::AccessibleCellAt(TPoint ClientPos) const {

@@ -51,21 +51,26 @@ bool TvxSmartGridPrivate::CellHint(THintInfo& Info) {
   const TRect R = Q.CellClientRect(Col, Row);
   if (Text.empty() || FitsIn({Text}, FColumns->Items(Col)->Font(), TGridGeometry::CellTextArea(R))) return false;
   Info.HintStr = Text;
-  Info.CursorRect = Intersection(R, FLayout.CellArea);
+  Info.CursorRect = Intersection(R, Geometry().PaneOf(Col, Row));
   return true;
 }
 
+// The block part under the pointer: a frozen one where the pointer is over
+// the frozen columns, whatever lies scrolled under them.
 bool TvxSmartGridPrivate::HeaderHint(THintInfo& Info) {
   const TPoint P = Info.CursorPos;
   const TRect Band = Rect(FLayout.GutterPixels, 0, Q.ClientWidth(), FLayout.HeaderHeight);
   if (!Band.Contains(P)) return false;
+  const TGridGeometry G = Geometry();
+  const TPart Part = G.PartAtX(P.X);
+  const TRect PartBand = Intersection(Band, G.ColumnsBand(Part, Q.ClientRect()));
   for (const THeaderInfo* B : Q.HeaderInfos()) {
-    const TRect R = Q.HeaderBlockRect(*B);
-    if (!R.Contains(P)) continue;
+    const std::optional<TRect> R = G.HeaderBlockPart(B->Rc, Part);
+    if (!R || !R->Contains(P)) continue;
     const std::vector<std::string> Lines = BlockLines(B->Str);
-    if (B->Str.empty() || FitsIn(Lines, *FHeaderFont, BlockTextArea(R))) return false;
+    if (B->Str.empty() || FitsIn(Lines, *FHeaderFont, BlockTextArea(*R))) return false;
     Info.HintStr = OneLinePerLine(Lines);
-    Info.CursorRect = Intersection(R, Band);
+    Info.CursorRect = Intersection(*R, PartBand);
     return true;
   }
   return false;
@@ -78,11 +83,12 @@ bool TvxSmartGridPrivate::FooterHint(THintInfo& Info) {
                           Saturate(TWide(FLayout.FooterTop) + RowStep() + 1));
   const int Col = Q.ColumnAtX(P.X);
   if (!Band.Contains(P) || Col < 0) return false;
-  const TRect R = Q.FooterCellRect(Col);
+  const TGridGeometry G = Geometry();
+  const TRect R = G.FooterCellRect(Col);
   const std::string& Text = FColumns->Items(Col)->Footer();
   const std::vector<std::string> Lines = BlockLines(Text);
   if (Text.empty() || !R.Contains(P) || FitsIn(Lines, *FFooterFont, BlockTextArea(R))) return false;
   Info.HintStr = OneLinePerLine(Lines);
-  Info.CursorRect = Intersection(R, Band);
+  Info.CursorRect = Intersection(Intersection(R, Band), G.ColumnsBand(G.ColumnPart(Col), Q.ClientRect()));
   return true;
 }

@@ -34,13 +34,13 @@ TWide AlignedTextY(const TRect& R, TWide TH, TVertAlign Align, int Index, int Co
 // pane's first pixel belongs to the column that shows there, not to the one
 // left of it, which lies scrolled under the frozen part.
 TWide TGridGeometry::ContentX(int ClientX) const {
-  if (InFrozenColumns(ClientX)) return TWide(ClientX) - L.GutterPixels;
+  if (PartAtX(ClientX) == TPart::Frozen) return TWide(ClientX) - L.GutterPixels;
   const TWide X = TWide(ClientX) - DX();
   return L.FrozenCols > 0 ? std::max<TWide>(X, TWide(L.FrozenWidth) + L.ScrollX + 1) : X;
 }
 
 TWide TGridGeometry::ContentY(int ClientY) const {
-  return TWide(ClientY) - (InFrozenRows(ClientY) ? TWide(L.HeaderHeight) : DY());
+  return TWide(ClientY) - (PartAtY(ClientY) == TPart::Frozen ? TWide(L.HeaderHeight) : DY());
 }
 
 TWide TGridGeometry::ContentHeight() const { return TWide(std::max(0, FRowCount)) * FRowStep; }
@@ -65,6 +65,20 @@ TRect TGridGeometry::AreaOf(TPart LeftCols, TPart TopRows, TPart RightCols, TPar
   const TRect Area = Rect(LeftCols == TPart::Frozen ? A.Left : X, TopRows == TPart::Frozen ? A.Top : Y,
                           RightCols == TPart::Frozen ? X : A.Right, BottomRows == TPart::Frozen ? Y : A.Bottom);
   return Intersection(Area, A);
+}
+
+TRect TGridGeometry::GutterBand(TPart Rows) const {
+  const TRect& A = L.CellArea;
+  const int Y = FrozenEdgeY();
+  const bool Frozen = Rows == TPart::Frozen;
+  return Intersection(Rect(0, Frozen ? A.Top : Y, A.Right, Frozen ? Y : A.Bottom), Rect(0, A.Top, A.Right, A.Bottom));
+}
+
+TRect TGridGeometry::ColumnsBand(TPart Cols, const TRect& Client) const {
+  if (L.FrozenCols <= 0) return Cols == TPart::Frozen ? TRect{} : Client;
+  const int X = FrozenEdgeX();
+  return Intersection(Client, Cols == TPart::Frozen ? Rect(Client.Left, Client.Top, X, Client.Bottom)
+                                                   : Rect(X, Client.Top, Client.Right, Client.Bottom));
 }
 
 TRect TGridGeometry::CutAtFrozenEdges(const TRect& R, const TRect& Range) const {
@@ -133,6 +147,18 @@ TRect TGridGeometry::RangeClientRect(const TRect& Range) const {
   const TRect A = CellClientRect(Range.Left, Range.Top);
   const TRect B = CellClientRect(Range.Right, Range.Bottom);
   return SaturatedRect(A.Left, A.Top, FrameRight(Range, B.Right), FrameBottom(Range, B.Bottom));
+}
+
+// The frame's 3-pixel pen and the 6-pixel handle reach 3 pixels past its
+// lines.
+TRect TGridGeometry::FrameRightSide(const TRect& Range) const {
+  const TRect F = RangeClientRect(Range);
+  return SaturatedRect(TWide(F.Right) - 4, TWide(F.Top) - 4, TWide(F.Right) + 4, TWide(F.Bottom) + 4);
+}
+
+TRect TGridGeometry::FrameBottomSide(const TRect& Range) const {
+  const TRect F = RangeClientRect(Range);
+  return SaturatedRect(TWide(F.Left) - 4, TWide(F.Bottom) - 4, TWide(F.Right) + 4, TWide(F.Bottom) + 4);
 }
 
 TRect TGridGeometry::RangeSpan(const TRect& Range) const {

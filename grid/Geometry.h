@@ -85,6 +85,16 @@ std::int64_t AlignedTextX(const TRect& R, std::int64_t TW, THorzAlign Align, boo
 // Where line Index of Count lines, each TH high, starts in R by its alignment.
 std::int64_t AlignedTextY(const TRect& R, std::int64_t TH, TVertAlign Align, int Index = 0, int Count = 1);
 
+// Whether row Row lies wholly outside its pane, above or below, as most
+// written cells do, whose redraw then needs nothing more: inline and without
+// the rest of the geometry, as every write asks.
+inline bool RowOutsideView(const TGridLayout& L, int RowStep, int Row) {
+  const bool Frozen = Row >= 0 && Row < L.FrozenRows;
+  const std::int64_t Top = std::int64_t(Row) * RowStep + L.HeaderHeight - (Frozen ? 0 : L.ScrollY);
+  const std::int64_t PaneTop = Frozen ? L.CellArea.Top : std::max<std::int64_t>(L.CellArea.Top, std::int64_t(L.HeaderHeight) + L.FrozenHeight);
+  return Top - 1 >= L.CellArea.Bottom || Top + RowStep <= PaneTop;
+}
+
 class TGridGeometry {
 public:
   TGridGeometry(const TGridLayout& Layout, const TColumnPositions& Columns, int RowCount, int RowStep,
@@ -107,6 +117,10 @@ public:
   // --- The frozen parts ----------------------------------------------------------
   TPart ColumnPart(int Col) const { return Col >= 0 && Col < L.FrozenCols ? TPart::Frozen : TPart::Scrolling; }
   TPart RowPart(int Row) const { return Row >= 0 && Row < L.FrozenRows ? TPart::Frozen : TPart::Scrolling; }
+  // The part a client x or y lies in: left of or above the frozen edge is
+  // the frozen part, wherever there is one.
+  TPart PartAtX(int X) const { return L.FrozenCols > 0 && X < FrozenEdgeX() ? TPart::Frozen : TPart::Scrolling; }
+  TPart PartAtY(int Y) const { return L.FrozenRows > 0 && Y < FrozenEdgeY() ? TPart::Frozen : TPart::Scrolling; }
   // Client x where the scrolling columns' pane begins, and client y where the
   // scrolling rows' pane does: the gutter's and the header's edge without
   // frozen parts.
@@ -119,6 +133,13 @@ public:
   // The part of the cell area where the cells of Range show: the panes it
   // reaches, together.
   TRect RangeArea(const TRect& Range) const;
+  // Where the gutter blocks of a part's rows show: its rows' band of the
+  // cell area, gutter included.
+  TRect GutterBand(TPart Rows) const;
+  // Where the header and footer blocks of a part's columns show in Client:
+  // left of the frozen edge for the frozen part, right of it for the rest
+  // (all of Client without frozen columns).
+  TRect ColumnsBand(TPart Cols, const TRect& Client) const;
   // R cut at the frozen edges Range does not reach across: what of R lies in
   // the panes of Range, the gutter and the header left as they are.
   TRect CutAtFrozenEdges(const TRect& R, const TRect& Range) const;
@@ -137,6 +158,11 @@ public:
   // range across a frozen edge reaches at least to that edge, also while its
   // cells beyond the edge lie scrolled under the frozen part.
   TRect RangeClientRect(const TRect& Range) const;
+  // The far sides of a range's frame, the right one and the bottom one, with
+  // the handle that may sit on them: what of the frame changes as the view
+  // scrolls across a frozen edge the range reaches across.
+  TRect FrameRightSide(const TRect& Range) const;
+  TRect FrameBottomSide(const TRect& Range) const;
   // What the cells of Range and its frame cover in the client, the right way
   // round (a column of negative width has its edges the other way).
   TRect RangeSpan(const TRect& Range) const;
@@ -163,13 +189,7 @@ public:
   // the right for right alignment), placed as the cell's text is placed.
   TEditorPlace EditorPlace(int Col, int Row, THorzAlign HAlign, TVertAlign VAlign, int TextHeight) const;
 
-  // Whether row Row lies wholly outside its pane, above or below: as most
-  // written cells do, whose redraw then needs nothing more.
-  bool RowOutsideView(int Row) const {
-    const std::int64_t Top = std::int64_t(Row) * FRowStep + DYOf(Row);
-    const int PaneTop = RowPart(Row) == TPart::Frozen ? L.CellArea.Top : std::max(L.CellArea.Top, FrozenEdgeY());
-    return Top - 1 >= L.CellArea.Bottom || Top + FRowStep <= PaneTop;
-  }
+  bool RowOutsideView(int Row) const { return ::RowOutsideView(L, FRowStep, Row); }
 
   // --- Visible ranges ----------------------------------------------------------
   // The rows of one part whose rectangles can overlap the client rectangle
@@ -203,9 +223,6 @@ private:
   std::int64_t DY() const { return std::int64_t(L.HeaderHeight) - L.ScrollY; }
   std::int64_t DXOf(int Col) const { return ColumnPart(Col) == TPart::Frozen ? L.GutterPixels : DX(); }
   std::int64_t DYOf(int Row) const { return RowPart(Row) == TPart::Frozen ? L.HeaderHeight : DY(); }
-  // Whether a client x or y lies in the frozen part of its axis.
-  bool InFrozenColumns(int X) const { return L.FrozenCols > 0 && X < FrozenEdgeX(); }
-  bool InFrozenRows(int Y) const { return L.FrozenRows > 0 && Y < FrozenEdgeY(); }
   TRect AreaOf(TPart LeftCols, TPart TopRows, TPart RightCols, TPart BottomRows) const;
   TRect BlockRect(int First, int Last, const TRect& Block, std::int64_t D) const;
   std::int64_t FrameRight(const TRect& Range, std::int64_t Right) const;

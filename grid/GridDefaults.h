@@ -28,6 +28,8 @@ constexpr TGutterKind GutterKind = gkBlank;
 constexpr bool ClippedTextHints = true;
 constexpr bool SpreadsheetKeys = true;
 constexpr int UndoLimit = 100;
+constexpr int FixedCols = 0;
+constexpr int FixedRows = 0;
 constexpr TCursor Cursor = MouseMode::Cells;
 }  // namespace GridDefault
 

@@ -62,10 +62,11 @@ void TvxSmartGridPrivate::ShowPreEdit(const std::string& PreEdit, std::size_t Cu
 void TvxSmartGridPrivate::DrawPreEdit() {
   if (FPreEdit.empty() || !CellExists(FNav.CurCol(), FNav.CurRow())) return;
   const TRect R = Q.CellClientRect(FNav.CurCol(), FNav.CurRow());
-  if (!Overlaps(R, FLayout.CellArea)) return;
+  const TRect Pane = Geometry().PaneOf(FNav.CurCol(), FNav.CurRow());
+  if (!Overlaps(R, Pane)) return;
   TCanvas& C = Q.Canvas();
   TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-  C.SetClipRegion(TRegion(FLayout.CellArea));
+  C.SetClipRegion(TRegion(Pane));
   const TvxSmartColumn* Column = FColumns->Items(FNav.CurCol());
   const TRect T = TGridGeometry::CellTextArea(R);
   C.Brush().SetColor(Q.CellColor(FNav.CurCol(), FNav.CurRow()));

@@ -37,6 +37,8 @@ TLayoutInput TvxSmartGridPrivate::LayoutInput() {
   In.SizingCol = FSizingCol;
   In.AutoColWidth = FAutoColWidth;
   In.DefColWidth = FDefColWidth;
+  In.FixedCols = FFixedCols;
+  In.FixedRows = FFixedRows;
   In.Columns = FColumns.get();
   In.ColumnsTotal = FPositions.WideLeft(ColCount());
   if (FAutoColWidth && FirstVisibleCol() >= 0) {
@@ -167,7 +169,7 @@ void TvxSmartGrid::ShowScrollBars(bool Horz, bool Vert) {
 void TvxSmartGridPrivate::ResizeColumnTo(int X) {
   if (FNav.ResizeCol() < 0 || FNav.ResizeCol() >= ColCount()) return;
   const int OldUsedWidth = FLayout.UsedWidth;
-  const int W = Saturate(std::max<TWide>(5, TWide(FLayout.ScrollX) + X - FNav.ResizeColLeft() - FLayout.GutterPixels));
+  const int W = Saturate(std::max<TWide>(5, TWide(X) - Geometry().ClientX(FNav.ResizeCol(), FNav.ResizeColLeft())));
   TvxSmartColumn* Column = FColumns->Items(FNav.ResizeCol());
   if (!FFitToWidth) {
     Column->SetWidthDirect(W);

@@ -70,16 +70,12 @@ void TvxSmartGridPrivate::RepaintSelection(const TSelectionChange& Change) {
   if (!Change.Repaint) return;
   Q.HideCaretAndEditor();
   AccessibleSelectionChanged(&Q);
-  const TRect& U = Change.Dirty;
   // With negative widths (the fitting pass has no lower bound) a cell's
   // rectangle can be the wrong way round, while its frame is drawn the right
   // way: what is repainted spans both corner cells whichever way they lie.
   // The columns between them may then reach past both: the rows are
   // repainted across the whole width.
-  const TRect A = Normalized(Q.CellClientRect(U.Left, U.Top));
-  const TRect B = Normalized(Q.CellClientRect(U.Right, U.Bottom));
-  TRect Span = Rect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-                    std::max(A.Bottom, B.Bottom));
+  TRect Span = Geometry().RangeSpan(Change.Dirty);
   if (!FPositions.Monotonic()) Span = Rect(0, Span.Top, Q.ClientWidth(), Span.Bottom);
   Q.InvalidateRect(InflatedRect(Span, 3), false);
   if (FGutterKind == gkPointer) Q.InvalidateGutter();

@@ -51,19 +51,19 @@ void TvxSmartGrid::Paint() {
   } else {
     // The clip goes when the paint ends, also when an owner-draw handler throws.
     TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-    const TRegion V(
-        Rect(D->FLayout.GutterPixels, D->FLayout.HeaderHeight, CW, D->FShowFooter ? D->FLayout.FooterTop : CH));
-    C.SetClipRegion(V);
+    const TRect V =
+        Rect(D->FLayout.GutterPixels, D->FLayout.HeaderHeight, CW, D->FShowFooter ? D->FLayout.FooterTop : CH);
     // An owner-draw handler that changes the columns ends the paint: the
     // change has asked for a paint of everything again.
-    if (!D->PaintCells(G, Intersection(D->FLayout.CellArea, Dirty))) return;
+    if (!D->PaintPanes(G, V, Dirty)) return;
     C.RemoveClip();
     D->FillOutside(G);
-    // The frame covers its whole ring inside the cell area, over whatever
-    // the cells and the fills drew there.
-    C.SetClipRegion(V);
+    C.SetClipRegion(TRegion(V));
+    D->DrawFrozenEdges(G);
+    // The frame covers its whole ring where its cells show, over whatever
+    // the cells, the fills and the edges drew there.
     if (D->ShowsSelectionFrame()) {
-      D->DrawSelectionFrame(G);
+      D->DrawSelectionFrame(G, V);
       D->FNav.FrameShown();
     }
   }
@@ -76,16 +76,31 @@ void TvxSmartGrid::Paint() {
   D->DrawPreEdit();
 }
 
-// The cells that reach Area, a part of the cell area. False when a handler
+// The cells pane by pane, each pane clipped to itself: a cell scrolled under
+// a frozen part draws nothing over it. V is the cell area the client has
+// now. False when a handler changed the columns while they were drawn.
+bool TvxSmartGridPrivate::PaintPanes(const TGridGeometry& G, const TRect& V, const TRect& Dirty) {
+  TCanvas& C = Q.Canvas();
+  for (const TPart Rows : {TPart::Scrolling, TPart::Frozen})
+    for (const TPart Cols : {TPart::Scrolling, TPart::Frozen}) {
+      const TRect Pane = Intersection(G.PaneRect(Cols, Rows), V);
+      if (Pane.IsEmpty()) continue;
+      C.SetClipRegion(TRegion(Pane));
+      if (!PaintCells(G, Intersection(Pane, Dirty), Cols, Rows)) return false;
+    }
+  return true;
+}
+
+// The cells of one pane that reach Area, a part of it. False when a handler
 // changed the columns while they were drawn.
-bool TvxSmartGridPrivate::PaintCells(const TGridGeometry& G, const TRect& Area) {
+bool TvxSmartGridPrivate::PaintCells(const TGridGeometry& G, const TRect& Area, TPart Cols, TPart Rows) {
   if (Area.Left >= Area.Right || Area.Top >= Area.Bottom) return true;
   int FirstRow, LastRow;
-  G.VisibleRows(Area, FirstRow, LastRow);
+  G.VisibleRows(Area, FirstRow, LastRow, Rows);
   if (FirstRow > LastRow) return true;
   FCells->Prefetch(FirstRow, LastRow);
   int FirstCol, EndCol;
-  G.ColumnsReaching(Area.Left, Area.Right, FirstCol, EndCol);
+  G.ColumnsReaching(Area.Left, Area.Right, FirstCol, EndCol, Cols);
   for (int Col = FirstCol; Col < EndCol; ++Col) {
     if (!FColumns->Items(Col)->Visible()) continue;
     for (int Row = FirstRow; Row <= LastRow; ++Row)
@@ -217,21 +232,25 @@ void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, 
   }
 }
 
+// The scrolling rows' blocks first: the frozen rows' cover those scrolled
+// under them.
 void TvxSmartGridPrivate::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
   if (FGutterKind == gkNone) return;
-  const TRect Band = Rect(0, FLayout.CellArea.Top, FLayout.CellArea.Right, FLayout.CellArea.Bottom);
-  const TRect Near = Intersection(Band, InflatedRect(Dirty, 2));
-  if (Near.Left >= Near.Right || Near.Top >= Near.Bottom) return;
-  int FirstRow, LastRow;
-  G.VisibleRows(Near, FirstRow, LastRow);
-  for (int I = FirstRow; I <= LastRow; ++I) {
-    const TRect R = G.GutterBlockRect(I);
-    if (!Overlaps(R, Band) || !BlockReaches(R, Dirty)) continue;
-    std::string Text;
-    if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
-    if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
-    DrawHeaderBlock(R, Text, *FGutterFont, Q.OnDrawGutter);
-    if (FGutterKind == gkPointer && I == FNav.CurRow()) DrawPointer(R);
+  for (const TPart Part : {TPart::Scrolling, TPart::Frozen}) {
+    const TRect Band = G.GutterBand(Part);
+    const TRect Near = Intersection(Band, InflatedRect(Dirty, 2));
+    if (Near.Left >= Near.Right || Near.Top >= Near.Bottom) continue;
+    int FirstRow, LastRow;
+    G.VisibleRows(Near, FirstRow, LastRow, Part);
+    for (int I = FirstRow; I <= LastRow; ++I) {
+      const TRect R = G.GutterBlockRect(I);
+      if (!Overlaps(R, Band) || !BlockReaches(R, Dirty)) continue;
+      std::string Text;
+      if (FGutterKind == gkNumber) Text = std::to_string(TWide(I) + 1);
+      if (FGutterKind == gkString && I < FGutterStrings->Count()) Text = FGutterStrings->Get(I);
+      DrawHeaderBlock(R, Text, *FGutterFont, Q.OnDrawGutter);
+      if (FGutterKind == gkPointer && I == FNav.CurRow()) DrawPointer(R);
+    }
   }
 }
 
@@ -251,30 +270,44 @@ void TvxSmartGridPrivate::DrawPointer(const TRect& R) {
 }
 
 // The blocks that show are taken first: a handler may change the titles,
-// and the blocks with them, while they are drawn.
+// and the blocks with them, while they are drawn. A block across the frozen
+// edge is two blocks, each with the block's text in its own part; the
+// scrolling parts go first, so that the frozen ones cover what lies
+// scrolled under them.
 void TvxSmartGridPrivate::DrawHeader(const TGridGeometry& G, const TRect& Dirty) {
   const TRect Client = Q.ClientRect();
-  std::vector<std::pair<TRect, std::string>> Shown;
+  const TRect ScrollingBand = G.ColumnsBand(TPart::Scrolling, Client);
+  const TRect FrozenBand = G.ColumnsBand(TPart::Frozen, Client);
+  std::vector<std::pair<TRect, std::string>> Shown, Frozen;
   for (const THeaderInfo* B : Q.HeaderInfos()) {
-    const TRect R = G.HeaderBlockRect(B->Rc);
-    if (Overlaps(R, Client) && BlockReaches(R, Dirty)) Shown.emplace_back(R, B->Str);
+    if (const std::optional<TRect> R = G.HeaderBlockPart(B->Rc, TPart::Scrolling);
+        R && Overlaps(*R, ScrollingBand) && BlockReaches(*R, Dirty))
+      Shown.emplace_back(*R, B->Str);
+    if (const std::optional<TRect> R = G.HeaderBlockPart(B->Rc, TPart::Frozen);
+        R && Overlaps(*R, FrozenBand) && BlockReaches(*R, Dirty))
+      Frozen.emplace_back(*R, B->Str);
   }
+  Shown.insert(Shown.end(), Frozen.begin(), Frozen.end());
   for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, Q.OnDrawHeader);
   DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, Q.OnDrawHeader);
 }
 
+// The scrolling columns' blocks first, as in the header.
 void TvxSmartGridPrivate::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
   const TRect Client = Q.ClientRect();
   const TRect Near = InflatedRect(Dirty, 2);
-  int First, End;
-  G.ColumnsReaching(Near.Left, Near.Right, First, End);
   // Hidden columns are not skipped: their blocks are one pixel wide. A
   // handler that changes the columns ends the walk.
   const unsigned Columns = FColumnSetChanges;
-  for (int I = First; I < End && ColumnsSame(Columns); ++I) {
-    const TRect R = G.FooterCellRect(I);
-    if (Overlaps(R, Client) && BlockReaches(R, Dirty))
-      DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, Q.OnDrawFooter);
+  for (const TPart Part : {TPart::Scrolling, TPart::Frozen}) {
+    const TRect Band = G.ColumnsBand(Part, Client);
+    int First, End;
+    G.ColumnsReaching(Near.Left, Near.Right, First, End, Part);
+    for (int I = First; I < End && ColumnsSame(Columns); ++I) {
+      const TRect R = G.FooterCellRect(I);
+      if (Overlaps(R, Band) && BlockReaches(R, Dirty))
+        DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, Q.OnDrawFooter);
+    }
   }
   DrawBlockIn(Dirty, G.FooterCornerRect(), *FFooterFont, Q.OnDrawFooter);
   DrawBlockIn(Dirty, G.FooterFillerRect(Q.ClientWidth(), Q.ClientHeight()), *FFooterFont, Q.OnDrawFooter);
@@ -305,18 +338,31 @@ bool TvxSmartGridPrivate::ShowsSelectionFrame() const {
   return ActsEnabled() && FirstVisibleCol() >= 0 && RowCount() > 0 && FNav.CurCol() != -1 && FNav.CurRow() != -1;
 }
 
+// The part of the handle that shows: none of it under a frozen part its
+// selection does not reach.
 TRect TvxSmartGrid::HandleRect() const {
   if (!D->FNav.AnyFrameShown() || !D->ShowsSelectionFrame()) return NoRange;
-  return D->Geometry().FillHandleRect(D->FNav.Selection(), D->FNav.ShownCorner());
+  const TGridGeometry G = D->Geometry();
+  return G.CutAtFrozenEdges(G.FillHandleRect(D->FNav.Selection(), D->FNav.ShownCorner()), D->FNav.Selection());
+}
+
+// A 1-pixel line over the grid line at each frozen edge.
+void TvxSmartGridPrivate::DrawFrozenEdges(const TGridGeometry& G) {
+  TCanvas& C = Q.Canvas();
+  C.Brush().SetColor(FHeaderDarkColor);
+  for (const TRect& Divider : {G.ColumnsDivider(), G.RowsDivider()})
+    if (!Divider.IsEmpty()) C.FillRect(Divider);
 }
 
 // The 3-pixel frame on exactly the selection ring, the fill handle at the
-// corner the navigation state names, and the dotted frame of a fill source.
-void TvxSmartGridPrivate::DrawSelectionFrame(const TGridGeometry& G) {
+// corner the navigation state names, and the dotted frame of a fill source,
+// each where the cells of its range show within V, the cell area.
+void TvxSmartGridPrivate::DrawSelectionFrame(const TGridGeometry& G, const TRect& V) {
   TCanvas& C = Q.Canvas();
   const TRect F = G.RangeClientRect(FNav.Selection());
   const TColor Ink = Q.Focused() ? FrameInk() : UnfocusedFrameInk(FGridColor);
 
+  C.SetClipRegion(TRegion(Intersection(V, G.RangeArea(FNav.Selection()))));
   C.Pen().SetColor(Ink);
   C.Pen().SetWidth(3);
   C.Brush().SetStyle(bsClear);
@@ -328,6 +374,7 @@ void TvxSmartGridPrivate::DrawSelectionFrame(const TGridGeometry& G) {
   C.Rectangle(G.FillHandleRect(FNav.Selection(), FNav.HandleCorner()));
 
   if (FNav.FillSource() != NoRange) {
+    C.SetClipRegion(TRegion(Intersection(V, G.RangeArea(FNav.FillSource()))));
     C.Pen().SetColor(FrameInk());
     C.Pen().SetWidth(1);
     C.Pen().SetStyle(psDot);
@@ -350,7 +397,8 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
     return Point(-1, -1);
   }
   const TRect R = CellClientRect(Col, Row);
-  if (!Overlaps(R, D->FLayout.CellArea)) return Point(-1, -1);
+  const TRect Pane = D->Geometry().PaneOf(Col, Row);
+  if (!Overlaps(R, Pane)) return Point(-1, -1);
   if (D->FPainting) {
     InvalidateRect(R, false);
     return Point(-1, -1);
@@ -358,7 +406,7 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
   TSystemColorsOf Colors(this);  // drawn now, perhaps for the program: in the colours a paint uses
   TCanvas& C = Canvas();
   TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
-  C.SetClipRegion(TRegion(D->FLayout.CellArea));
+  C.SetClipRegion(TRegion(Pane));
   const TvxSmartColumn* Column = D->FColumns->Items(Col);
   D->PrepareCellCanvas(Col, Row);
   if (OnDrawCell) {
@@ -411,7 +459,7 @@ void TvxSmartGrid::InvalidateFromY(int Top) { InvalidateRect(Rect(0, Top, Client
 
 // The strip of one column, 3 pixels wider on each side, header and footer included.
 void TvxSmartGridPrivate::InvalidateColumn(int Index) {
-  const TWide Left = TWide(Q.ColumnLeft(Index)) + FLayout.GutterPixels - FLayout.ScrollX;
+  const TWide Left = Geometry().ClientX(Index, Q.ColumnLeft(Index));
   const TWide Right = Left + FColumns->Items(Index)->Width();
   Q.InvalidateRect(SaturatedRect(Left - 3, 0, Right + 3, Q.ClientHeight()), false);
 }

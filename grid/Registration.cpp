@@ -118,6 +118,8 @@ void RegisterGrid() {
       .Bool("SpreadsheetKeys", &G::SpreadsheetKeys, &G::SetSpreadsheetKeys,
             B::DefaultIs(&G::SpreadsheetKeys, GridDefault::SpreadsheetKeys))
       .Int("UndoLimit", &G::UndoLimit, &G::SetUndoLimit, B::DefaultIs(&G::UndoLimit, GridDefault::UndoLimit))
+      .Int("FixedCols", &G::FixedCols, &G::SetFixedCols, B::DefaultIs(&G::FixedCols, GridDefault::FixedCols))
+      .Int("FixedRows", &G::FixedRows, &G::SetFixedRows, B::DefaultIs(&G::FixedRows, GridDefault::FixedRows))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)

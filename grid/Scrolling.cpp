@@ -139,41 +139,70 @@ void TvxSmartGrid::ScrollIntoView(int Col, int Row) {
 
 // The view moved from (OldX, OldY) to the current position. Everything that
 // moves with the rows (gutter, cells, the frame) lies in the band between
-// header and footer, everything that moves with the columns (header, cells,
-// footer) right of the gutter and above the footer's filler: those pixels
-// move, and the window asks for a paint of what comes into view. Painted
+// the frozen rows (or the header) and the footer, everything that moves with
+// the columns (header, cells, footer) right of the frozen columns (or the
+// gutter) and above the footer's filler: those pixels move, and the window
+// asks for a paint of what comes into view. The frozen parts stay. Painted
 // again as well are what the position draws rather than the content (the
-// fill below the last whole row slot at the vertical end) and a fill handle
-// last drawn at another corner, which the next paint puts back at the
-// bottom-right. (The areas past the last row and column exist only where
-// that axis cannot scroll.)
+// fill below the last whole row slot at the vertical end, the far side of a
+// frame across a frozen edge) and a fill handle last drawn at another
+// corner, which the next paint puts back at the bottom-right. (The areas
+// past the last row and column exist only where that axis cannot scroll.)
 void TvxSmartGridPrivate::MoveView(int OldX, int OldY) {
   const int CW = Q.ClientWidth();
   const int CH = Q.ClientHeight();
+  const TGridGeometry G = Geometry();
   const TWide DX = TWide(OldX) - FLayout.ScrollX;
   const TWide DY = TWide(OldY) - FLayout.ScrollY;
   // Without a header or a gutter the corner blocks, which stay where they
   // are, draw their inner edges on the first pixel row or column: that line
   // is painted again instead of moved.
   if (DY != 0) {
-    const int Top = std::max(FLayout.HeaderHeight, 1);
+    const int Edge = G.FrozenEdgeY();
+    const int Top = std::max(Edge, 1);
     Q.ScrollWindow(0, Saturate(DY), Rect(0, Top, CW, FLayout.CellArea.Bottom));
-    if (Top > FLayout.HeaderHeight) Q.InvalidateRect(Rect(0, 0, CW, Top), false);
+    if (Top > Edge) Q.InvalidateRect(Rect(0, 0, CW, Top), false);
     if (!FShowFooter) InvalidateEndFill(OldY, CW, CH);
   }
   if (DX != 0) {
-    const int Left = std::max(FLayout.GutterPixels, 1);
+    const int Edge = G.FrozenEdgeX();
+    const int Left = std::max(Edge, 1);
     // The footer's filler below it stays where it is.
     const int Bottom = FShowFooter ? Saturate(std::min<TWide>(CH, TWide(FLayout.FooterTop) + RowStep())) : CH;
     Q.ScrollWindow(Saturate(DX), 0, Rect(Left, 0, CW, Bottom));
-    if (Left > FLayout.GutterPixels) Q.InvalidateRect(Rect(0, 0, Left, Bottom), false);
+    if (Left > Edge) Q.InvalidateRect(Rect(0, 0, Left, Bottom), false);
   }
   if (FNav.ShownCorner() != HandleCorner::BottomRight) {
-    const TGridGeometry G = Geometry();
     Q.InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), FNav.ShownCorner()), 1), false);
     Q.InvalidateRect(InflatedRect(G.FillHandleRect(FNav.Selection(), HandleCorner::BottomRight), 1), false);
   }
+  InvalidateFramesAcrossFrozenEdges(OldX, OldY);
   PlaceEditor();
+}
+
+// A frame across a frozen edge stays with the frozen part on one side and
+// goes with the content on the other, and where its far side meets the edge
+// it stays there: that side, with the handle on it, is painted again where
+// it was, where the move carried it, and where it is now.
+void TvxSmartGridPrivate::InvalidateFramesAcrossFrozenEdges(int OldX, int OldY) {
+  if (FLayout.FrozenCols <= 0 && FLayout.FrozenRows <= 0) return;
+  TGridLayout Before = FLayout;
+  Before.ScrollX = OldX;
+  Before.ScrollY = OldY;
+  const TGridGeometry Old = GeometryOf(Before), New = Geometry();
+  const TWide DX = TWide(OldX) - FLayout.ScrollX, DY = TWide(OldY) - FLayout.ScrollY;
+  auto Repaint = [&](const TRect& Was, const TRect& Is, TWide MovedX, TWide MovedY) {
+    Q.InvalidateRect(Was, false);
+    Q.InvalidateRect(OffsetRect(Was, MovedX, MovedY), false);
+    Q.InvalidateRect(Is, false);
+  };
+  for (const TRect& Range : {FNav.Selection(), FNav.FillSource()}) {
+    if (Range == NoRange) continue;
+    if (DX != 0 && New.ColumnPart(Range.Left) != New.ColumnPart(Range.Right))
+      Repaint(Old.FrameRightSide(Range), New.FrameRightSide(Range), DX, 0);
+    if (DY != 0 && New.RowPart(Range.Top) != New.RowPart(Range.Bottom))
+      Repaint(Old.FrameBottomSide(Range), New.FrameBottomSide(Range), 0, DY);
+  }
 }
 
 // The fill below the last whole row slot belongs to the position: where the

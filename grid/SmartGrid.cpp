@@ -215,6 +215,8 @@ const TFont& TvxSmartGrid::GutterFont() const { return *D->FGutterFont; }
 TStrings& TvxSmartGrid::GutterStrings() { return *D->FGutterStrings; }
 const TStrings& TvxSmartGrid::GutterStrings() const { return *D->FGutterStrings; }
 bool TvxSmartGrid::ShowFooter() const { return D->FShowFooter; }
+int TvxSmartGrid::FixedCols() const { return D->FFixedCols; }
+int TvxSmartGrid::FixedRows() const { return D->FFixedRows; }
 bool TvxSmartGrid::ClippedTextHints() const { return D->FClippedTextHints; }
 void TvxSmartGrid::SetClippedTextHints(bool Value) { D->FClippedTextHints = Value; }
 bool TvxSmartGrid::SpreadsheetKeys() const { return D->FSpreadsheetKeys; }
@@ -405,6 +407,20 @@ void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
 void TvxSmartGrid::SetShowFooter(bool Value) {
   if (Value == D->FShowFooter) return;
   D->FShowFooter = Value;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TvxSmartGrid::SetFixedCols(int Value) {
+  if (Value == D->FFixedCols) return;
+  D->FFixedCols = Value;
+  UpdateLayout();
+  Invalidate();
+}
+
+void TvxSmartGrid::SetFixedRows(int Value) {
+  if (Value == D->FFixedRows) return;
+  D->FFixedRows = Value;
   UpdateLayout();
   Invalidate();
 }

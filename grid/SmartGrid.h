@@ -152,6 +152,15 @@ public:
   void SetGutterStrings(const TStrings* Value);
   bool ShowFooter() const;
   void SetShowFooter(bool Value);
+  // The first FixedCols visible columns stay in place as the grid scrolls
+  // sideways, the first FixedRows rows below the header as it scrolls down;
+  // the gutter, the header blocks and the footer follow. As many stay as
+  // leave part of the cells to the rest while that part scrolls (all of them
+  // while everything fits); 0 or less: none.
+  int FixedCols() const;
+  void SetFixedCols(int Value);
+  int FixedRows() const;
+  void SetFixedRows(int Value);
   // Whether a cell, header or footer text that does not fit shows whole in
   // a tooltip under the pointer.
   bool ClippedTextHints() const;

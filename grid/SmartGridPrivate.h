@@ -63,8 +63,10 @@ public:
   int ColCount() const { return FColumns->Count(); }
   int RowCount() const { return FCells->RowCount(); }
   bool ActsEnabled() const { return FEnabled && Q.WindowEnabled(); }
-  TGridGeometry Geometry() const {
-    return TGridGeometry(FLayout, FPositions, RowCount(), RowStep(), FGutterWidth, FShowFooter);
+  TGridGeometry Geometry() const { return GeometryOf(FLayout); }
+  // The geometry of another layout of the grid (Layout must outlive it).
+  TGridGeometry GeometryOf(const TGridLayout& Layout) const {
+    return TGridGeometry(Layout, FPositions, RowCount(), RowStep(), FGutterWidth, FShowFooter);
   }
 
   // Program code runs from here on: the grid counts as in use meanwhile, so
@@ -96,12 +98,7 @@ public:
 
   // Row height as the formulas use it: DefRowHeight, or 1 when that is below 1.
   int RowStep() const { return FDefRowHeight > 0 ? FDefRowHeight : 1; }
-  // Whether row Row lies wholly above or below the cell area, as most
-  // written cells do: their redraw needs nothing more.
-  bool RowOutsideView(int Row) const {
-    const std::int64_t RowTop = std::int64_t(Row) * RowStep() + FLayout.HeaderHeight - FLayout.ScrollY;
-    return RowTop - 1 >= FLayout.CellArea.Bottom || RowTop + RowStep() <= FLayout.CellArea.Top;
-  }
+  bool RowOutsideView(int Row) const { return ::RowOutsideView(FLayout, RowStep(), Row); }
   int FirstVisibleCol() const { return FColumns->FirstVisible(); }
   int LastVisibleCol() const { return FColumns->LastVisible(); }
   int NextVisibleCol(int Start) const { return FColumns->NextVisible(Start); }
@@ -174,7 +171,8 @@ public:
 
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
-  bool PaintCells(const TGridGeometry& G, const TRect& Area);
+  bool PaintPanes(const TGridGeometry& G, const TRect& V, const TRect& Dirty);
+  bool PaintCells(const TGridGeometry& G, const TRect& Area, TPart Cols, TPart Rows);
   bool DrawCell(const TGridGeometry& G, int Col, int Row, const TRect& Area);
   void PrepareCellCanvas(int Col, int Row);
   bool ColumnsSame(unsigned Since) const { return FColumnSetChanges == Since; }
@@ -188,7 +186,8 @@ public:
   void DrawBlockIn(const TRect& Dirty, const TRect& R, const TFont& AFont, const TOnDrawHeaderEvent& Event);
   void FillOutside(const TGridGeometry& G);
   bool ShowsSelectionFrame() const;
-  void DrawSelectionFrame(const TGridGeometry& G);
+  void DrawFrozenEdges(const TGridGeometry& G);
+  void DrawSelectionFrame(const TGridGeometry& G, const TRect& V);
   // The lines of a header, gutter or footer text: separated by ";".
   static std::vector<std::string> BlockLines(const std::string& S);
 
@@ -225,6 +224,7 @@ public:
   void MoveView(int OldX, int OldY);
   bool AtVerticalEnd(int ScrollY) const;
   void InvalidateEndFill(int OldY, int CW, int CH);
+  void InvalidateFramesAcrossFrozenEdges(int OldX, int OldY);
 
   // Navigation (Navigation.cpp): the funnel that applies the navigation
   // state's transitions and runs their side effects, each kind of move
@@ -331,6 +331,8 @@ public:
   std::unique_ptr<TFont> FGutterFont;
   std::unique_ptr<TStringList> FGutterStrings;
   bool FShowFooter = false;
+  int FFixedCols = GridDefault::FixedCols;
+  int FFixedRows = GridDefault::FixedRows;
   bool FClippedTextHints = GridDefault::ClippedTextHints;
   bool FSpreadsheetKeys = GridDefault::SpreadsheetKeys;
 
