@@ -292,6 +292,22 @@ TPoint TGridGeometry::CellAtPos(int X, int Y) const {
   return Point(Col, int(Row));
 }
 
+// While the view is scrolled the point reaches no further back than the
+// first scrolling column or row, which brings the view back to its start
+// before a frozen cell joins.
+TPoint TGridGeometry::DragCellAt(int X, int Y, TPoint End) const {
+  TPoint P = CellAtPos(X, Y);
+  if (ColumnPart(End.X) == TPart::Scrolling && PartAtX(X) == TPart::Frozen) {
+    const TWide CX = L.ScrollX > 0 ? std::max<TWide>(TWide(X) - DX(), TWide(L.FrozenWidth) + 1) : TWide(X) - DX();
+    P.X = std::max(0, FColumns.FirstLeftAtOrAfter(CX, FColumns.Count()) - 1);
+  }
+  if (RowPart(End.Y) == TPart::Scrolling && PartAtY(Y) == TPart::Frozen) {
+    const TWide CY = L.ScrollY > 0 ? std::max<TWide>(TWide(Y) - DY(), L.FrozenHeight) : TWide(Y) - DY();
+    P.Y = int(std::clamp<TWide>(CY / FRowStep, 0, std::max(0, FRowCount - 1)));
+  }
+  return P;
+}
+
 int TGridGeometry::ColumnAtX(int X) const {
   if (X < L.GutterPixels) return -1;
   const int Col = FColumns.FirstLeftAtOrAfter(ContentX(X), FColumns.Count()) - 1;

@@ -204,6 +204,13 @@ public:
   TPoint CellAtPos(int X, int Y) const;  // always a cell, clamped into range
   int ColumnAtX(int X) const;            // -1 outside the columns
   int RowAtY(int Y) const;               // -1 above or below the rows
+  // The cell a drag whose moving end lies at End reaches at (X, Y): the cell
+  // under the point, but along an axis where End lies in the scrolling part
+  // a point over the frozen part (the gutter or the header included) reaches
+  // the scrolling cells scrolled under it, as a point over the gutter does
+  // without frozen parts. So a drag out of the scrolling part scrolls it
+  // back before it crosses the edge into the frozen cells.
+  TPoint DragCellAt(int X, int Y, TPoint End) const;
   // The zone under (X, Y). Column borders count only while Borders is set
   // (not under automatic widths); the fill handle is Handle.
   THit HitZone(int X, int Y, const TRect& Handle, bool Borders) const;

@@ -95,12 +95,12 @@ void TvxSmartGrid::MouseMove(TShiftState Shift, int X, int Y) {
     const TGridGeometry G = D->Geometry();
     switch (D->FNav.DragMode()) {
       case TDragMode::Selecting: {
-        const TPoint P = G.CellAtPos(X, Y);
+        const TPoint P = G.DragCellAt(X, Y, Point(D->FNav.SelEndCol(), D->FNav.SelEndRow()));
         D->ExtendTo(P.X, P.Y, TExtend::FromCurrentCell);
         break;
       }
       case TDragMode::Filling: {
-        const TPoint P = G.CellAtPos(X, Y);
+        const TPoint P = G.DragCellAt(X, Y, Point(D->FNav.SelEndCol(), D->FNav.SelEndRow()));
         D->ExtendTo(P.X, P.Y, TExtend::FromFillSource);
         break;
       }

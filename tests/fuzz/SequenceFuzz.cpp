@@ -133,7 +133,7 @@ private:
 
   std::string SetProperty() {
     const int V = Value();
-    const int P = In.Byte() % 14;
+    const int P = In.Byte() % 16;
     Program([&] {
       switch (P) {
         case 0: Grid->SetRowCount(V); break;
@@ -151,6 +151,8 @@ private:
           if (Grid->ColCount() > 0) Grid->Columns()[Column()]->SetWidth(V);
           break;
         case 12: Grid->Font().SetHeight(V % 200); break;
+        case 13: Grid->SetFixedCols(V); break;
+        case 14: Grid->SetFixedRows(V); break;
         default: Grid->SetEnabled(V != 0); break;
       }
     });

@@ -121,6 +121,8 @@ void Randomize(TvxSmartGrid& G, TRandom& R) {
   if (R.Chance(40)) G.SetShowFooter(true);
   if (R.Chance(20)) G.SetSpreadsheetKeys(false);
   if (R.Chance(20)) G.SetUndoLimit(R.Of({0, 1, 99, 101, INT_MAX, -3}));
+  if (R.Chance(20)) G.SetFixedCols(R.Of({1, 2, 40, -1, INT_MAX, INT_MIN}));
+  if (R.Chance(20)) G.SetFixedRows(R.Of({1, 3, 1000, -7, INT_MAX, INT_MIN}));
   // The grid's own font before the columns' settings: changing it gives
   // every column a copy, and a column's own font is set after that.
   if (R.Chance(50)) ChangeFont(G.Font(), R);
@@ -212,6 +214,8 @@ std::vector<std::string> Settings(const TvxSmartGrid& G) {
   Add("ShowFooter", G.ShowFooter());
   Add("SpreadsheetKeys", G.SpreadsheetKeys());
   Add("UndoLimit", G.UndoLimit());
+  Add("FixedCols", G.FixedCols());
+  Add("FixedRows", G.FixedRows());
   Add("Font", FontText(G.Font()));
   Add("Anchors", G.Anchors().Bits());
   Add("Align", G.Align());

@@ -393,6 +393,71 @@ TEST(FrozenGeometry, HitTestsAnswerForThePaneThePointIsIn) {
   EXPECT_EQ(ByOneColumn.Geometry().ColumnAtX(99), 0);
 }
 
+// A drag whose moving end lies in the scrolling part reaches, over the
+// frozen part, the scrolling cells under it, and the frozen ones only once
+// the view is back at its start along that axis; one whose end lies in the
+// frozen part finds the cell under the point.
+TEST(FrozenGeometry, DragsOutOfTheScrollingPartScrollBackFirst) {
+  const TFrozenFixture F, AtStart(0, 0), Sideways(100, 0);
+  struct {
+    const char* Name;
+    const TFrozenFixture& At;
+    int X, Y;
+    TPoint End, Cell;
+  } Cases[] = {
+      {"over the frozen column: the column under it", F, 90, 100, Point(3, 7), Point(2, 7)},
+      {"far into it: no further than the first scrolling column", F, 30, 100, Point(3, 7), Point(1, 7)},
+      {"over the gutter", F, 5, 100, Point(3, 7), Point(1, 7)},
+      {"over the frozen rows: the row under them", F, 150, 50, Point(2, 6), Point(2, 4)},
+      {"over the header: no further than the first scrolling row", F, 150, 5, Point(2, 6), Point(2, 2)},
+      {"both ways", F, 30, 30, Point(3, 6), Point(1, 3)},
+      {"at the start: the frozen cell", AtStart, 30, 30, Point(3, 6), Point(0, 0)},
+      {"scrolled sideways only: the frozen row", Sideways, 30, 30, Point(3, 6), Point(1, 0)},
+      {"from the frozen part: the cell under the point", F, 30, 30, Point(0, 1), Point(0, 0)},
+      {"into the scrolling pane: the cell under the point", F, 150, 100, Point(0, 1), Point(2, 7)},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.At.Geometry().DragCellAt(C.X, C.Y, C.End), C.Cell) << C.Name;
+
+  // Without frozen parts a drag finds what a click finds.
+  TFrozenFixture Plain;
+  Plain.Layout.FrozenCols = Plain.Layout.FrozenRows = Plain.Layout.FrozenWidth = Plain.Layout.FrozenHeight = 0;
+  for (const auto& [X, Y] : {std::pair{5, 5}, {30, 100}, {150, 5}, {299, 199}, {-50, 400}})
+    EXPECT_EQ(Plain.Geometry().DragCellAt(X, Y, Point(3, 6)), Plain.Geometry().CellAtPos(X, Y)) << X << ", " << Y;
+}
+
+// The bands the gutter, header and footer blocks of each part show in, and
+// the far sides of a frame that a scroll across an edge repaints.
+TEST(FrozenGeometry, BandsOfEachPartAndTheFarSidesOfAFrame) {
+  TFrozenFixture F;
+  const TGridGeometry G = F.Geometry();
+  const TRect Client = Rect(0, 0, 300, 200);
+  struct {
+    const char* Name;
+    TRect Got, Expected;
+  } Cases[] = {
+      {"the frozen rows' gutter", G.GutterBand(TPart::Frozen), Rect(0, 18, 300, 54)},
+      {"the scrolling rows' gutter", G.GutterBand(TPart::Scrolling), Rect(0, 54, 300, 200)},
+      {"the frozen columns' header and footer", G.ColumnsBand(TPart::Frozen, Client), Rect(0, 0, 100, 200)},
+      {"the scrolling columns'", G.ColumnsBand(TPart::Scrolling, Client), Rect(100, 0, 300, 200)},
+      {"a frame's right side with its handle", G.FrameRightSide(Rect(0, 0, 2, 5)), Rect(156, 13, 164, 76)},
+      {"its bottom side", G.FrameBottomSide(Rect(0, 0, 2, 5)), Rect(15, 68, 164, 76)},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.Got, C.Expected) << C.Name;
+  EXPECT_EQ(G.PartAtX(99), TPart::Frozen);
+  EXPECT_EQ(G.PartAtX(100), TPart::Scrolling);
+  EXPECT_EQ(G.PartAtY(53), TPart::Frozen);
+  EXPECT_EQ(G.PartAtY(54), TPart::Scrolling);
+
+  TFrozenFixture Plain;
+  Plain.Layout.FrozenCols = Plain.Layout.FrozenRows = Plain.Layout.FrozenWidth = Plain.Layout.FrozenHeight = 0;
+  const TGridGeometry P = Plain.Geometry();
+  EXPECT_EQ(P.ColumnsBand(TPart::Scrolling, Client), Client);
+  EXPECT_TRUE(P.ColumnsBand(TPart::Frozen, Client).IsEmpty());
+  EXPECT_EQ(P.GutterBand(TPart::Scrolling), Rect(0, 18, 300, 200));
+  EXPECT_TRUE(P.GutterBand(TPart::Frozen).IsEmpty());
+  EXPECT_EQ(P.PartAtX(0), TPart::Scrolling);
+}
+
 TEST(FrozenGeometry, BordersOfTheFrozenColumnsStayAndHiddenOnesDoNot) {
   TFrozenFixture F;
   const TGridGeometry G = F.Geometry();

@@ -2,6 +2,7 @@
 // change does (and that an unchanged value does nothing), fonts, cursors and
 // the published properties in form descriptions.
 #include <QTest>
+#include <climits>
 #include <functional>
 
 #include "GridTestSupport.h"
@@ -421,6 +422,34 @@ TEST(GridDescription, UndoLimitIsStoredOnlyWhenNotTheDefault) {
     TvxSmartGrid* G = ReadBack(Text, Form);
     ASSERT_NE(G, nullptr);
     EXPECT_EQ(G->UndoLimit(), Limit);
+  }
+}
+
+// FixedCols and FixedRows are stored only when not 0, after UndoLimit, and
+// read back as they were written, degenerate values included (they freeze
+// nothing or all there is, and stay as set).
+TEST(GridDescription, FrozenCountsAreStoredOnlyWhenSet) {
+  const std::string Plain = WriteFormWithGrid([](TvxSmartGrid* G) {
+    G->SetFixedCols(3);
+    G->SetFixedCols(0);
+  });
+  EXPECT_EQ(Plain.find("Fixed"), std::string::npos) << Plain;
+  for (const auto& [Cols, Rows] : {std::pair{2, 0}, {0, 1}, {-1, INT_MAX}, {INT_MIN, INT_MIN}}) {
+    SCOPED_TRACE(std::to_string(Cols) + ", " + std::to_string(Rows));
+    const std::string Text = WriteFormWithGrid([&](TvxSmartGrid* G) {
+      G->SetUndoLimit(7);
+      G->SetFixedCols(Cols);
+      G->SetFixedRows(Rows);
+    });
+    std::string Stored = "    UndoLimit = 7\n";
+    if (Cols != 0) Stored += "    FixedCols = " + std::to_string(Cols) + "\n";
+    if (Rows != 0) Stored += "    FixedRows = " + std::to_string(Rows) + "\n";
+    EXPECT_NE(Text.find(Stored), std::string::npos) << Text;
+    TForm Form(nullptr);
+    TvxSmartGrid* G = ReadBack(Text, Form);
+    ASSERT_NE(G, nullptr);
+    EXPECT_EQ(G->FixedCols(), Cols);
+    EXPECT_EQ(G->FixedRows(), Rows);
   }
 }
 

@@ -18,6 +18,7 @@
 //                                       a sequence that crashes).
 #include <QLineEdit>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -409,7 +410,7 @@ protected:
   }
 
   TStep PropertyStep(TRandom& R) {
-    switch (R.Below(14)) {
+    switch (R.Below(16)) {
       case 0: return Number(R, "DefRowHeight", &TvxSmartGrid::SetDefRowHeight, {1, 8, 12, 18, 18, 25, 40});
       case 1: return Number(R, "DefColWidth", &TvxSmartGrid::SetDefColWidth, {10, 40, 80, 120});
       case 2: {
@@ -429,6 +430,8 @@ protected:
       case 10: return Flag(R, "AutoAddRow", &TvxSmartGrid::SetAutoAddRow, 50);
       case 11: return Flag(R, "AutoFillDown", &TvxSmartGrid::SetAutoFillDown, 50);
       case 12: return Flag(R, "AutoFillRight", &TvxSmartGrid::SetAutoFillRight, 50);
+      case 13: return Number(R, "FixedCols", &TvxSmartGrid::SetFixedCols, {0, 0, 1, 2, 5, -1, INT_MAX});
+      case 14: return Number(R, "FixedRows", &TvxSmartGrid::SetFixedRows, {0, 0, 1, 3, 8, INT_MIN, INT_MAX});
       default: {
         const int Size = R.Of({7, 9, 14});
         return {"Font.Size = " + std::to_string(Size), [this, Size] { Grid->Font().SetSize(Size); }};
@@ -523,8 +526,9 @@ protected:
   }
 
   // Bringing a cell into view twice moves the view once, and a cell that fits
-  // the cell area ends wholly inside it: below the header, right of the
-  // gutter, above the footer.
+  // its pane ends wholly inside it: below the header and the frozen rows,
+  // right of the gutter and the frozen columns, above the footer (a frozen
+  // cell is in its pane always).
   void ScrollCurrentCellIntoView() {
     const int C = Grid->CurCol(), Row = Grid->CurRow();
     if (C < 0 || Row < 0) return;
@@ -538,21 +542,24 @@ protected:
     const TRect Area = Grid->CellArea();
     const int H = Grid->DefRowHeight(), W = Grid->Columns()[C]->Width();
     if (!Grid->Columns()[C]->Visible() || H < 1 || W < 1) return;
+    const TGridGeometry G = Grid->Geometry();
+    const TRect Pane = G.PaneOf(C, Row);
+    const TRect Cell = G.CellClientRect(C, Row);  // with the grid lines left of and above it
+    const std::int64_t Left = std::int64_t(Cell.Left) + 1, Top = std::int64_t(Cell.Top) + 1;
     const std::int64_t ContentLeft = Grid->ColumnLeft(C);
-    const std::int64_t Left = ContentLeft + Grid->GutterPixels() - Grid->ScrollX();
-    const std::int64_t Top = std::int64_t(Row) * H + Grid->HeaderHeight() - Grid->ScrollY();
     const std::int64_t AreaWidth = std::int64_t(Area.Right) - Area.Left;
     // Columns of negative width can leave a column partly left of the
     // content's start or right of its end, where no scroll position reaches.
     const bool Reachable = ContentLeft >= 0 && ContentLeft + W <= std::int64_t(Grid->MaxScrollX()) + AreaWidth;
     // The right edge's rule leaves one pixel free: a column exactly as wide
-    // as the area may keep its first pixel under the gutter.
-    const bool FitsAcross = Reachable && W < AreaWidth, FitsDown = H <= std::int64_t(Area.Bottom) - Area.Top + 1;
-    if ((FitsAcross && (Left < Area.Left || Left + W > Area.Right)) ||
-        (FitsDown && (Top < Area.Top || Top + H - 1 > Area.Bottom)))
+    // as the pane may keep its first pixel under the gutter.
+    const bool FitsAcross = Reachable && W < std::int64_t(Pane.Right) - Pane.Left;
+    const bool FitsDown = H <= std::int64_t(Pane.Bottom) - Pane.Top + 1;
+    if ((FitsAcross && (Left < Pane.Left || Left + W > Pane.Right)) ||
+        (FitsDown && (Top < Pane.Top || Top + H - 1 > Pane.Bottom)))
       Break("cell (" + std::to_string(C) + ", " + std::to_string(Row) + ") at " +
-            ToString(SaturatedRect(Left, Top, Left + W, Top + H)) + " after ScrollIntoView, not inside the cell area " +
-            ToString(Area));
+            ToString(SaturatedRect(Left, Top, Left + W, Top + H)) + " after ScrollIntoView, not inside its pane " +
+            ToString(Pane));
   }
 
   TStep NextStep(TRandom& R) {
