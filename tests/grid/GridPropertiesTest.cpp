@@ -434,7 +434,8 @@ TEST(GridDescription, FrozenCountsAreStoredOnlyWhenSet) {
     G->SetFixedCols(0);
   });
   EXPECT_EQ(Plain.find("Fixed"), std::string::npos) << Plain;
-  for (const auto& [Cols, Rows] : {std::pair{2, 0}, {0, 1}, {-1, INT_MAX}, {INT_MIN, INT_MIN}}) {
+  for (const std::pair<int, int>& Counts : {std::pair{2, 0}, {0, 1}, {-1, INT_MAX}, {INT_MIN, INT_MIN}}) {
+    const int Cols = Counts.first, Rows = Counts.second;
     SCOPED_TRACE(std::to_string(Cols) + ", " + std::to_string(Rows));
     const std::string Text = WriteFormWithGrid([&](TvxSmartGrid* G) {
       G->SetUndoLimit(7);
