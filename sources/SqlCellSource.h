@@ -8,7 +8,9 @@
 //   Table->grid()->SetSource(&Orders);
 //
 // table() is the database side: setTable, setQuery, refresh, the cache's
-// limits, transactions of the program's own. What the grid does on it:
+// limits, transactions of the program's own. A change the program makes
+// through table() itself (a write, a row), like one made elsewhere, shows
+// after table().refresh(). What the grid does on it:
 //
 // - Reading: each paint's rows are read as one band of the table (Prefetch),
 //   the texts as SqlTableSource gives them (NULL empty, numbers without

@@ -276,7 +276,8 @@ TEST_F(SqlGridTest, AConnectionClosedInTheMiddleOfAPasteWritesNothing) {
 }
 
 // An empty table shows its columns and no rows; the keys do nothing, as on
-// any grid without rows, and nothing is written or told.
+// any grid without rows, and nothing is written or told. Its first row comes
+// from the program.
 TEST_F(SqlGridTest, AnEmptyTableShowsItsColumnsAndTakesNoKeys) {
   ShowItems(0);
   EXPECT_EQ(Grid->RowCount(), 0);
@@ -288,6 +289,17 @@ TEST_F(SqlGridTest, AnEmptyTableShowsItsColumnsAndTakesNoKeys) {
   Type("x");
   EXPECT_EQ(Count(), "0");
   EXPECT_EQ(Told(), std::vector<std::string>{});
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+
+  // The program adds the first row through the table, and refreshes: then
+  // the user types into it.
+  ASSERT_TRUE(Source->table().insertRow(0));
+  EXPECT_EQ(Grid->RowCount(), 0) << "a change through table() is seen after refresh()";
+  ASSERT_TRUE(Source->table().refresh());
+  ASSERT_EQ(Grid->RowCount(), 1);
+  Grid->SetCurrentCell(1, 0);
+  Type("first");
+  EXPECT_EQ(Names(1, 1), "first");
   EXPECT_TRUE(ShowsWhatAFreshPaintShows());
 }
 
