@@ -55,13 +55,23 @@ int TvxSmartGridPrivate::NextRowWithText(const TRect& Range, int From, TColumnsW
   return Next;
 }
 
+// A data source cannot tell which rows hold a text, so a range is written
+// cell by cell: one of more than GridLimits::MaxRepeatedCells cells (a whole
+// table of millions of rows) is not written at all, rather than for hours.
+bool TvxSmartGridPrivate::PastSourceWrites(const TRect& Range) const {
+  if (!FSource) return false;
+  const TWide Cells = (TWide(std::min(Range.Bottom, RowCount() - 1)) - std::max(Range.Top, 0) + 1) *
+                      (TWide(std::min(Range.Right, ColCount() - 1)) - std::max(Range.Left, 0) + 1);
+  return Cells > GridLimits::MaxRepeatedCells;
+}
+
 // Clearing an empty cell changes nothing and raises no event: the walk
 // visits only the cells that can hold a text (padding and the rows past a
 // column's strings are empty), then pads each list as far as the range
 // reaches, as the write of each cell would have (a read-only column refuses
 // the writes before they pad).
 void TvxSmartGridPrivate::ClearSelection() {
-  if (!HasCurrentCell()) return;
+  if (!HasCurrentCell() || PastSourceWrites(FNav.Selection())) return;
   TUndoAction Action(FUndo, Place());
   TAtScopeEnd Repaint([this] { Q.InvalidateCells(); });
   const TWriteBatch Batch(*FCells, FUndo);
@@ -278,6 +288,7 @@ void TvxSmartGridPrivate::FillFromSource() {
     FNav.EndFill();
     Q.InvalidateCells();
   });
+  if (PastSourceWrites(FNav.Selection())) return;
   const TWriteBatch Batch(*FCells, FUndo);
   TScopedChange<bool> Bulk(FUpdating, true);
   const TRect Target = FNav.Selection();

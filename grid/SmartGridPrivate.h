@@ -294,6 +294,7 @@ public:
   int RestoreRowAsUser(const TRemovedRow& Removed, int Row);
   void RestorePlace(const TUndoPlace& P);
   void ClearSelection();
+  bool PastSourceWrites(const TRect& Range) const;
   std::optional<std::string> SelectionText() const;
   enum class TColumnsWalked { All, Visible };
   int NextRowWithText(const TRect& Range, int From, TColumnsWalked Columns) const;

@@ -6,6 +6,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QPaintEvent>
+
+#include <climits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -407,6 +410,50 @@ TEST_F(GridOnSourceTest, RandomUserActionsAndChangesElsewhereKeepTheGridOnTheSou
     }
     Grid->SetSource(nullptr);
   }
+}
+
+// A source of the int range's rows: the keys reach its end, a write there
+// goes through, and a Delete of the whole table writes nothing rather than
+// two billion cells one by one; nor does a copy read them.
+TEST_F(GridOnSourceTest, ASourceOfIntMaxRowsWorksAtItsEndAndRefusesWholeTableWrites) {
+  struct THuge final : TCellSource {
+    int RowCount() const override { return INT_MAX; }
+    int ColumnCount() const override { return 2; }
+    const std::string& Text(int Col, int Row) override {
+      ++Reads;
+      auto Written = Cells.find({Col, Row});
+      FText = Written != Cells.end() ? Written->second : std::to_string(Row);
+      return FText;
+    }
+    bool CanWrite(int, int) const override { return true; }
+    TSourceResult Write(int Col, int Row, const std::string& Text) override {
+      ++Writes;
+      Cells[{Col, Row}] = Text;
+      return TSourceResult::Done();
+    }
+    std::map<std::pair<int, int>, std::string> Cells;
+    std::string FText;
+    int Writes = 0;
+    long long Reads = 0;
+  } Huge;
+  MakeFocusedGrid(2, 5, 400, 220);
+  Grid->SetSpreadsheetKeys(true);
+  Grid->SetSource(&Huge);
+  EXPECT_EQ(Grid->RowCount(), INT_MAX);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(Grid->CurRow(), INT_MAX - 1);
+  Type("z");
+  EXPECT_EQ(Huge.Cells[std::pair(Grid->CurCol(), INT_MAX - 1)], "z");
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(Grid->Selection(), Rect(0, 0, 1, INT_MAX - 1));
+  const int Writes = Huge.Writes;
+  const long long Reads = Huge.Reads;
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_C, Qt::ControlModifier);  // too large for the clipboard
+  EXPECT_EQ(Huge.Writes, Writes);
+  EXPECT_LT(Huge.Reads - Reads, 1000);
+  EXPECT_TRUE(ShowsWhatAFreshPaintShows());
+  Grid->SetSource(nullptr);
 }
 
 }  // namespace
