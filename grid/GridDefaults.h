@@ -31,6 +31,7 @@ constexpr int UndoLimit = 100;
 constexpr int FixedCols = 0;
 constexpr int FixedRows = 0;
 constexpr TCursor Cursor = MouseMode::Cells;
+constexpr TBiDiMode BiDiMode = bdLeftToRight;
 }  // namespace GridDefault
 
 // What no property, paste or program can push the grid past: each keeps memory

@@ -16,6 +16,15 @@ void TvxSmartGrid::KeyDown(Word& Key, TShiftState Shift) {
   if (!D->FRetired) TCustomPanel::KeyDown(Key, Shift);
 }
 
+// Left and Right move the way they point on the screen: in a mirrored grid
+// the screen's left is towards the higher columns.
+Word TvxSmartGridPrivate::LogicalKey(Word Key) const {
+  if (!Q.MirroredLayout()) return Key;
+  if (Key == VK_LEFT) return VK_RIGHT;
+  if (Key == VK_RIGHT) return VK_LEFT;
+  return Key;
+}
+
 void TvxSmartGrid::KeyUp(Word& Key, TShiftState Shift) {
   if (!D->FRetired) TCustomPanel::KeyUp(Key, Shift);
 }
@@ -29,11 +38,13 @@ bool TvxSmartGrid::AnswersKey(Word Key, TShiftState Shift) const {
 bool TvxSmartGridPrivate::TakesKeys() const { return ActsEnabled() && ColCount() > 0 && RowCount() > 0; }
 
 // What Key with Shift does now: a free key while SpreadsheetKeys is on,
-// else a key of the tables; none when it is neither.
+// else a key of the tables; none when it is neither. The tables speak of
+// logical directions.
 TKeyCommand TvxSmartGridPrivate::KeyCommand(Word Key, TShiftState Shift) {
+  const Word Logical = LogicalKey(Key);
   if (FSpreadsheetKeys)
-    if (TKeyCommand Command = SpreadsheetKeyCommand(Key, Shift)) return Command;
-  return TableKeyCommand(Key, Shift);
+    if (TKeyCommand Command = SpreadsheetKeyCommand(Logical, Shift)) return Command;
+  return TableKeyCommand(Logical, Shift);
 }
 
 // Ctrl wins over Shift; other modifiers are ignored, so Alt+Down acts as Down.

@@ -144,6 +144,8 @@ void RegisterGrid() {
             B::DefaultIs(&G::BorderStyle, bsSingle))
       .Enum("BevelOuter", BevelCutEnumInfo(), &G::BevelOuter, &G::SetBevelOuter, B::DefaultIs(&G::BevelOuter, bvNone))
       .Enum("BevelInner", BevelCutEnumInfo(), &G::BevelInner, &G::SetBevelInner, B::DefaultIs(&G::BevelInner, bvNone))
+      .Enum("BiDiMode", BiDiModeEnumInfo(), &G::BiDiMode, &G::SetBiDiMode,
+            B::DefaultIs(&G::BiDiMode, GridDefault::BiDiMode))
       .Int("TabOrder", &G::TabOrder, &G::SetTabOrder, B::Always())
       .Bool("TabStop", &G::TabStop, &G::SetTabStop, B::DefaultIs(&G::TabStop, true))
       .Event("OnClick", &G::OnClick)

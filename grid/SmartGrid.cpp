@@ -57,6 +57,7 @@ TvxSmartGrid::TvxSmartGrid(TComponent* AOwner) : TCustomPanel(AOwner), D(std::ma
   D->FInplace = std::make_unique<TvxSmartInplace>(
       this, [State = D.get()](int Col, int Row, const std::string& Text) { State->EditorTextChanged(Col, Row, Text); });
   D->FGutterStrings = std::make_unique<TStringList>();
+  SetMirroredLayout(RightToLeft());  // a right-to-left application's grid starts mirrored
 }
 
 TvxSmartGrid::~TvxSmartGrid() {
@@ -170,6 +171,18 @@ void TvxSmartGrid::CMFontChanged() {
   }
 }
 
+// Everything but the keys mirrors at the platform's boundary: the grid keeps
+// to left-to-right coordinates, and the window shows them turned round.
+void TvxSmartGrid::CMParentRightToLeftChanged() { SetMirroredLayout(RightToLeft()); }
+
+bool TvxSmartGrid::RightToLeft() const { return D->FBiDiMode == bdRightToLeft || ParentRightToLeft(); }
+
+void TvxSmartGrid::SetBiDiMode(TBiDiMode Value) {
+  if (Value == D->FBiDiMode || (Value != bdLeftToRight && Value != bdRightToLeft)) return;
+  D->FBiDiMode = Value;
+  SetMirroredLayout(RightToLeft());
+}
+
 // ---------------------------------------------------------------------------
 // The published properties' values and the read-only view of the state
 
@@ -221,6 +234,7 @@ bool TvxSmartGrid::ClippedTextHints() const { return D->FClippedTextHints; }
 void TvxSmartGrid::SetClippedTextHints(bool Value) { D->FClippedTextHints = Value; }
 bool TvxSmartGrid::SpreadsheetKeys() const { return D->FSpreadsheetKeys; }
 void TvxSmartGrid::SetSpreadsheetKeys(bool Value) { D->FSpreadsheetKeys = Value; }
+TBiDiMode TvxSmartGrid::BiDiMode() const { return D->FBiDiMode; }
 int TvxSmartGrid::UndoLimit() const { return D->FUndo.Limit(); }
 void TvxSmartGrid::SetUndoLimit(int Value) { D->FUndo.SetLimit(Value); }
 

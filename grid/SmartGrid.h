@@ -176,6 +176,16 @@ public:
   // (a negative value is taken as 0), and lowering it forgets the oldest.
   int UndoLimit() const;
   void SetUndoLimit(int Value);
+  // bdRightToLeft mirrors the grid for right-to-left languages: the gutter
+  // at the right, the columns from right to left, the vertical bar at the
+  // left, Left and Right moving as they point. The grid mirrors as well
+  // while Qt lays out right to left where it sits (the application, the
+  // widget it is shown in, or a mirrored parent). A value outside the
+  // enumeration is ignored.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode Value);
+  // Whether the grid shows mirrored now, for either reason.
+  bool RightToLeft() const;
 
   // --- Events --------------------------------------------------------------
   TOnDrawCellEvent OnDrawCell;
@@ -358,6 +368,7 @@ protected:
   void CreateWnd() override;
   void Loaded() override;
   void CMFontChanged() override;
+  void CMParentRightToLeftChanged() override;
 
 private:
   std::unique_ptr<TvxSmartGridPrivate> D;  // the state, and the steps the operations above are made of

@@ -254,6 +254,7 @@ public:
   TKeyCommand KeyCommand(Word Key, TShiftState Shift);
   TKeyCommand TableKeyCommand(Word Key, TShiftState Shift);
   TKeyCommand SpreadsheetKeyCommand(Word Key, TShiftState Shift);
+  Word LogicalKey(Word Key) const;
 
   // Editing (Editing.cpp): typing, Enter, the editor, the row commands
   void TypeCharacter(TUTF8Char& Key);
@@ -336,6 +337,7 @@ public:
   int FFixedRows = GridDefault::FixedRows;
   bool FClippedTextHints = GridDefault::ClippedTextHints;
   bool FSpreadsheetKeys = GridDefault::SpreadsheetKeys;
+  TBiDiMode FBiDiMode = GridDefault::BiDiMode;
 
   // --- The owners of the state -----------------------------------------------
   std::unique_ptr<TvxSmartColumns> FColumns;

@@ -21,6 +21,10 @@ const TEnumInfo& BevelCutEnumInfo() {
   static const TEnumInfo Info{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
   return Info;
 }
+const TEnumInfo& BiDiModeEnumInfo() {
+  static const TEnumInfo Info{"TBiDiMode", {"bdLeftToRight", "bdRightToLeft"}};
+  return Info;
+}
 const TEnumInfo& FontStyleEnumInfo() {
   static const TEnumInfo Info{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
   return Info;

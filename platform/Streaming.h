@@ -344,6 +344,7 @@ const TEnumInfo& AlignEnumInfo();        // TAlign
 const TEnumInfo& AnchorKindEnumInfo();   // TAnchorKind (the elements of TAnchors)
 const TEnumInfo& BorderStyleEnumInfo();  // TBorderStyle
 const TEnumInfo& BevelCutEnumInfo();     // TBevelCut
+const TEnumInfo& BiDiModeEnumInfo();     // TBiDiMode
 const TEnumInfo& FontStyleEnumInfo();    // TFontStyle (the elements of TFontStyles)
 const TEnumInfo& FontPitchEnumInfo();    // TFontPitch
 const TEnumInfo& FontQualityEnumInfo();  // TFontQuality

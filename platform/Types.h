@@ -175,6 +175,8 @@ std::uint32_t CharCode(const TUTF8Char& Ch);
 enum TBorderStyle { bsNone, bsSingle };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+// The reading direction a control is set to.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 

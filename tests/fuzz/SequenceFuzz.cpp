@@ -133,7 +133,7 @@ private:
 
   std::string SetProperty() {
     const int V = Value();
-    const int P = In.Byte() % 16;
+    const int P = In.Byte() % 17;
     Program([&] {
       switch (P) {
         case 0: Grid->SetRowCount(V); break;
@@ -153,6 +153,7 @@ private:
         case 12: Grid->Font().SetHeight(V % 200); break;
         case 13: Grid->SetFixedCols(V); break;
         case 14: Grid->SetFixedRows(V); break;
+        case 15: Grid->SetBiDiMode(TBiDiMode(V)); break;  // any int: the two modes and what is none
         default: Grid->SetEnabled(V != 0); break;
       }
     });

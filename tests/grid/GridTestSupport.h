@@ -87,6 +87,7 @@ protected:
     const QRect CaretRect = Caret.Owner == Grid ? QRect(Caret.X, Caret.Y, Caret.Width, Caret.Height) : QRect();
     QRegion Ignored(CaretRect);
     if (!CountHandle) Ignored += QRegion(HandleBefore) + QtRect(Grid->HandleRect());
+    if (Grid->MirroredLayout()) Ignored = MirroredOnScreen(Ignored, Grid->ClientWidth());
     QRect Differ;
     int Count = 0;
     const qsizetype Line = std::min(Shown.bytesPerLine(), Fresh.bytesPerLine());
@@ -102,6 +103,13 @@ protected:
     return ::testing::AssertionFailure() << "the grid shows " << Count << " pixels unlike a fresh paint, within "
                                          << ToString(Rect(Differ.left(), Differ.top(), Differ.right() + 1,
                                                           Differ.bottom() + 1));
+  }
+
+  // A mirrored grid's logical region R as its client of width W shows it.
+  static QRegion MirroredOnScreen(const QRegion& R, int W) {
+    QRegion Out;
+    for (const QRect& Part : R) Out += QRect(W - 1 - Part.right(), Part.top(), Part.width(), Part.height());
+    return Out;
   }
 
   static QRect QtRect(const TRect& R) { return QRect(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top); }

@@ -179,7 +179,13 @@ protected:
   int CH() const { return Grid->ClientHeight(); }
 
   // A point of the client area in one of the places that behave differently.
+  // A point of a zone as the screen shows it (turned round in a mirrored grid).
   QPoint PointInside(TRandom& R, std::string& Where) {
+    const QPoint P = LogicalPointInside(R, Where);
+    return Grid->MirroredLayout() ? QPoint(CW() - 1 - P.x(), P.y()) : P;
+  }
+
+  QPoint LogicalPointInside(TRandom& R, std::string& Where) {
     const int W = std::max(1, CW()), H = std::max(1, CH());
     const int G = Grid->GutterPixels(), Head = Grid->HeaderHeight();
     const int Row = std::max(1, Grid->DefRowHeight());
@@ -410,7 +416,7 @@ protected:
   }
 
   TStep PropertyStep(TRandom& R) {
-    switch (R.Below(16)) {
+    switch (R.Below(17)) {
       case 0: return Number(R, "DefRowHeight", &TvxSmartGrid::SetDefRowHeight, {1, 8, 12, 18, 18, 25, 40});
       case 1: return Number(R, "DefColWidth", &TvxSmartGrid::SetDefColWidth, {10, 40, 80, 120});
       case 2: {
@@ -432,6 +438,11 @@ protected:
       case 12: return Flag(R, "AutoFillRight", &TvxSmartGrid::SetAutoFillRight, 50);
       case 13: return Number(R, "FixedCols", &TvxSmartGrid::SetFixedCols, {0, 0, 1, 2, 5, -1, INT_MAX});
       case 14: return Number(R, "FixedRows", &TvxSmartGrid::SetFixedRows, {0, 0, 1, 3, 8, INT_MIN, INT_MAX});
+      case 15: {
+        const bool Mirrored = R.Chance(50);
+        return {std::string("BiDiMode = ") + (Mirrored ? "bdRightToLeft" : "bdLeftToRight"),
+                [this, Mirrored] { Grid->SetBiDiMode(Mirrored ? bdRightToLeft : bdLeftToRight); }};
+      }
       default: {
         const int Size = R.Of({7, 9, 14});
         return {"Font.Size = " + std::to_string(Size), [this, Size] { Grid->Font().SetSize(Size); }};

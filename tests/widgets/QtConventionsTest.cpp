@@ -2,7 +2,8 @@
 // layouts, currentCellChanged once per change with the previous cell, the
 // program's moves and selections in Qt's (row, column) order, the grid's
 // description written and read like any grid's, the desktop's clipboard
-// keys, and widget or grid deleted from inside any signal or event.
+// keys, the layout direction, and widget or grid deleted from inside any
+// signal or event.
 #include <QAction>
 #include <QClipboard>
 #include <QGroupBox>
@@ -358,6 +359,32 @@ TEST_F(WidgetTest, SelectedRangesInQtsStyle) {
 
 // A program saving its column layout writes the widget's grid and reads it
 // back, as it would any grid's.
+// Qt::RightToLeft on the widget, or on a widget above it, mirrors the grid
+// as it mirrors Qt's own views: a click on the screen's right picks the
+// first column, and Left moves to the next column as it points.
+TEST_F(WidgetTest, TheLayoutDirectionMirrorsTheGrid) {
+  SmartGridWidget* Table = AddTable(3, 5);
+  ShowWindow();
+  TvxSmartGrid* Grid = Table->grid();
+  EXPECT_FALSE(Grid->RightToLeft());
+  Window->setLayoutDirection(Qt::RightToLeft);
+  Flush();
+  EXPECT_TRUE(Grid->RightToLeft()) << "as the window lays out";
+  EXPECT_EQ(Grid->BiDiMode(), bdLeftToRight) << "nothing to store";
+  const QPoint Cell = CellPoint(Table, 0, 2);
+  Table->setFocus();
+  Click(Client(Table), QPoint(Grid->ClientWidth() - 1 - Cell.x(), Cell.y()));
+  EXPECT_EQ(Table->currentColumn(), 0);
+  EXPECT_EQ(Table->currentRow(), 2);
+  KeyToFocus(Qt::Key_Left);
+  EXPECT_EQ(Table->currentColumn(), 1);
+  Table->setLayoutDirection(Qt::LeftToRight);
+  Flush();
+  EXPECT_FALSE(Grid->RightToLeft()) << "the widget's own direction wins";
+  KeyToFocus(Qt::Key_Left);
+  EXPECT_EQ(Table->currentColumn(), 0);
+}
+
 TEST_F(WidgetTest, TheGridsDescriptionWritesAndReadsBack) {
   RegisterSmartGridClasses();
   SmartGridWidget* Table = AddTable(3, 7);
