@@ -175,8 +175,9 @@ std::uint32_t CharCode(const TUTF8Char& Ch);
 enum TBorderStyle { bsNone, bsSingle };
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
-// The reading direction a control is set to.
-enum TBiDiMode { bdLeftToRight, bdRightToLeft };
+// The reading direction a control is set to. Of a fixed type, so that any int
+// a program casts to it is a value, which the setters can refuse.
+enum TBiDiMode : int { bdLeftToRight, bdRightToLeft };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
 using TAnchors = TSet<TAnchorKind>;
 
