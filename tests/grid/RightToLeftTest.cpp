@@ -192,7 +192,27 @@ TEST_F(RightToLeftTest, WithoutTextsTheMirroredGridIsTheLeftToRightOneTurnedRoun
     ASSERT_EQ(Grid->ScrollX(), Plain->ScrollX());
     EXPECT_EQ(PixelsDifferingOutside(FocusedShot(Grid), FocusedShot(Plain).mirrored(true, false), QRegion()), 0);
   }
-  ForBoth([](TvxSmartGrid* G) { G->SetScrollX(0); });
+  // Frozen parts too: the frozen column stays at the right while the rest
+  // scrolls under it, each scroll moving the pixels the other way.
+  ForBoth([](TvxSmartGrid* G) {
+    G->SetFixedCols(1);
+    G->SetFixedRows(1);
+  });
+  for (const TPoint Scroll : {Point(0, 0), Point(30, 18), Point(95, 54), Point(2, 0), Point(1000, 1000)}) {
+    SCOPED_TRACE(testing::Message() << "frozen, scrolled to " << Scroll.X << ", " << Scroll.Y);
+    ForBoth([Scroll](TvxSmartGrid* G) {
+      G->SetScrollX(Scroll.X);
+      G->SetScrollY(Scroll.Y);
+    });
+    ASSERT_EQ(Point(Grid->ScrollX(), Grid->ScrollY()), Point(Plain->ScrollX(), Plain->ScrollY()));
+    EXPECT_EQ(PixelsDifferingOutside(FocusedShot(Grid), FocusedShot(Plain).mirrored(true, false), QRegion()), 0);
+  }
+  ForBoth([](TvxSmartGrid* G) {
+    G->SetFixedCols(0);
+    G->SetFixedRows(0);
+    G->SetScrollX(0);
+    G->SetScrollY(0);
+  });
   const QImage Shown = FocusedShot(Grid);
   const TRect Handle = Grid->HandleRect();
   ASSERT_FALSE(Handle.IsEmpty());
