@@ -232,12 +232,16 @@ void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, 
   }
 }
 
-// The scrolling rows' blocks first: the frozen rows' cover those scrolled
-// under them.
+// Where rows are frozen each part's blocks are clipped to their band (a block
+// drawn past its rectangle would stay behind as the other part scrolls), the
+// scrolling rows' first: the frozen rows' cover those scrolled under them.
 void TvxSmartGridPrivate::DrawGutter(const TGridGeometry& G, const TRect& Dirty) {
   if (FGutterKind == gkNone) return;
+  TCanvas& C = Q.Canvas();
+  TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
   for (const TPart Part : {TPart::Scrolling, TPart::Frozen}) {
     const TRect Band = G.GutterBand(Part);
+    if (FLayout.FrozenRows > 0) C.SetClipRegion(TRegion(Band));
     const TRect Near = Intersection(Band, InflatedRect(Dirty, 2));
     if (Near.Left >= Near.Right || Near.Top >= Near.Bottom) continue;
     int FirstRow, LastRow;
@@ -271,9 +275,9 @@ void TvxSmartGridPrivate::DrawPointer(const TRect& R) {
 
 // The blocks that show are taken first: a handler may change the titles,
 // and the blocks with them, while they are drawn. A block across the frozen
-// edge is two blocks, each with the block's text in its own part; the
-// scrolling parts go first, so that the frozen ones cover what lies
-// scrolled under them.
+// edge is two blocks, each with the block's text in its own part, and each
+// part is clipped to its band; the scrolling parts go first, so that the
+// frozen ones cover what lies scrolled under them.
 void TvxSmartGridPrivate::DrawHeader(const TGridGeometry& G, const TRect& Dirty) {
   const TRect Client = Q.ClientRect();
   const TRect ScrollingBand = G.ColumnsBand(TPart::Scrolling, Client);
@@ -287,20 +291,29 @@ void TvxSmartGridPrivate::DrawHeader(const TGridGeometry& G, const TRect& Dirty)
         R && Overlaps(*R, FrozenBand) && BlockReaches(*R, Dirty))
       Frozen.emplace_back(*R, B->Str);
   }
-  Shown.insert(Shown.end(), Frozen.begin(), Frozen.end());
-  for (const auto& [R, Str] : Shown) DrawHeaderBlock(R, Str, *FHeaderFont, Q.OnDrawHeader);
+  {
+    TCanvas& C = Q.Canvas();
+    TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
+    for (const auto& [Blocks, Band] : {std::pair{&Shown, ScrollingBand}, {&Frozen, FrozenBand}}) {
+      if (FLayout.FrozenCols > 0) C.SetClipRegion(TRegion(Band));
+      for (const auto& [R, Str] : *Blocks) DrawHeaderBlock(R, Str, *FHeaderFont, Q.OnDrawHeader);
+    }
+  }
   DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, Q.OnDrawHeader);
 }
 
-// The scrolling columns' blocks first, as in the header.
+// The scrolling columns' blocks first, each part clipped, as in the header.
 void TvxSmartGridPrivate::DrawFooter(const TGridGeometry& G, const TRect& Dirty) {
   const TRect Client = Q.ClientRect();
   const TRect Near = InflatedRect(Dirty, 2);
   // Hidden columns are not skipped: their blocks are one pixel wide. A
   // handler that changes the columns ends the walk.
   const unsigned Columns = FColumnSetChanges;
+  TCanvas& C = Q.Canvas();
+  TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
   for (const TPart Part : {TPart::Scrolling, TPart::Frozen}) {
     const TRect Band = G.ColumnsBand(Part, Client);
+    if (FLayout.FrozenCols > 0) C.SetClipRegion(TRegion(Band));
     int First, End;
     G.ColumnsReaching(Near.Left, Near.Right, First, End, Part);
     for (int I = First; I < End && ColumnsSame(Columns); ++I) {
@@ -309,6 +322,7 @@ void TvxSmartGridPrivate::DrawFooter(const TGridGeometry& G, const TRect& Dirty)
         DrawHeaderBlock(R, FColumns->Items(I)->Footer(), *FFooterFont, Q.OnDrawFooter);
     }
   }
+  C.RemoveClip();
   DrawBlockIn(Dirty, G.FooterCornerRect(), *FFooterFont, Q.OnDrawFooter);
   DrawBlockIn(Dirty, G.FooterFillerRect(Q.ClientWidth(), Q.ClientHeight()), *FFooterFont, Q.OnDrawFooter);
 }

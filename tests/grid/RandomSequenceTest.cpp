@@ -555,6 +555,7 @@ protected:
     if (!Grid->Columns()[C]->Visible() || H < 1 || W < 1) return;
     const TGridGeometry G = Grid->Geometry();
     const TRect Pane = G.PaneOf(C, Row);
+    if (Pane.IsEmpty()) return;  // nothing of the cell can show
     const TRect Cell = G.CellClientRect(C, Row);  // with the grid lines left of and above it
     const std::int64_t Left = std::int64_t(Cell.Left) + 1, Top = std::int64_t(Cell.Top) + 1;
     const std::int64_t ContentLeft = Grid->ColumnLeft(C);
