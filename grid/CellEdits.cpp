@@ -5,7 +5,11 @@
 // and rows inserted and deleted. The texts and the row count are the
 // store's (CellStore.h); what its changes repaint is Painting.cpp's, what
 // they do to the current cell Navigation.cpp's.
+#include <algorithm>
+#include <climits>
+
 #include "IntRange.h"
+#include "ScopedChange.h"
 #include "SmartGridPrivate.h"
 
 namespace {
@@ -64,6 +68,15 @@ std::string TvxSmartGrid::Cells(int ACol, int ARow) const {
 // ---------------------------------------------------------------------------
 // The write
 
+// A program's write of a cell inside the grid goes straight to the store;
+// the rest meets WriteCell's tests and errors.
+void TvxSmartGrid::SetCells(int ACol, int ARow, const std::string& Value) {
+  if (D->InsideCells(ACol, ARow))
+    D->StoreRecorded(ACol, ARow, Value, false);
+  else
+    WriteCell(ACol, ARow, Value, false);
+}
+
 void TvxSmartGrid::WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser) {
   if (D->ColCount() == 0 || D->RowCount() <= 0) return;
   if (ByUser && D->FColumns->Items(ACol)->ReadOnly()) return;
@@ -120,12 +133,88 @@ bool TvxSmartGridPrivate::StoreRecorded(int ACol, int ARow, const std::string& V
 // one, the mark that the program wrote the cell, which an undo must not
 // overwrite. Then it shows.
 void TvxSmartGridPrivate::TextStored(int Col, int Row) {
+  if (!FUndo.Quiet()) TellHistory(Col, Row);
+  ShowStoredText(Col, Row);
+}
+
+void TvxSmartGridPrivate::TellHistory(int Col, int Row) {
   const int ColumnID = FColumns->Items(Col)->ID();
   if (FUndo.Recording())
     FUndo.Record(FUserWrite ? TUndoStep::UserText : TUndoStep::CodeText, ColumnID, Row, FReplacedText);
   else
     FUndo.ProgramWrote(ColumnID, Row);
-  ShowStoredText(Col, Row);
+}
+
+// ---------------------------------------------------------------------------
+// A program's bulk writes
+
+void TvxSmartGrid::SetColumnCells(int ACol, int ARow, const std::vector<std::string>& Texts) {
+  D->StoreBlock(ACol, ARow, 1, TWide(Texts.size()), [&Texts](int) {
+    TColumnTexts Column;
+    Column.Texts = Texts.data();
+    Column.Count = int(Texts.size());
+    return Column;
+  });
+}
+
+// Each column takes the rows down to the last one long enough to reach it.
+void TvxSmartGrid::SetCellBlock(int ACol, int ARow, const std::vector<std::vector<std::string>>& Rows) {
+  std::size_t Width = 0;
+  for (const std::vector<std::string>& Row : Rows) Width = std::max(Width, Row.size());
+  D->StoreBlock(ACol, ARow, TWide(std::min<std::size_t>(Width, INT_MAX)), TWide(Rows.size()), [&Rows](int C) {
+    TColumnTexts Column;
+    Column.Rows = Rows.data();
+    Column.Part = std::size_t(C);
+    int Count = int(Rows.size());
+    while (Count > 0 && Rows[std::size_t(Count - 1)].size() <= Column.Part) --Count;
+    Column.Count = Count;
+    return Column;
+  });
+}
+
+// Tested once, then column by column: with nothing in the history to mark,
+// the store writes a column at once; otherwise each cell is written as
+// SetCells writes it. One repaint at the end, also when a handler of the
+// strings throws half-way. A handler that takes cells away ends the writes
+// at the first column that no longer fits.
+void TvxSmartGridPrivate::StoreBlock(int Col, int Row, TWide Width, TWide Height,
+                                     const std::function<TColumnTexts(int)>& ColumnTexts) {
+  if (Width <= 0 || Height <= 0 || ColCount() == 0 || RowCount() <= 0) return;
+  if (Col < 0 || Row < 0 || Col + Width > ColCount() || Row + Height > RowCount()) throw Exception(CellIndexError);
+  TAtScopeEnd Repaint([this] { Q.InvalidateCells(); });
+  TScopedChange<bool> Bulk(FUpdating, true);
+  FCells->BeginWrites();
+  TAtScopeEnd Commit([this] {
+    if (!FCells->CommitWrites()) FUndo.Clear();
+  });
+  for (int C = 0; C < Width; ++C) {
+    const TColumnTexts Texts = ColumnTexts(C);
+    if (Col + C >= ColCount() || Row + TWide(Texts.Count) > RowCount()) break;
+    if (FUndo.Quiet()) {
+      FCells->StoreTexts(Col + C, Row, Texts);
+      continue;
+    }
+    for (int I = 0; I < Texts.Count && Row + I < RowCount(); ++I)
+      if (const std::string* Text = Texts.At(I)) StoreRecorded(Col + C, Row + I, *Text, false);
+  }
+}
+
+// A column written at once: the history was quiet, unless a handler of the
+// strings changed that meanwhile. Then the cells are marked as the
+// program's, or, inside an action, which cannot learn what they held, the
+// history is forgotten.
+void TvxSmartGridPrivate::TextsStored(int Col, int Row, int Count) {
+  if (FUndo.Recording()) {
+    FUndo.CellsEditedOutside();
+  } else if (!FUndo.Quiet()) {
+    const int ColumnID = FColumns->Items(Col)->ID();
+    for (int I = 0; I < Count; ++I) FUndo.ProgramWrote(ColumnID, Row + I);
+  }
+  if (!FUpdating) Q.InvalidateCells();
+  if (AccessibilityListening()) {
+    AnnounceCellChanged(Col, Row);
+    AnnounceCellChanged(Col, Row + Count - 1);
+  }
 }
 
 // ---------------------------------------------------------------------------

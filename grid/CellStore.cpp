@@ -53,6 +53,10 @@ TStoreResult TColumnCellStore::Store(int Col, int Row, const std::string& Text, 
   return TStoreResult::Stored;
 }
 
+void TColumnCellStore::StoreTexts(int Col, int Row, const TColumnTexts& Texts) {
+  if (Texts.Count > 0 && FColumns.Items(Col)->StoreTexts(Row, Texts)) Notices().TextsStored(Col, Row, Texts.Count);
+}
+
 void TColumnCellStore::PadTo(int Col, int Rows) { FColumns.Items(Col)->PadTo(Rows); }
 
 // Only a list's stored lines can hold a text; past its last line none does.

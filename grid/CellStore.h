@@ -24,15 +24,36 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class TvxSmartColumns;
 class TRemovedRow;
+
+// The texts a bulk write puts into one column, from its first row down
+// (Count rows): a run of texts, or one part of each row of a block, where a
+// row too short to have it leaves its cell as it is (At gives null).
+struct TColumnTexts {
+  const std::string* Texts = nullptr;            // Count texts; or null, and then:
+  const std::vector<std::string>* Rows = nullptr;  // Count rows, whose part Part is the column's
+  std::size_t Part = 0;
+  int Count = 0;
+  const std::string* At(int I) const {
+    if (Texts) return Texts + I;
+    const std::vector<std::string>& Row = Rows[I];
+    return Part < Row.size() ? &Row[Part] : nullptr;
+  }
+};
 
 // What a cell store tells the grid above it.
 class TCellStoreNotices {
 public:
   // A write changed the cell's text.
   virtual void TextStored(int Col, int Row) = 0;
+  // A bulk write (StoreTexts) wrote the Count rows from Row of column Col,
+  // of which some changed: told once for them all, after the last.
+  virtual void TextsStored(int Col, int Row, int Count) {
+    for (int I = 0; I < Count; ++I) TextStored(Col, Row + I);
+  }
   // Count empty rows now stand at Row (at the old RowCount: after the last
   // row), the rows from Row on moved down; RowCountChanged follows.
   virtual void RowsInserted(int Row, int Count) = 0;
@@ -83,6 +104,16 @@ public:
   // told (for the undo history; the store may leave the room its own text
   // had there in exchange, so that a write allocates nothing more).
   virtual TStoreResult Store(int Col, int Row, const std::string& Text, std::string* Replaced = nullptr) = 0;
+  // Texts.At(I) into row Row + I of column Col, for every I where it is not
+  // null, as a program's load of its data: the texts and the padding the
+  // writes of Store would leave. Rows from Row to Row + Texts.Count - 1 lie
+  // in 0 .. RowCount() - 1, and the last text is not null (the caller tests
+  // both). A store that can writes them at once and tells TextsStored once;
+  // the others (this default) write each through Store, which tells it.
+  virtual void StoreTexts(int Col, int Row, const TColumnTexts& Texts) {
+    for (int I = 0; I < Texts.Count; ++I)
+      if (const std::string* Text = Texts.At(I)) Store(Col, Row + I, *Text);
+  }
   // Whether a write of the cell could succeed, asked before the user's
   // handlers are: a source's read-only column, a row it cannot write.
   virtual bool CanStore(int Col, int Row) const = 0;
@@ -162,6 +193,8 @@ public:
 
   const std::string& Text(int Col, int Row) const override;
   TStoreResult Store(int Col, int Row, const std::string& Text, std::string* Replaced = nullptr) override;
+  // Chunk by chunk into the column's list; TextsStored once when any changed.
+  void StoreTexts(int Col, int Row, const TColumnTexts& Texts) override;
   bool CanStore(int, int) const override { return true; }
   void PadTo(int Col, int Rows) override;
 

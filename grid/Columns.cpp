@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "CellStore.h"
 #include "SmartColumns.h"
 
 #include "SmartGrid.h"  // a grid is the collection's owner
@@ -188,6 +189,17 @@ void TvxSmartColumn::PadTo(int Count) {
   const bool Valid = RecordValid();
   FStrings->PadTo(Count);
   if (Valid) RecordKept();  // empty texts change no width
+}
+
+bool TvxSmartColumn::StoreTexts(int Row, const TColumnTexts& Texts) {
+  if (!FMeasureValid) {
+    const TStoreWrite Write(*this);
+    return FStrings->ReplaceLines(Row, Texts.Count, [&Texts](int I) { return Texts.At(I); });
+  }
+  bool Changed = false;
+  for (int I = 0; I < Texts.Count; ++I)
+    if (const std::string* Text = Texts.At(I)) Changed = StoreTextKeepingRecord(Row + I, *Text, nullptr) || Changed;
+  return Changed;
 }
 
 bool TvxSmartColumn::StoreTextKeepingRecord(int Row, const std::string& Text, std::string* Replaced) {

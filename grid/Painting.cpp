@@ -444,14 +444,6 @@ TPoint TvxSmartGrid::RedrawCell(int Col, int Row) {
 // ---------------------------------------------------------------------------
 // What the model's changes repaint
 
-// A stored text shows at once, unless a bulk operation repaints at its end
-// or the typing draws the cell itself; most written rows lie outside the
-// view, and mostly nobody listens for the accessible table's changes.
-void TvxSmartGridPrivate::ShowStoredText(int Col, int Row) {
-  if (!FUpdating && !RowOutsideView(Row) && !(Col == FTypedCell.X && Row == FTypedCell.Y)) Q.RedrawCell(Col, Row);
-  if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
-}
-
 void TvxSmartGridPrivate::ColumnChanged(int Index) { InvalidateColumn(Index); }
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 class TvxSmartGrid;
 class TvxSmartColumns;
+struct TColumnTexts;
 
 // What the columns ask of and tell their grid.
 class TColumnsObserver {
@@ -145,14 +146,26 @@ private:
   // record without measuring the column again.
   void PadTo(int Count);
   bool StoreText(int Row, const std::string& Text, std::string* Replaced) {
-    // Most writes replace a stored line with no width record to keep: one
-    // step, inline.
-    if (Row < FStrings->Count() && !FMeasureValid) {
-      const TStoreWrite Write(*this);
-      return FStrings->Replace(Row, Text, Replaced);
+    // Most writes replace a stored line, or add a text at the end of the
+    // list, with no width record to keep: one step, inline.
+    if (!FMeasureValid) {
+      if (Row < FStrings->Count()) {
+        const TStoreWrite Write(*this);
+        return FStrings->Replace(Row, Text, Replaced);
+      }
+      if (Row == FStrings->Count() && !Text.empty()) {
+        if (Replaced) Replaced->clear();
+        const TStoreWrite Write(*this);
+        FStrings->Append(Text);
+        return true;
+      }
     }
     return StoreTextKeepingRecord(Row, Text, Replaced);
   }
+  // Texts.At(I) into row Row + I where it is not null (the last is not):
+  // what StoreText of each would leave, in one write of the list when no
+  // width record is kept. True when anything changed.
+  bool StoreTexts(int Row, const TColumnTexts& Texts);
   void InsertEmptyText(int Row);
   void DeleteText(int Row);
 

@@ -206,8 +206,19 @@ public:
   // --- Cells ---------------------------------------------------------------
   std::string ReadCell(int ACol, int ARow) const;       // no range test of its own
   std::string Cells(int ACol, int ARow) const;          // raises "Cell Index out of bound."
-  void SetCells(int ACol, int ARow, const std::string& Value) { WriteCell(ACol, ARow, Value, false); }
+  void SetCells(int ACol, int ARow, const std::string& Value);  // WriteCell(ACol, ARow, Value, false)
   void WriteCell(int ACol, int ARow, const std::string& Value, bool ByUser);
+  // A program loading its data: many cells at once, each as SetCells writes
+  // it (no events; the undo history marks the cells as the program's), but
+  // tested once, written column by column into the store, and repainted
+  // once. SetColumnCells puts Texts[I] into (ACol, ARow + I); SetCellBlock
+  // puts Rows[I][J] into (ACol + J, ARow + I), where a row shorter than the
+  // others leaves the cells past its end as they are. A block with no texts,
+  // and a grid with no cells, change nothing; a block that does not lie
+  // wholly inside the grid raises "Cell Index out of bound." before any cell
+  // is written.
+  void SetColumnCells(int ACol, int ARow, const std::vector<std::string>& Texts);
+  void SetCellBlock(int ACol, int ARow, const std::vector<std::vector<std::string>>& Rows);
   void InsertRow(int ARow);
   void DeleteRow(int ARow);
 

@@ -14,6 +14,7 @@
 // input reads.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "ColumnPositions.h"
 #include "Geometry.h"
 #include "GridTypes.h"
+#include "IntRange.h"
 #include "NavigationState.h"
 #include "SmartGrid.h"
 #include "SourceCellStore.h"
@@ -123,6 +125,10 @@ public:
   // The cells as the program and the user change them (CellEdits.cpp), and
   // the cell store's notices (Painting.cpp, Navigation.cpp)
   bool CellExists(int ACol, int ARow) const { return ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount(); }
+  // The same as one unsigned test a side (a negative row count holds no row).
+  bool InsideCells(int ACol, int ARow) const {
+    return unsigned(ACol) < unsigned(ColCount()) && unsigned(ARow) < unsigned(std::max(RowCount(), 0));
+  }
   bool BeyondLastCell(int ACol, int ARow) const;
   bool ColumnIs(int Index, int ID) const;
   int ColumnIndexOf(int ID) const;
@@ -130,7 +136,16 @@ public:
   void WriteAsked(int ACol, int ARow, const std::string& Value);
   bool StoreRecorded(int ACol, int ARow, const std::string& Value, bool ByUser);
   void TextStored(int Col, int Row) final;
-  void ShowStoredText(int Col, int Row);
+  void TextsStored(int Col, int Row, int Count) final;
+  void TellHistory(int Col, int Row);
+  void StoreBlock(int Col, int Row, TWide Width, TWide Height, const std::function<TColumnTexts(int)>& ColumnTexts);
+  // A stored text shows at once, unless a bulk operation repaints at its end
+  // or the typing draws the cell itself; most written rows lie outside the
+  // view, and mostly nobody listens for the accessible table's changes.
+  void ShowStoredText(int Col, int Row) {
+    if (!FUpdating && !RowOutsideView(Row) && !(Col == FTypedCell.X && Row == FTypedCell.Y)) Q.RedrawCell(Col, Row);
+    if (AccessibilityListening()) AnnounceCellChanged(Col, Row);
+  }
   void RowsInserted(int Row, int Count) final;
   void RowsRemoved(int Row, int Count) final;
   void RowCountChanged() final;

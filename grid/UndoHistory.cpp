@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "ScopedChange.h"
+
 namespace {
 std::uint64_t CellKey(int Col, int Row) { return std::uint64_t(std::uint32_t(Col)) << 32 | std::uint32_t(Row); }
 int RowOf(std::uint64_t Key) { return int(std::uint32_t(Key)); }
@@ -18,6 +20,7 @@ void TUndoHistory::SetLimit(int Value) {
     Clear();
   else
     Trim();
+  Settle();
 }
 
 void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
@@ -29,6 +32,7 @@ void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
   FJoined = Join;
   FOpen = Join ? Take(FUndo) : TUndoEntry();
   if (!Join) FOpen.Place = Place;
+  Settle();
 }
 
 // An action that joined the last entry puts it back; a new one that changed
@@ -38,6 +42,7 @@ void TUndoHistory::Begin(const TUndoPlace& Place, TUndoMerge Merge) {
 // stays one redo, so the keys step through the user's actions in turn.
 void TUndoHistory::End() {
   if (FDepth == 0 || --FDepth > 0) return;
+  const TAtScopeEnd Settled([this] { Settle(); });
   const bool Replay = std::exchange(FReplaying, false);
   TUndoEntry Entry = std::exchange(FOpen, {});
   if (FAborted || FLimit <= 0) return;
@@ -64,6 +69,7 @@ void TUndoHistory::Clear() {
   FMergeOpen = false;
   FProgramWrites.clear();
   ++FClears;
+  Settle();
 }
 
 void TUndoHistory::NoteProgramWrite(int Column, int Row) {

@@ -152,6 +152,10 @@ public:
   void Begin(const TUndoPlace& Place, TUndoMerge Merge = {});
   void End();
   bool Recording() const { return FDepth > 0 && !FAborted && FLimit > 0; }
+  // Nothing for a write to record or note: no action under way, nothing to
+  // undo or redo, no typing to end. One flag, kept by every change of these,
+  // which a program's write of its cells tests first.
+  bool Quiet() const { return FQuiet; }
   // A change's step. A cell written again in a row keeps its first step:
   // what it held before the action is what undo puts back.
   void Record(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text = {}) {
@@ -165,7 +169,10 @@ public:
     if (Recording() && Removed) FOpen.AddRestore(Row, std::move(Removed));
   }
   // The next typing or editor session starts an action of its own.
-  void EndMerging() { FMergeOpen = false; }
+  void EndMerging() {
+    FMergeOpen = false;
+    Settle();
+  }
   // The cells changed behind the grid's back (a column's Strings written or
   // assigned by code): the history cannot tell what such an edit replaced,
   // so it forgets everything, an action or a replay under way too.
@@ -183,8 +190,8 @@ public:
   bool CanRedo() const { return !FRedo.empty() && FDepth == 0; }
   // Replaying: the entry comes off its side, and what its replay records
   // between BeginReplay and EndReplay goes onto the other side.
-  TUndoEntry TakeUndo() { return Take(FUndo); }
-  TUndoEntry TakeRedo() { return Take(FRedo); }
+  TUndoEntry TakeUndo() { return TakeSettled(FUndo); }
+  TUndoEntry TakeRedo() { return TakeSettled(FRedo); }
   void BeginReplay(const TUndoPlace& Place, bool ToRedo);
   void EndReplay();
 
@@ -195,7 +202,8 @@ public:
   // Column is the column's ID. With nothing to undo or redo there is nothing
   // to note (a program filling its cells pays nothing for it).
   void ProgramWrote(int Column, int Row) {
-    if (FMergeOpen && FMerge.Column == Column && FMerge.Row == Row) FMergeOpen = false;
+    if (FQuiet) return;
+    if (FMergeOpen && FMerge.Column == Column && FMerge.Row == Row) EndMerging();
     if (!FUndo.empty() || !FRedo.empty()) NoteProgramWrite(Column, Row);
   }
   bool ProgramWroteSince(int Column, int Row, std::uint64_t Stamp) const;
@@ -216,7 +224,13 @@ public:
   std::size_t RedoCount() const { return FRedo.size(); }
 
 private:
+  void Settle() { FQuiet = FDepth == 0 && !FMergeOpen && FUndo.empty() && FRedo.empty(); }
   void NoteProgramWrite(int Column, int Row);
+  TUndoEntry TakeSettled(std::deque<TUndoEntry>& Side) {
+    TUndoEntry Entry = Take(Side);
+    Settle();
+    return Entry;
+  }
   TUndoEntry Take(std::deque<TUndoEntry>& Side);
   void Push(std::deque<TUndoEntry>& Side, TUndoEntry Entry);
   void Trim();
@@ -241,6 +255,7 @@ private:
   bool FMergeOpen = false;
   bool FReplaying = false;
   bool FToRedo = false;
+  bool FQuiet = true;
 };
 
 // An action of the user from here to the end of the scope, however the

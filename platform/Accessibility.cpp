@@ -425,22 +425,22 @@ void TellCellChanges() {
 
 namespace {
 
-// Whether assistive technology listens, kept as Qt reports each change: a
-// grid asks on every stored cell, and Qt's own answer asks the platform.
+// Whether assistive technology listens, kept in the plain flag as Qt
+// reports each change: a grid asks on every stored cell, and Qt's own answer
+// asks the platform.
 class TListening : public QAccessible::ActivationObserver {
 public:
-  TListening() : FActive(QAccessible::isActive()) { QAccessible::installActivationObserver(this); }
-  void accessibilityActiveChanged(bool Active) override { FActive = Active; }
-  bool Active() const { return FActive; }
-
-private:
-  bool FActive;
+  TListening() {
+    AccessibilityState::Listening = QAccessible::isActive();
+    QAccessible::installActivationObserver(this);
+  }
+  void accessibilityActiveChanged(bool Active) override { AccessibilityState::Listening = Active; }
 };
 
 // Never freed: Qt's list of observers may be gone before it would be.
-TListening& Listening() {
-  static TListening* L = new TListening;
-  return *L;
+void Listen() {
+  static const TListening* const Kept = new TListening;
+  (void)Kept;
 }
 
 }  // namespace
@@ -449,11 +449,9 @@ void InstallAccessibleTables() {
   static bool Installed = false;
   if (Installed) return;
   QAccessible::installFactory(TableFactory);
-  Listening();
+  Listen();
   Installed = true;
 }
-
-bool AccessibilityListening() { return Listening().Active(); }
 
 void AccessibleCurrentCellMoved(TWinControl* Table) {
   QAccessibleInterface* T = ListeningTable(Table);

@@ -43,8 +43,13 @@ public:
 };
 
 // Whether assistive technology listens: a notice that costs something to
-// prepare can be left out while it does not.
-bool AccessibilityListening();
+// prepare can be left out while it does not. A plain flag, read on every
+// stored cell; Qt's reports keep it once the first window is made (before
+// that no accessible table exists to tell).
+namespace AccessibilityState {
+inline bool Listening = false;
+}
+inline bool AccessibilityListening() { return AccessibilityState::Listening; }
 
 // The notices; Table is the control that implements TAccessibleTable.
 // The current cell moved: its cell becomes the focused child.

@@ -3,6 +3,7 @@
 // notification, and the exception classes.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -201,11 +202,39 @@ public:
   void PadTo(int NewCount);
   // Puts S at Index unless the line already holds it: true (and one change
   // notice) when it changed, the line it held then handed to *Replaced if
-  // given (S may be *Replaced itself). One lookup where Get and Put take two.
-  bool Replace(int Index, const std::string& S, std::string* Replaced = nullptr);
+  // given (S may be *Replaced itself). One lookup where Get and Put take two;
+  // a stored line of the chunk found last (a walk down the rows) inline.
+  bool Replace(int Index, const std::string& S, std::string* Replaced = nullptr) {
+    if (FLastChunk < FChunks.size()) {
+      TChunk& C = FChunks[FLastChunk];
+      const unsigned Offset = unsigned(Index) - unsigned(C.Start);
+      if (Offset < unsigned(C.Count) && C.Stored()) return ReplaceLine(C.Lines[Offset], S, Replaced);
+    }
+    return ReplaceFound(Index, S, Replaced);
+  }
   // Add for a list that grows at its end: the same line and notice, without
-  // the general insert's search.
-  void Append(const std::string& S);
+  // the general insert's search; inline while the last chunk has room.
+  void Append(const std::string& S) {
+    if (!S.empty() && !FChunks.empty()) {
+      TChunk& Last = FChunks.back();
+      if (Last.Stored() && Last.Lines.size() < Last.Lines.capacity() && Last.Count < ChunkLines) {
+        Last.Lines.push_back(S);
+        ++Last.Count;
+        ++FCount;
+        Changed();
+        return;
+      }
+    }
+    AppendGrowing(S);
+  }
+  // Lines Index .. Index + Count - 1 take the texts Text(I) points to, for I
+  // from 0 to Count - 1 (null leaves the line as it is), the list padded
+  // with empty lines up to Index first: the lines and the length the
+  // Replace or Append of each would leave, made chunk by chunk, with one
+  // change notice when anything changed (true then). Index and Count are at
+  // least 0, Index + Count at most INT_MAX; Text(Count - 1) is not null.
+  template <class F>
+  bool ReplaceLines(int Index, int Count, F&& Text);
   // The first line at or after From that has storage of its own, or Count
   // when none has: the lines between are empty, and a walk over the texts of
   // a long, mostly padded list can step over them.
@@ -216,6 +245,9 @@ public:
   // Another string list's lines are copied chunk by chunk: the same lines and
   // the same single notice as copying them one by one.
   void Assign(const TPersistent* Source) override;
+
+  // The most lines a stored chunk holds.
+  static constexpr int ChunkLines = 1024;
 
 private:
   struct TChunk {
@@ -237,6 +269,37 @@ private:
     return FindChunk(Index);
   }
   std::size_t FindChunk(int Index) const;
+  // Whether two lines hold the same text. Cells hold short texts that mostly
+  // differ in their first bytes: a plain loop answers before a call to
+  // memcmp would have begun.
+  static bool SameLine(const std::string& A, const std::string& B) {
+    if (A.size() != B.size()) return false;
+    constexpr std::size_t ShortText = 16;
+    if (A.size() > ShortText) return A.compare(B) == 0;
+    for (std::size_t I = 0; I < A.size(); ++I)
+      if (A[I] != B[I]) return false;
+    return true;
+  }
+  bool ReplaceLine(std::string& Line, const std::string& S, std::string* Replaced) {
+    if (SameLine(Line, S)) return false;
+    if (!Replaced) {
+      Line = S;
+    } else if (Replaced != &S) {
+      // The old text goes out by exchange, not copied; the line takes S
+      // into the room the caller's buffer had.
+      Replaced->swap(Line);
+      Line = S;
+    } else {
+      *Replaced = std::exchange(Line, S);
+    }
+    Changed();
+    return true;
+  }
+  bool ReplaceFound(int Index, const std::string& S, std::string* Replaced);
+  // ReplaceLines' steps, each without the change notice.
+  void PadLines(int NewCount);
+  void AppendLine(const std::string& S, int Coming);
+  void AppendGrowing(const std::string& S);
   std::string& StoreLine(std::size_t Chunk, int Index);
   void InsertEmptyLine(int Index);
   void SplitChunk(std::size_t Chunk);
@@ -249,6 +312,46 @@ private:
   int FCount = 0;
   mutable std::size_t FLastChunk = 0;  // where the last look-up ended: the next is often there or after it
 };
+
+template <class F>
+bool TStringList::ReplaceLines(int Index, int Count, F&& Text) {
+  bool Changes = false;
+  int I = 0;
+  // The lines the list holds, chunk by chunk: a stored chunk's in one loop;
+  // in a run of empty lines only a text that is not empty takes room.
+  while (I < Count && Index + I < FCount) {
+    const std::size_t K = ChunkOf(Index + I);
+    TChunk& C = FChunks[K];
+    const int End = std::min(Count, C.Start + C.Count - Index);
+    if (C.Stored()) {
+      std::string* Line = C.Lines.data() + (Index + I - C.Start);
+      for (; I < End; ++I, ++Line)
+        if (const std::string* S = Text(I); S && !SameLine(*Line, *S)) {
+          *Line = *S;
+          Changes = true;
+        }
+      continue;
+    }
+    for (; I < End; ++I)
+      if (const std::string* S = Text(I); S && !S->empty()) {
+        StoreLine(K, Index + I) = *S;
+        Changes = true;
+        ++I;
+        break;  // the chunks changed around it
+      }
+  }
+  // Past the end: the padding, then the texts appended.
+  if (I < Count) {
+    Changes = true;
+    PadLines(Index + I);
+    for (; I < Count; ++I) {
+      const std::string* S = Text(I);
+      AppendLine(S ? *S : std::string(), Count - I);
+    }
+  }
+  if (Changes) Changed();
+  return Changes;
+}
 
 // Splits a text into lines the way a string list reads it.
 std::vector<std::string> SplitLines(const std::string& Text);

@@ -10,8 +10,6 @@
 
 namespace {
 
-// The most lines a stored chunk holds.
-constexpr int ChunkLines = 1024;
 // A line written into a run of empty lines joins the stored chunk next to it
 // when fewer than this many empty lines lie between (they become stored empty
 // strings); a chunk of its own would cost about as much as those lines.
@@ -22,24 +20,12 @@ const std::string& EmptyLine() {
   return Empty;
 }
 
-// Whether two lines hold the same text. Cells hold short texts that mostly
-// differ in their first bytes: a plain loop answers before a call to memcmp
-// would have begun.
-bool SameText(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  constexpr std::size_t ShortText = 16;
-  if (A.size() > ShortText) return A.compare(B) == 0;
-  for (std::size_t I = 0; I < A.size(); ++I)
-    if (A[I] != B[I]) return false;
-  return true;
-}
-
 // Room for Extra more lines; capacity grows by doubling up to a full chunk, so
 // a filled chunk costs one string per line.
 void MakeRoom(std::vector<std::string>& Lines, std::size_t Extra) {
   const std::size_t Needed = Lines.size() + Extra;
   if (Needed <= Lines.capacity()) return;
-  Lines.reserve(std::max(Needed, std::min<std::size_t>(ChunkLines, 2 * Lines.capacity())));
+  Lines.reserve(std::max(Needed, std::min<std::size_t>(TStringList::ChunkLines, 2 * Lines.capacity())));
 }
 
 }  // namespace
@@ -79,34 +65,20 @@ void TStringList::Put(int Index, const std::string& S) {
   Changed();
 }
 
-bool TStringList::Replace(int Index, const std::string& S, std::string* Replaced) {
+bool TStringList::ReplaceFound(int Index, const std::string& S, std::string* Replaced) {
   CheckIndex(Index);
   const std::size_t I = ChunkOf(Index);
   TChunk& C = FChunks[I];
-  if (C.Stored()) {
-    std::string& Line = C.Lines[std::size_t(Index - C.Start)];
-    if (SameText(Line, S)) return false;
-    if (!Replaced) {
-      Line = S;
-    } else if (Replaced != &S) {
-      // The old text goes out by exchange, not copied; the line takes S
-      // into the room the caller's buffer had.
-      Replaced->swap(Line);
-      Line = S;
-    } else {
-      *Replaced = std::exchange(Line, S);
-    }
-  } else {
-    if (S.empty()) return false;
-    if (Replaced) Replaced->clear();
-    std::string Value = S;  // S may be one of our lines, which storing may move
-    StoreLine(I, Index) = std::move(Value);
-  }
+  if (C.Stored()) return ReplaceLine(C.Lines[std::size_t(Index - C.Start)], S, Replaced);
+  if (S.empty()) return false;
+  if (Replaced) Replaced->clear();
+  std::string Value = S;  // S may be one of our lines, which storing may move
+  StoreLine(I, Index) = std::move(Value);
   Changed();
   return true;
 }
 
-void TStringList::Append(const std::string& S) {
+void TStringList::AppendGrowing(const std::string& S) {
   if (S.empty() || FChunks.empty() || !FChunks.back().Stored() || FChunks.back().Count == ChunkLines) {
     Insert(FCount, S);
     return;
@@ -169,13 +141,35 @@ void TStringList::Clear() {
 
 void TStringList::PadTo(int NewCount) {
   if (NewCount <= FCount) return;
+  PadLines(NewCount);
+  Changed();
+}
+
+void TStringList::PadLines(int NewCount) {
+  if (NewCount <= FCount) return;
   const int Added = NewCount - FCount;
   if (!FChunks.empty() && !FChunks.back().Stored())
     FChunks.back().Count += Added;
   else
     FChunks.push_back(TChunk{FCount, Added, {}});
   FCount = NewCount;
-  Changed();
+}
+
+// One line at the end, of Coming more: a new stored chunk has room for as
+// many of them as it can hold.
+void TStringList::AppendLine(const std::string& S, int Coming) {
+  if (S.empty()) {
+    PadLines(FCount + 1);
+    return;
+  }
+  if (FChunks.empty() || !FChunks.back().Stored() || FChunks.back().Count == ChunkLines) {
+    FChunks.push_back(TChunk{FCount, 0, {}});
+    FChunks.back().Lines.reserve(std::size_t(std::min(Coming, ChunkLines)));
+  }
+  TChunk& Last = FChunks.back();
+  Last.Lines.push_back(S);
+  ++Last.Count;
+  ++FCount;
 }
 
 void TStringList::Assign(const TPersistent* Source) {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -229,6 +230,51 @@ TEST_F(StringListStorage, RandomEditsReadLikeAVector) {
     if (Step % 211 == 0) ExpectSameAsModel(Name);
   }
   ExpectSameAsModel("end");
+}
+
+// A run of lines written at once reads as the writes of each line would
+// leave it, whatever the chunks it meets (stored, padding, past the end),
+// with lines left out between, and gives one notice when anything changed.
+TEST_F(StringListStorage, AWriteOfManyLinesReadsLikeTheWritesOfEach) {
+  std::mt19937 Random(20270102);
+  for (int Step = 0; Step < 4000; ++Step) {
+    const int N = int(Model.size());
+    const std::string Name = "step " + std::to_string(Step);
+    if (Random() % 5 == 0) {  // some padding, or a text far down, to meet
+      const int At = N + int(Random() % 3000);
+      L.PadTo(At);
+      Model.resize(std::size_t(At));
+      if (At > N) ++ExpectedNotices;
+      if (Random() % 2) {
+        L.Append("far");
+        Model.push_back("far");
+        ++ExpectedNotices;
+      }
+      continue;
+    }
+    const int Index = int(Random() % unsigned(N + 50));
+    const int Count = 1 + int(Random() % (Random() % 4 == 0 ? 2500u : 40u));
+    std::vector<std::optional<std::string>> Texts(static_cast<std::size_t>(Count));
+    const int Holes = int(Random() % 3);  // none, some, many lines left out
+    for (int I = 0; I < Count; ++I)
+      if (I == Count - 1 || Holes == 0 || Random() % unsigned(Holes * 2) != 0) Texts[std::size_t(I)] = Text(Random);
+    bool Changes = Index + Count > N;
+    if (Changes) Model.resize(std::size_t(Index + Count));
+    for (int I = 0; I < Count; ++I)
+      if (const auto& T = Texts[std::size_t(I)]; T && Model[std::size_t(Index + I)] != *T) {
+        Model[std::size_t(Index + I)] = *T;
+        Changes = true;
+      }
+    const bool Told =
+        L.ReplaceLines(Index, Count, [&](int I) { return Texts[std::size_t(I)] ? &*Texts[std::size_t(I)] : nullptr; });
+    ASSERT_EQ(Told, Changes) << Name;
+    if (Changes) ++ExpectedNotices;
+    if (Step % 97 == 0) ExpectSameAsModel(Name);
+  }
+  ExpectSameAsModel("end");
+  // The padding and the stored lines are told apart as before.
+  for (int I = 0; I < L.Count(); I = L.NextStoredLine(I + 1))
+    for (int J = I + 1; J < L.NextStoredLine(I + 1) && J < L.Count(); ++J) ASSERT_EQ(L.Get(J), "") << J;
 }
 
 // Replace tells a changed line by every byte, whatever its length: texts
