@@ -47,6 +47,25 @@ void PasteGrid(benchmark::State& State, int UndoLimit) {
   if (B.Grid->ReadCell(PastedColumns - 1, PastedRows - 1).empty()) State.SkipWithError("nothing was pasted");
 }
 
+// The undo history of the paste (100,000 lines of 10 parts over filled
+// cells) beside what it may take: the replaced texts' bytes and 4 bytes a
+// cell.
+void PasteHistory(benchmark::State& State) {
+  TBenchGrid B(PastedColumns, PastedRows);
+  Clipboard()->SetAsText(PastedText('x'));
+  B.Grid->PasteFromClipboard();
+  B.Grid->SetUndoLimit(0);  // forgets that paste
+  B.Grid->SetUndoLimit(GridDefault::UndoLimit);
+  double Replaced = 0;
+  for (int R = 0; R < PastedRows; ++R)
+    for (int C = 0; C < PastedColumns; ++C) Replaced += double(B.Grid->ReadCell(C, R).size());
+  Clipboard()->SetAsText(PastedText('r'));
+  for (auto _ : State) B.Grid->PasteFromClipboard();
+  if (B.Grid->UndoHistory().UndoCount() != 1) State.SkipWithError("not one action");
+  State.counters["Bytes"] = double(B.Grid->UndoHistory().Bytes());
+  State.counters["Allowed"] = Replaced + 4.0 * PastedRows * PastedColumns;
+}
+
 // The same paste into the grid of a SmartGridWidget of the same size, with no
 // slot connected or with one on cellChanged: what the widget adds to the grid.
 void PasteWidget(benchmark::State& State, bool Connected) {
@@ -138,6 +157,7 @@ BENCHMARK_CAPTURE(PasteWidget, Slot, true)
     ->Name("Paste/WidgetWithSlot")
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(PasteHistory)->Name("PasteHistory/Grid")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteLazyModel)->Name("Paste/LazyModel")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PasteWideLines)->Name("PasteWideLines/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyRows)->Name("CopyRows/Grid")->UseRealTime()->Unit(benchmark::kMillisecond);

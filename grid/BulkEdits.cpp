@@ -216,7 +216,9 @@ void TvxSmartGrid::PasteFromClipboard() {
   TAtScopeEnd Repaint([this] { InvalidateCells(); });
   const TWriteBatch Batch(*D->FCells, D->FUndo);
   TScopedChange<bool> Bulk(D->FUpdating, true);
-  D->PasteText(Clipboard()->AsText());
+  const std::string Text = Clipboard()->AsText();
+  D->FUndo.ReserveTexts(Text.size());  // the texts it replaces are mostly about as long
+  D->PasteText(Text);
 }
 
 // The text's block from the current cell on, or repeated over the selected

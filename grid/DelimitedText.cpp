@@ -82,6 +82,17 @@ void TakeField(std::string_view Text, std::size_t Pos, TFieldEnd F, std::string&
   }
 }
 
+// Where the plain field at Pos ends: the next separator, or the text's end.
+// Cells are short: a plain loop answers before a call to memchr would have
+// begun; a long field goes on with memchr.
+std::size_t PlainEnd(std::string_view Text, std::size_t Pos, char Separator) {
+  constexpr std::size_t ShortField = 32;
+  const std::size_t Short = std::min(Text.size(), Pos + ShortField);
+  for (std::size_t I = Pos; I < Short; ++I)
+    if (Text[I] == Separator) return I;
+  return Short == Text.size() ? Short : std::min(Text.find(Separator, Short), Text.size());
+}
+
 }  // namespace
 
 // Eight bytes at a time: whether any is the separator, a CR or an LF. Copying
@@ -263,7 +274,7 @@ void TDelimitedFields::Next(std::string& Field) {
   }
   TFieldEnd F{0, false};
   if (FPos < FText.size() && FText[FPos] == Quote) F = FieldEnd(FText, FPos, FSeparator, false);
-  if (!F.Quoted) F.End = std::min(FText.find(FSeparator, FPos), FText.size());  // no line end outside quotes
+  if (!F.Quoted) F.End = PlainEnd(FText, FPos, FSeparator);  // no line end outside quotes
   TakeField(FText, FPos, F, Field);
   FPos = F.End;
   if (FPos < FText.size() && FText[FPos] == FSeparator)

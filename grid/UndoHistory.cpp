@@ -46,6 +46,7 @@ void TUndoHistory::End() {
   const bool Replay = std::exchange(FReplaying, false);
   TUndoEntry Entry = std::exchange(FOpen, {});
   if (FAborted || FLimit <= 0) return;
+  Entry.ReleaseSpareRoom();
   if (Replay) {
     Push(FToRedo ? FRedo : FUndo, std::move(Entry));
     return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -66,7 +67,11 @@ struct TUndoMerge {
 };
 
 // An action's steps, packed: 16 bytes a step and the texts back to back
-// (a Delete of a few thousand short texts holds little more than them).
+// (a Delete of a few thousand short texts holds little more than them). The
+// text steps of a block of cells written row by row, left to right through
+// columns whose IDs follow each other (a paste, a deleted row's texts), go
+// into one run: 16 bytes for the run and a byte for each cell's text length
+// (six for a text of 255 bytes or more).
 class TUndoEntry {
 public:
   TUndoPlace Place;
@@ -74,7 +79,8 @@ public:
 
   bool Empty() const { return FSteps.empty(); }
   void Add(TUndoStep::TKind Kind, int Column, int Row, std::string_view Text) {
-    FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
+    if (!Extends(Kind, Column, Row, Text.size()))
+      FSteps.push_back({Column, Row, std::uint64_t(Text.size()) | std::uint64_t(Kind) << KindShift});
     FTexts += Text;
   }
   // A ProgramWrite step keeps its time where the others keep their text's length.
@@ -90,23 +96,110 @@ public:
   // The last step's kind, column and row (the entry must not be empty).
   bool LastIs(TUndoStep::TKind Kind, int Column, int Row) const {
     const TPacked& Last = FSteps.back();
-    return TUndoStep::TKind(Last.LengthAndKind >> KindShift) == Kind && Last.Column == Column && Last.Row == Row;
+    if (KindOf(Last) != Kind) return false;
+    if (!IsRun(Last)) return Last.Column == Column && Last.Row == Row;
+    const TCell Cell = RunCell(Last, RunCount(Last) - 1);
+    return Cell.Column == Column && Cell.Row == Row;
+  }
+  // Room for Bytes more of texts at once: an action that knows how much it
+  // may replace (a paste, about its clipboard's size) grows the buffer once.
+  void ReserveTexts(std::size_t Bytes) { FTexts.reserve(FTexts.size() + Bytes); }
+  // The room reserved and not taken given back (the texts copied once).
+  void ReleaseSpareRoom() {
+    if (FTexts.capacity() - FTexts.size() > 64) FTexts.shrink_to_fit();
   }
   // Each step with its text, from the last to the first, while Visit gives true.
   template <class F>
   void VisitBackwards(F&& Visit) const;
   // What the entry takes in memory.
-  std::size_t Bytes() const { return FSteps.size() * sizeof(TPacked) + FTexts.capacity() + FRecordBytes; }
+  std::size_t Bytes() const {
+    return FSteps.size() * sizeof(TPacked) + FLengths.size() + FTexts.capacity() + FRecordBytes;
+  }
 
 private:
   struct TPacked {
     int Column;
     int Row;
-    std::uint64_t LengthAndKind;  // the text's length (a ProgramWrite's time), the kind in the top byte
+    // A step: the text's length (a ProgramWrite's time), the kind in the top
+    // byte. A run: its first cell in Column and Row, its cells' count and its
+    // width (0 while the first row is open), RunFlag beside the kind.
+    std::uint64_t LengthAndKind;
+  };
+  struct TCell {
+    int Column, Row;
   };
   static constexpr int KindShift = 56;
   static constexpr std::uint64_t ValueMask = (std::uint64_t(1) << KindShift) - 1;
+  static constexpr std::uint64_t RunFlag = std::uint64_t(0x80) << KindShift;
+  static constexpr int WidthShift = 28;
+  static constexpr std::uint64_t CountMask = (std::uint64_t(1) << WidthShift) - 1;  // of a run's count and width
+  static TUndoStep::TKind KindOf(const TPacked& P) { return TUndoStep::TKind((P.LengthAndKind >> KindShift) & 0x7f); }
+  static bool IsRun(const TPacked& P) { return (P.LengthAndKind & RunFlag) != 0; }
+  static std::uint64_t RunCount(const TPacked& P) { return P.LengthAndKind & CountMask; }
+  static std::uint64_t RunWidth(const TPacked& P) { return (P.LengthAndKind >> WidthShift) & CountMask; }
+  // Cell K of a run: row by row, Width cells a row.
+  static TCell RunCell(const TPacked& Run, std::uint64_t K) {
+    const std::uint64_t Width = RunWidth(Run);
+    if (Width == 0) return {int(Run.Column + std::int64_t(K)), Run.Row};
+    return {int(Run.Column + std::int64_t(K % Width)), int(Run.Row + std::int64_t(K / Width))};
+  }
+  // Whether the text step (Column, Row) comes next in the last step's block:
+  // it then joins the run (a lone step becomes one), its length kept.
+  bool Extends(TUndoStep::TKind Kind, int Column, int Row, std::size_t Length) {
+    if (FSteps.empty() || Length > UINT32_MAX || (Kind != TUndoStep::UserText && Kind != TUndoStep::CodeText))
+      return false;
+    TPacked& Last = FSteps.back();
+    if (KindOf(Last) != Kind) return false;
+    const std::int64_t C = Column, R = Row;
+    if (!IsRun(Last)) {
+      const bool Right = C == std::int64_t(Last.Column) + 1 && R == Last.Row;
+      const bool Down = C == Last.Column && R == std::int64_t(Last.Row) + 1;
+      if ((!Right && !Down) || (Last.LengthAndKind & ValueMask) > UINT32_MAX) return false;
+      PushLength(Last.LengthAndKind & ValueMask);
+      Last.LengthAndKind = RunFlag | std::uint64_t(Kind) << KindShift | (Down ? std::uint64_t(1) << WidthShift : 0) | 1;
+    }
+    const std::uint64_t Count = RunCount(Last), Width = RunWidth(Last);
+    if (Count == CountMask) return false;
+    bool Next;
+    if (Width == 0) {
+      const bool Right = C == std::int64_t(Last.Column) + std::int64_t(Count) && R == Last.Row;
+      const bool Wraps = C == Last.Column && R == std::int64_t(Last.Row) + 1;
+      Next = Right || Wraps;
+      if (Wraps) Last.LengthAndKind |= Count << WidthShift;
+    } else {
+      const TCell Expected = RunCell(Last, Count);
+      Next = std::int64_t(Last.Row) + std::int64_t(Count / Width) <= INT32_MAX && Expected.Column == Column &&
+             Expected.Row == Row;
+    }
+    if (!Next) return false;
+    ++Last.LengthAndKind;
+    PushLength(Length);
+    return true;
+  }
+  // A run's text length: one byte below LongLength, else LongLength, the
+  // four bytes of the length and LongLength again, so that it reads back
+  // from its end.
+  static constexpr unsigned char LongLength = 255;
+  void PushLength(std::uint64_t Length) {
+    if (Length < LongLength) {
+      FLengths.push_back((unsigned char)Length);
+      return;
+    }
+    FLengths.push_back(LongLength);
+    for (int B = 0; B < 4; ++B) FLengths.push_back((unsigned char)(Length >> (8 * B)));
+    FLengths.push_back(LongLength);
+  }
+  // The length that ends at End, which moves to its start.
+  std::size_t PopLength(std::size_t& End) const {
+    const unsigned char Last = FLengths[--End];
+    if (Last != LongLength) return Last;
+    std::size_t Length = 0;
+    for (int B = 3; B >= 0; --B) Length = Length << 8 | FLengths[--End];
+    --End;
+    return Length;
+  }
   std::deque<TPacked> FSteps;  // in the order they happened, replayed from the last; blocks, never copied as they grow
+  std::deque<unsigned char> FLengths;  // the runs' texts' lengths, in the same order
   std::string FTexts;
   std::vector<std::shared_ptr<const TRemovedRow>> FRemoved;  // RestoreRow's records, by the step's Column
   std::size_t FRecordBytes = 0;
@@ -115,18 +208,32 @@ private:
 template <class F>
 void TUndoEntry::VisitBackwards(F&& Visit) const {
   std::size_t End = FTexts.size();
+  std::size_t Lengths = FLengths.size();
   TUndoStep Step;
+  auto Give = [&](std::size_t Length) {
+    Step.Text.assign(FTexts, End - Length, Length);
+    End -= Length;
+    return Visit(static_cast<const TUndoStep&>(Step));
+  };
   for (auto P = FSteps.rbegin(); P != FSteps.rend(); ++P) {
-    Step.Kind = TUndoStep::TKind(P->LengthAndKind >> KindShift);
+    Step.Kind = KindOf(*P);
+    Step.When = 0;
+    Step.Removed = nullptr;
+    if (IsRun(*P)) {
+      for (std::uint64_t K = RunCount(*P); K-- > 0;) {
+        const TCell Cell = RunCell(*P, K);
+        Step.Column = Cell.Column;
+        Step.Row = Cell.Row;
+        if (!Give(PopLength(Lengths))) return;
+      }
+      continue;
+    }
     Step.Column = P->Column;
     Step.Row = P->Row;
     const bool Timed = Step.Kind == TUndoStep::ProgramWrite;
-    const std::size_t Length = Timed ? 0 : std::size_t(P->LengthAndKind & ValueMask);
     Step.When = Timed ? P->LengthAndKind & ValueMask : 0;
     Step.Removed = Step.Kind == TUndoStep::RestoreRow ? FRemoved[std::size_t(P->Column)].get() : nullptr;
-    Step.Text.assign(FTexts, End - Length, Length);
-    End -= Length;
-    if (!Visit(static_cast<const TUndoStep&>(Step))) return;
+    if (!Give(Timed ? 0 : std::size_t(P->LengthAndKind & ValueMask))) return;
   }
 }
 
@@ -167,6 +274,11 @@ public:
   // A row a data source removed, to come back whole from the source's record.
   void RecordRestore(int Row, std::unique_ptr<TRemovedRow> Removed) {
     if (Recording() && Removed) FOpen.AddRestore(Row, std::move(Removed));
+  }
+  // The action under way may replace about Bytes of texts: its buffer grows
+  // once (what it does not take is given back at its end).
+  void ReserveTexts(std::size_t Bytes) {
+    if (Recording()) FOpen.ReserveTexts(Bytes);
   }
   // The next typing or editor session starts an action of its own.
   void EndMerging() {

@@ -285,9 +285,13 @@ private:
     if (!Replaced) {
       Line = S;
     } else if (Replaced != &S) {
-      // The old text goes out by exchange, not copied; the line takes S
-      // into the room the caller's buffer had.
-      Replaced->swap(Line);
+      // A short text is copied out; a long one goes out by exchange, not
+      // copied, and the line takes S into the room the caller's buffer had.
+      if (Line.size() < sizeof(std::string)) {
+        Replaced->assign(Line);
+      } else {
+        Replaced->swap(Line);
+      }
       Line = S;
     } else {
       *Replaced = std::exchange(Line, S);

@@ -5,6 +5,8 @@
 // the program's writes with the rows they move with.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,66 @@ TEST(UndoHistory, AnActionsStepsReplayLastFirstWithTheirTexts) {
   EXPECT_EQ(E.Place.Selection, Rect(1, 2, 3, 4));
   EXPECT_EQ(H.Bytes(), 0u) << "what was taken is no longer held";
   EXPECT_GE(E.Bytes(), 5 * 16 + 300u);
+}
+
+// Steps added one by one replay as they were added, last first, however
+// the entry packs them: blocks of cells row by row through columns whose
+// IDs follow each other (one wide, several wide, broken off by a jump, by
+// another kind, by a row change or a program's mark between), texts of 255
+// bytes and more among short and empty ones, the int range's last columns
+// and rows. A block of short texts costs a byte a cell beside its texts.
+TEST(UndoEntry, StepsReplayAsAddedWhateverRunsTheyForm) {
+  std::mt19937 Random(21);
+  for (int Round = 0; Round < 200; ++Round) {
+    TUndoEntry E;
+    std::vector<std::string> Added;
+    int Column = int(Random() % 5), Row = int(Random() % 5);
+    if (Round % 10 == 0) Column = INT_MAX - 3, Row = INT_MAX - 3;
+    const int Width = 1 + int(Random() % 4);
+    int InRow = 0;
+    for (int Step = 0; Step < 60; ++Step) {
+      const unsigned Jump = Random() % 40;
+      auto Kind = Random() % 15 == 0 ? TUndoStep::CodeText : TUndoStep::UserText;
+      if (Jump == 0) {
+        Column = int(Random() % 8);
+        InRow = 0;
+      } else if (Jump == 1) {
+        const auto When = std::uint64_t(Random() % 1000);
+        E.AddProgramWrite(Column, Row, When);
+        Added.push_back("program " + std::to_string(Column) + "," + std::to_string(Row) + " @" + std::to_string(When));
+        continue;
+      } else if (Jump == 2) {
+        E.Add(TUndoStep::DeleteRow, -1, Row, "");
+        Added.push_back("delete -1," + std::to_string(Row));
+        continue;
+      }
+      const std::size_t Length = Random() % 20 == 0 ? 255 + Random() % 300 : Random() % 6;
+      const std::string Text(Length, char('a' + Random() % 26));
+      E.Add(Kind, Column, Row, Text);
+      EXPECT_TRUE(E.LastIs(Kind, Column, Row));
+      Added.push_back(std::string(KindName(Kind)) + " " + std::to_string(Column) + "," + std::to_string(Row) +
+                      (Text.empty() ? "" : " '" + Text + "'"));
+      // The next cell of a block: right, or the next row's first.
+      if (++InRow < Width && Column < INT_MAX) {
+        ++Column;
+      } else if (Row < INT_MAX) {
+        Column -= InRow - 1;
+        ++Row;
+        InRow = 0;
+      }
+    }
+    ASSERT_EQ(Steps(E), std::vector<std::string>(Added.rbegin(), Added.rend())) << "round " << Round;
+  }
+  TUndoEntry Block;
+  std::size_t Texts = 0;
+  for (int R = 0; R < 1000; ++R)
+    for (int C = 0; C < 10; ++C) {
+      const std::string Text = "r" + std::to_string(R) + "c" + std::to_string(C);
+      Block.Add(TUndoStep::UserText, C, R, Text);
+      Texts += Text.size();
+    }
+  Block.ReleaseSpareRoom();
+  EXPECT_LE(Block.Bytes(), Texts + 10'000 + 16 + 64);
 }
 
 // An undo's replay goes to the redo side and back; a new action forgets
