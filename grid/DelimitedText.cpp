@@ -66,7 +66,7 @@ inline TFieldEnd FieldEnd(std::string_view Text, std::size_t Pos, char Separator
 // each doubled quote inside made one.
 void TakeField(std::string_view Text, std::size_t Pos, TFieldEnd F, std::string& Field) {
   if (!F.Quoted) {
-    Field.assign(Text, Pos, F.End - Pos);
+    Field.assign(Text.data() + Pos, F.End - Pos);
     return;
   }
   const std::string_view Inside = Text.substr(Pos + 1, F.End - Pos - 2);

@@ -259,8 +259,8 @@ public:
   void Begin(const TUndoPlace& Place, TUndoMerge Merge = {});
   void End();
   bool Recording() const { return FDepth > 0 && !FAborted && FLimit > 0; }
-  // Nothing for a write to record or note: no action under way, nothing to
-  // undo or redo, no typing to end. One flag, kept by every change of these,
+  // Nothing for a write to record or note: no action being recorded,
+  // nothing to undo or redo, no typing to end. One flag, kept by every change of these,
   // which a program's write of its cells tests first.
   bool Quiet() const { return FQuiet; }
   // A change's step. A cell written again in a row keeps its first step:
@@ -336,7 +336,7 @@ public:
   std::size_t RedoCount() const { return FRedo.size(); }
 
 private:
-  void Settle() { FQuiet = FDepth == 0 && !FMergeOpen && FUndo.empty() && FRedo.empty(); }
+  void Settle() { FQuiet = !Recording() && !FMergeOpen && FUndo.empty() && FRedo.empty(); }
   void NoteProgramWrite(int Column, int Row);
   TUndoEntry TakeSettled(std::deque<TUndoEntry>& Side) {
     TUndoEntry Entry = Take(Side);
