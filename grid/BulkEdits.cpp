@@ -368,6 +368,11 @@ void TvxSmartGridPrivate::Replay(bool Back) {
   Q.HideCaretAndEditor();
   TUndoEntry Entry = Back ? FUndo.TakeUndo() : FUndo.TakeRedo();
   const unsigned Clears = FUndo.Clears();
+  FReplayedPositions.clear();
+  // A redo's place is the action's start; rows it moved take it with them.
+  auto PlaceAfter = [&] {
+    return !Back && !FReplayedPositions.empty() ? FollowedPlace(Entry.Place, FReplayedPositions) : Entry.Place;
+  };
   try {
     FUndo.BeginReplay(Entry.Place, Back);
     TAtScopeEnd EndReplay([this] { FUndo.EndReplay(); });
@@ -382,10 +387,10 @@ void TvxSmartGridPrivate::Replay(bool Back) {
     });
   } catch (...) {
     FUndo.Clear();
-    RestorePlace(Entry.Place);
+    RestorePlace(PlaceAfter());
     throw;
   }
-  RestorePlace(Entry.Place);
+  RestorePlace(PlaceAfter());
 }
 
 // A text goes into its column wherever code has moved it (ColumnHint: where
@@ -420,6 +425,7 @@ void TvxSmartGridPrivate::ApplyStep(const TUndoStep& Step, std::uint64_t Stamp, 
     case TUndoStep::RestoreRow:
       if (const int Row = RestoreRowAsUser(*Step.Removed, Step.Row); Changed(Row >= 0)) RaiseRowInserted(Row);
       break;
+    case TUndoStep::ReorderRows: Changed(ReplayReorder(Step.Text)); break;
   }
 }
 

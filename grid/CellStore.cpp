@@ -94,3 +94,10 @@ bool TColumnCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>*) {
   Notices().RowCountChanged();
   return true;
 }
+
+bool TColumnCellStore::ReorderRows(const std::vector<int>& Order) {
+  if (Order.size() > std::size_t(std::max(RowCount(), 0))) return false;
+  for (int C = 0; C < FColumns.Count(); ++C) FColumns.Items(C)->ReorderTexts(Order);
+  Notices().RowsReordered(Order);
+  return true;
+}

@@ -61,6 +61,9 @@ public:
   // RowCountChanged follows.
   virtual void RowsRemoved(int Row, int Count) = 0;
   virtual void RowCountChanged() = 0;
+  // The first Order.size() rows were put in a new order: row N holds what
+  // row Order[N] held; the row count stays.
+  virtual void RowsReordered(const std::vector<int>& Order) = 0;
   // The number of columns changed (in the grid's own store, inside the
   // columns' update that adds or removes them).
   virtual void ColumnCountChanged() = 0;
@@ -155,6 +158,13 @@ public:
   // row it stands at now (the rows from there moved down), or -1 when the
   // store cannot.
   virtual int RestoreRow(const TRemovedRow& Removed, int Row) = 0;
+  // The first Order.size() rows (at most RowCount()) put in a new order,
+  // every column's row N taking what row Order[N] held (a sort), and told
+  // (RowsReordered); Order is a permutation of 0 .. Order.size()-1, which the
+  // caller has checked. False, and nothing changes, when the store cannot (a
+  // source, whose rows come in its own order).
+  virtual bool CanReorderRows() const = 0;
+  virtual bool ReorderRows(const std::vector<int>& Order) = 0;
 
   // --- Writes that belong together --------------------------------------------
   // Around the writes of one multi-cell action (a paste, a fill, a Delete of
@@ -207,6 +217,10 @@ public:
   bool CanRemoveRow(int Row) const override;
   bool RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed = nullptr) override;
   int RestoreRow(const TRemovedRow&, int) override { return -1; }
+  // Every column's list, hidden and read-only ones too; a list grows only as
+  // far as a text moved past its end needs.
+  bool CanReorderRows() const override { return true; }
+  bool ReorderRows(const std::vector<int>& Order) override;
 
   void BeginWrites() override {}
   bool CommitWrites() override { return true; }

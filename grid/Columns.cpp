@@ -264,6 +264,14 @@ void TvxSmartColumn::DeleteText(int Row) {
   FStrings->EndUpdate();
 }
 
+// The same texts in other rows: the width record holds.
+void TvxSmartColumn::ReorderTexts(const std::vector<int>& Order) {
+  const TStoreWrite Write(*this);
+  const bool Valid = RecordValid();
+  FStrings->Reorder(Order);
+  if (Valid) RecordKept();
+}
+
 // ---------------------------------------------------------------------------
 // TvxSmartColumns
 

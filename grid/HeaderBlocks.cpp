@@ -95,3 +95,24 @@ std::vector<const THeaderInfo*> TvxSmartGridPrivate::HeaderBlocksOver(int Col) c
   }
   return Over;
 }
+
+// The block drawn at a point of the header (the last of overlapping ones,
+// which paints over the others), or none.
+const THeaderInfo* TvxSmartGridPrivate::HeaderBlockAt(int X, int Y) const {
+  const int Col = Geometry().ColumnAtX(X);
+  if (Col < 0 || Y < 0 || Y >= FLayout.HeaderHeight) return nullptr;
+  const int Line = Y / RowStep();
+  const THeaderInfo* At = nullptr;
+  for (const THeaderInfo* B : HeaderBlocksOver(Col))
+    if (B->Rc.Top <= Line && Line <= B->Rc.Bottom) At = B;
+  return At;
+}
+
+// The lowest block that spans the column alone: where a click sorts by it
+// and where its sort mark shows. None when every block over it spans more.
+const THeaderInfo* TvxSmartGridPrivate::SortBlockOf(int Col) const {
+  const THeaderInfo* Own = nullptr;
+  for (const THeaderInfo* B : HeaderBlocksOver(Col))
+    if (B->Rc.Left == Col && B->Rc.Right == Col) Own = B;
+  return Own;
+}

@@ -38,6 +38,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
   const bool HasCells = D->ColCount() > 0 && D->RowCount() > 0;
   const TGridGeometry G = D->Geometry();
   const TCursor Mode = Cursor();
+  D->FSortPressColumnID = -1;
   if (Mode == MouseMode::Border || Mode == MouseMode::FillHandle) HideCaretAndEditor();
   D->BeginDrag(DragModeOf(Mode));
   switch (Mode) {
@@ -53,6 +54,7 @@ void TvxSmartGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
       break;
     case MouseMode::Columns:
       if (const int Col = G.ColumnAtX(X); HasCells && Col != -1) {
+        D->PressHeaderForSort(Button, X, Y);
         D->MoveCurrentCell(Col, 0, TSelect::Column);
         D->Raise(OnHeaderClick, CurCol(), Button, Shift);
         D->Tell([&](TGridListener& L) { L.HeaderClicked(CurCol(), Button, Shift); });
@@ -134,6 +136,7 @@ void TvxSmartGridPrivate::SetCursorFromZone(int X, int Y) {
 // Runs whether or not the grid is enabled: a fill drag under way fills.
 void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (D->FRetired) return;
+  const bool HeaderDrag = D->FNav.DragMode() == TDragMode::Columns;
   if (D->FNav.DragMode() == TDragMode::Filling) {
     if (D->FReadOnly) {
       D->FNav.EndFill();  // the enlarged selection stays, nothing is written
@@ -145,6 +148,9 @@ void TvxSmartGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
   D->SetCursorFromZone(X, Y);
   SetMouseCapture(false);
   if (D->FNav.EndDrag()) InvalidateCells();
+  // A header click sorts once the drag is over, before OnMouseUp.
+  if (HeaderDrag) D->ReleaseHeaderForSort(Shift, X, Y);
+  if (D->FRetired) return;
   TCustomPanel::MouseUp(Button, Shift, X, Y);
 }
 

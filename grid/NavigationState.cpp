@@ -65,6 +65,7 @@ TSelectionChange TNavigationState::MoveTo(int Col, int Row, TSelect How, TGridSh
       return Change;
     }
     case TSelect::Given:
+    case TSelect::FollowRows:
       FSelEndCol = End.X;
       FSelEndRow = End.Y;
       NewSelection = Range;
@@ -72,7 +73,7 @@ TSelectionChange TNavigationState::MoveTo(int Col, int Row, TSelect How, TGridSh
   }
   TSelectionChange Change = Select(NewSelection, Force || Source != NoRange);
   if (Source != NoRange) Change.Dirty = Union(Change.Dirty, Source);  // its dotted frame goes
-  Change.Reveal = true;
+  Change.Reveal = How != TSelect::FollowRows;
   return Change;
 }
 

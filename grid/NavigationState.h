@@ -33,6 +33,7 @@ enum class TSelect {
   Everything,  // every cell
   KeepRange,   // the selected range stays (Enter walking through it)
   Given,       // a given range and moving end (undo and redo put back an action's)
+  FollowRows,  // a given range and moving end where their rows went (a sort): the view stays
 };
 
 // How the moving end of the selection extends it.

@@ -201,7 +201,7 @@ void TvxSmartGridPrivate::DrawBlockText(const std::string& S, const TRect& R, TH
 // Header, gutter and footer blocks
 
 void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont,
-                                          const TOnDrawHeaderEvent& Event) {
+                                          const TOnDrawHeaderEvent& Event, const TSortMark* Mark) {
   TCanvas& C = Q.Canvas();
   C.Pen().SetColor(FFlat ? FHeaderDarkColor : Black);
   C.Brush().SetColor(FHeaderColor);
@@ -217,7 +217,8 @@ void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, 
   C.Rectangle(R);
   C.Brush().SetStyle(bsClear);
   const TWide L = R.Left, T = R.Top, Rt = R.Right, B = R.Bottom;
-  DrawBlockText(S, SaturatedRect(L + 2, T + 2, Rt - 3, B - 3), haCenter, vaCenter);
+  const TWide Room = Mark ? SortMarkRoom(R, *Mark) : 0;
+  DrawBlockText(S, SaturatedRect(L + 2, T + 2, Rt - 3 - Room, B - 3), haCenter, vaCenter);
 
   // A light inner edge at left and top; raised blocks add a dark one at right and bottom.
   C.Pen().SetColor(FHeaderLightColor);
@@ -230,6 +231,45 @@ void TvxSmartGridPrivate::DrawHeaderBlock(const TRect& R, const std::string& S, 
     C.LineTo(Saturate(Rt - 2), Saturate(B - 2));
     C.LineTo(R.Left, Saturate(B - 2));
   }
+  if (Room > 0) DrawSortMark(R, *Mark);
+}
+
+// A sort mark: a triangle 7 pixels wide and 4 high, pointing up for
+// ascending and down for descending, its right end 7 pixels inside the
+// block's right edge and centred on the block's height; among several keys
+// the key's number stands left of it. Drawn in the block's text colour, only
+// where the block is wide enough to hold it beside 4 pixels of text.
+namespace {
+constexpr int MarkWidth = 7;
+constexpr int MarkHeight = 4;
+constexpr int MarkInset = 6;   // from the block's right edge to the triangle's right end
+constexpr int MarkGap = 2;     // between the text and the triangle, and the number and the triangle
+constexpr int LeastTextRoom = 4;
+}  // namespace
+
+// The pixels the mark takes from the text's room at the right: 0 when it
+// does not fit.
+int TvxSmartGridPrivate::SortMarkRoom(const TRect& R, const TSortMark& Mark) const {
+  int Room = MarkInset + MarkWidth + MarkGap - 3;
+  if (Mark.Number > 0) Room += Q.Canvas().TextWidth(std::to_string(Mark.Number)) + MarkGap;
+  return TWide(R.Right) - R.Left - 5 - Room >= LeastTextRoom ? Room : 0;
+}
+
+void TvxSmartGridPrivate::DrawSortMark(const TRect& R, const TSortMark& Mark) {
+  TCanvas& C = Q.Canvas();
+  const TWide Left = TWide(R.Right) - MarkInset - MarkWidth;
+  const TWide Top = (TWide(R.Top) + R.Bottom) / 2 - MarkHeight / 2;
+  C.Pen().SetColor(C.Font().Color());
+  for (int I = 0; I < MarkHeight; ++I) {
+    const TWide Y = Top + (Mark.Ascending ? I : MarkHeight - 1 - I);
+    C.MoveTo(Saturate(Left + MarkWidth / 2 - I), Saturate(Y));
+    C.LineTo(Saturate(Left + MarkWidth / 2 + I + 1), Saturate(Y));
+  }
+  if (Mark.Number == 0) return;
+  const std::string Number = std::to_string(Mark.Number);
+  const TWide X = Left - MarkGap - C.TextWidth(Number);
+  const TWide Y = (TWide(R.Top) + R.Bottom - C.TextHeight("gM")) / 2;
+  C.TextRect(SaturatedRect(X, TWide(R.Top) + 1, Left, TWide(R.Bottom) - 1), Saturate(X), Saturate(Y), Number);
 }
 
 // Where rows are frozen each part's blocks are clipped to their band (a block
@@ -282,21 +322,30 @@ void TvxSmartGridPrivate::DrawHeader(const TGridGeometry& G, const TRect& Dirty)
   const TRect Client = Q.ClientRect();
   const TRect ScrollingBand = G.ColumnsBand(TPart::Scrolling, Client);
   const TRect FrozenBand = G.ColumnsBand(TPart::Frozen, Client);
-  std::vector<std::pair<TRect, std::string>> Shown, Frozen;
+  const std::vector<TSortMarkOf> Marks = SortMarks();
+  struct TShownBlock {
+    TRect R;
+    std::string Str;
+    std::optional<TSortMark> Mark;
+  };
+  std::vector<TShownBlock> Shown, Frozen;
   for (const THeaderInfo* B : Q.HeaderInfos()) {
+    const auto Marked = std::find_if(Marks.begin(), Marks.end(), [B](const TSortMarkOf& M) { return M.Block == B; });
+    const std::optional<TSortMark> Mark = Marked != Marks.end() ? std::optional(Marked->Mark) : std::nullopt;
     if (const std::optional<TRect> R = G.HeaderBlockPart(B->Rc, TPart::Scrolling);
         R && Overlaps(*R, ScrollingBand) && BlockReaches(*R, Dirty))
-      Shown.emplace_back(*R, B->Str);
+      Shown.push_back({*R, B->Str, Mark});
     if (const std::optional<TRect> R = G.HeaderBlockPart(B->Rc, TPart::Frozen);
         R && Overlaps(*R, FrozenBand) && BlockReaches(*R, Dirty))
-      Frozen.emplace_back(*R, B->Str);
+      Frozen.push_back({*R, B->Str, Mark});
   }
   {
     TCanvas& C = Q.Canvas();
     TAtScopeEnd Unclip([&C] { C.RemoveClip(); });
     for (const auto& [Blocks, Band] : {std::pair{&Shown, ScrollingBand}, {&Frozen, FrozenBand}}) {
       if (FLayout.FrozenCols > 0) C.SetClipRegion(TRegion(Band));
-      for (const auto& [R, Str] : *Blocks) DrawHeaderBlock(R, Str, *FHeaderFont, Q.OnDrawHeader);
+      for (const TShownBlock& S : *Blocks)
+        DrawHeaderBlock(S.R, S.Str, *FHeaderFont, Q.OnDrawHeader, S.Mark ? &*S.Mark : nullptr);
     }
   }
   DrawBlockIn(Dirty, G.HeaderCornerRect(), *FHeaderFont, Q.OnDrawHeader);

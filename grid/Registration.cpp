@@ -120,6 +120,8 @@ void RegisterGrid() {
       .Int("UndoLimit", &G::UndoLimit, &G::SetUndoLimit, B::DefaultIs(&G::UndoLimit, GridDefault::UndoLimit))
       .Int("FixedCols", &G::FixedCols, &G::SetFixedCols, B::DefaultIs(&G::FixedCols, GridDefault::FixedCols))
       .Int("FixedRows", &G::FixedRows, &G::SetFixedRows, B::DefaultIs(&G::FixedRows, GridDefault::FixedRows))
+      .Bool("SortOnHeaderClick", &G::SortOnHeaderClick, &G::SetSortOnHeaderClick,
+            B::DefaultIs(&G::SortOnHeaderClick, false))
       .Event("OnDrawCell", &G::OnDrawCell)
       .Event("OnDrawHeader", &G::OnDrawHeader)
       .Event("OnDrawGutter", &G::OnDrawGutter)
@@ -132,7 +134,8 @@ void RegisterGrid() {
       .Event("OnColRowChanged", &G::OnColRowChanged)
       .Event("OnInsertRow", &G::OnInsertRow)
       .Event("OnDeleteRow", &G::OnDeleteRow)
-      .Event("OnCellAssignment", &G::OnCellAssignment);
+      .Event("OnCellAssignment", &G::OnCellAssignment)
+      .Event("OnSortRows", &G::OnSortRows);
 
   // The platform control's properties, published unchanged after the grid's own.
   P.Object("Font", [](G& O) { return &O.Font(); },

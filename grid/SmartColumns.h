@@ -168,6 +168,9 @@ private:
   bool StoreTexts(int Row, const TColumnTexts& Texts);
   void InsertEmptyText(int Row);
   void DeleteText(int Row);
+  // The first Order.size() rows put in a new order: row N takes row
+  // Order[N]'s text (TStringList::Reorder).
+  void ReorderTexts(const std::vector<int>& Order);
 
   // One of the cell store's writes of the strings, making at most Changes
   // of them: those are no edits by other hands. A write of more than one

@@ -235,6 +235,12 @@ void TvxSmartGrid::SetClippedTextHints(bool Value) { D->FClippedTextHints = Valu
 bool TvxSmartGrid::SpreadsheetKeys() const { return D->FSpreadsheetKeys; }
 void TvxSmartGrid::SetSpreadsheetKeys(bool Value) { D->FSpreadsheetKeys = Value; }
 TBiDiMode TvxSmartGrid::BiDiMode() const { return D->FBiDiMode; }
+bool TvxSmartGrid::SortOnHeaderClick() const { return D->FSortOnHeaderClick; }
+void TvxSmartGrid::SetSortOnHeaderClick(bool Value) {
+  if (Value == D->FSortOnHeaderClick) return;
+  D->FSortOnHeaderClick = Value;
+  if (!D->FSortKeys.empty()) InvalidateHeader();  // the marks show or go
+}
 int TvxSmartGrid::UndoLimit() const { return D->FUndo.Limit(); }
 void TvxSmartGrid::SetUndoLimit(int Value) { D->FUndo.SetLimit(Value); }
 

@@ -43,6 +43,20 @@ using TOnCellAssignment = std::function<void(TObject* Sender, int Col, int Row, 
 // would not insert or remove; (-1, -1): nothing the grid asked for).
 using TOnSourceError = std::function<void(TObject* Sender, int Col, int Row, const std::string& Message)>;
 
+// One key of a sort of the rows: a column and its direction.
+struct TSortColumn {
+  int Col = -1;
+  bool Ascending = true;
+  friend bool operator==(const TSortColumn&, const TSortColumn&) = default;
+};
+// Before the rows are sorted by Keys (the first key first): Allowed false
+// vetoes the sort; an Order the handler fills in replaces the grid's own,
+// new to old (Order[NewRow] is the row that moves there), for the first
+// Order.size() rows. An order that is no permutation of 0 .. Order.size()-1,
+// or that reaches past the rows, is refused: nothing moves.
+using TOnSortRows =
+    std::function<void(TObject* Sender, const std::vector<TSortColumn>& Keys, std::vector<int>& Order, bool& Allowed)>;
+
 class TvxSmartGridPrivate;
 class TCellSource;
 
@@ -186,6 +200,12 @@ public:
   void SetBiDiMode(TBiDiMode Value);
   // Whether the grid shows mirrored now, for either reason.
   bool RightToLeft() const;
+  // Whether a click on a column's own header block (one that spans that
+  // column alone) sorts the rows by it: ascending, then descending on the
+  // next click; Shift+click adds the column as a further key, or turns the
+  // direction of a key it is already. The header then shows the keys.
+  bool SortOnHeaderClick() const;
+  void SetSortOnHeaderClick(bool Value);
 
   // --- Events --------------------------------------------------------------
   TOnDrawCellEvent OnDrawCell;
@@ -202,6 +222,7 @@ public:
   TOnRowEvent OnDeleteRow;
   TOnCellAssignment OnCellAssignment;
   TOnSourceError OnSourceError;
+  TOnSortRows OnSortRows;
 
   // --- Cells ---------------------------------------------------------------
   std::string ReadCell(int ACol, int ARow) const;       // no range test of its own
@@ -245,6 +266,19 @@ public:
   void Undo();
   void Redo();
   const TUndoHistory& UndoHistory() const;
+  // The rows sorted by the keys, the first key first; rows that tie on every
+  // key keep their order. Numbers (in the locale's forms) sort by value and
+  // before other texts, which sort by the locale's collation; empty cells
+  // come last in either direction. Every column moves with its rows (hidden
+  // and read-only ones too), so do the gutter's strings; the current cell and
+  // the selection follow their rows; an open editor is closed first. One
+  // action to undo. False, and nothing changes, when a key's column does not
+  // exist, there are no keys, OnSortRows vetoes or gives an invalid order,
+  // or the cells come from a source.
+  bool SortRows(int Col, bool Ascending = true);
+  bool SortRows(const std::vector<TSortColumn>& Keys);
+  // The keys of the last sort (columns that are gone left out).
+  std::vector<TSortColumn> SortColumns() const;
 
   // --- The program's moves ----------------------------------------------------
   // Both go the way the keys go: the editor and the typing end, the current

@@ -149,6 +149,7 @@ public:
   void RowsInserted(int Row, int Count) final;
   void RowsRemoved(int Row, int Count) final;
   void RowCountChanged() final;
+  void RowsReordered(const std::vector<int>& Order) final;
   void ColumnCountChanged() final;
 
   // The grid on a data source (DataSource.cpp): the store swapped, and the
@@ -184,6 +185,17 @@ public:
   void ClearHeaderInfos() const;
   std::vector<const THeaderInfo*> HeaderBlocksOver(int Col) const;
 
+  // A sort key as the header shows it: its direction, and its place among
+  // several keys (from 1; 0 when it is the only one).
+  struct TSortMark {
+    bool Ascending;
+    int Number;
+  };
+  struct TSortMarkOf {
+    const THeaderInfo* Block;
+    TSortMark Mark;
+  };
+
   // Painting (Painting.cpp)
   void InvalidateColumn(int Index);
   bool PaintPanes(const TGridGeometry& G, const TRect& V, const TRect& Dirty);
@@ -193,7 +205,10 @@ public:
   bool ColumnsSame(unsigned Since) const { return FColumnSetChanges == Since; }
   TPoint DrawCellText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign, bool KeepEndVisible);
   void DrawBlockText(const std::string& S, const TRect& R, THorzAlign HAlign, TVertAlign VAlign);
-  void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event);
+  void DrawHeaderBlock(const TRect& R, const std::string& S, const TFont& AFont, const TOnDrawHeaderEvent& Event,
+                       const TSortMark* Mark = nullptr);
+  int SortMarkRoom(const TRect& R, const TSortMark& Mark) const;
+  void DrawSortMark(const TRect& R, const TSortMark& Mark);
   void DrawGutter(const TGridGeometry& G, const TRect& Dirty);
   void DrawPointer(const TRect& GutterBlock);
   void DrawHeader(const TGridGeometry& G, const TRect& Dirty);
@@ -319,6 +334,27 @@ public:
   void FillFromSource();
   void FillFromCurrentCell(std::string Text, bool Down);
 
+  // Sorting (Sorting.cpp)
+  struct TSortKeyOf {
+    int ColumnID;  // the column's ID, which stays with it wherever code moves it
+    bool Ascending;
+    friend bool operator==(const TSortKeyOf&, const TSortKeyOf&) = default;
+  };
+  bool SortBy(std::vector<TSortKeyOf> Keys);
+  std::vector<TSortColumn> SortColumnsOf(const std::vector<TSortKeyOf>& Keys) const;
+  std::vector<TSortKeyOf> ClickedSortKeys(int Col, bool Further) const;
+  int RowsToSort() const;
+  std::vector<int> SortedOrder(const std::vector<TSortColumn>& Keys) const;
+  void ReorderRowsAsUser(const std::vector<int>& Order, std::vector<TSortKeyOf> Keys);
+  bool ReplayReorder(const std::string& Recorded);
+  void FollowRows(const std::vector<int>& Positions);
+  TUndoPlace FollowedPlace(const TUndoPlace& P, const std::vector<int>& Positions) const;
+  void PressHeaderForSort(TMouseButton Button, int X, int Y);
+  void ReleaseHeaderForSort(TShiftState Shift, int X, int Y);
+  const THeaderInfo* HeaderBlockAt(int X, int Y) const;
+  const THeaderInfo* SortBlockOf(int Col) const;
+  std::vector<TSortMarkOf> SortMarks() const;
+
   void RegisterCursors();
 
   // --- The published properties' fields --------------------------------------
@@ -353,6 +389,7 @@ public:
   bool FClippedTextHints = GridDefault::ClippedTextHints;
   bool FSpreadsheetKeys = GridDefault::SpreadsheetKeys;
   TBiDiMode FBiDiMode = GridDefault::BiDiMode;
+  bool FSortOnHeaderClick = false;
 
   // --- The owners of the state -----------------------------------------------
   std::unique_ptr<TvxSmartColumns> FColumns;
@@ -406,10 +443,16 @@ public:
   // positions it holds no longer hold.
   TUndoHistory FUndo{GridDefault::UndoLimit, GridLimits::UndoMemory, GridLimits::UndoProgramWrites};
   bool FUserShapeChange = false;
+  // The rows a replayed reorder moved, old to new: a redo's place follows them.
+  std::vector<int> FReplayedPositions;
   // The write the store is doing for the grid, as its notice records it: the
   // user's or the program's, and the text it replaced, on its way into the history.
   bool FUserWrite = false;
   std::string FReplacedText;
+
+  // --- Sorting ----------------------------------------------------------------
+  std::vector<TSortKeyOf> FSortKeys;  // the last sort's, which the header shows
+  int FSortPressColumnID = -1;        // the column whose own header block the left button went down on
 
   // --- Who hears of the grid, and its life -----------------------------------
   TGridListener* FListener = nullptr;

@@ -85,6 +85,9 @@ public:
   bool CanRemoveRow(int Row) const override;
   bool RemoveRow(int Row, std::unique_ptr<TRemovedRow>* Removed = nullptr) override;
   int RestoreRow(const TRemovedRow& Removed, int Row) override;
+  // A source keeps its rows in its own order: the grid does not move them.
+  bool CanReorderRows() const override { return false; }
+  bool ReorderRows(const std::vector<int>&) override { return false; }
 
   void BeginWrites() override;
   bool CommitWrites() override;

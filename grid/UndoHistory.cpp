@@ -100,6 +100,17 @@ void TUndoHistory::RowsMoved(int Row, int Delta) {
   FProgramWrites = std::move(Moved);
 }
 
+void TUndoHistory::RowsReordered(const std::vector<int>& Positions) {
+  if (FProgramWrites.empty()) return;
+  std::unordered_map<std::uint64_t, std::uint64_t> Moved;
+  Moved.reserve(FProgramWrites.size());
+  for (const auto& [Key, When] : FProgramWrites) {
+    const int R = RowOf(Key);
+    Moved.emplace(R >= 0 && std::size_t(R) < Positions.size() ? CellKey(ColOf(Key), Positions[std::size_t(R)]) : Key, When);
+  }
+  FProgramWrites = std::move(Moved);
+}
+
 void TUndoHistory::RecordProgramWrite(int Column, int Row) {
   if (!Recording() || FProgramWrites.empty()) return;
   const auto Found = FProgramWrites.find(CellKey(Column, Row));

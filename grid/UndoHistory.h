@@ -45,6 +45,7 @@ struct TUndoStep {
     DropLastRow,  // the last row dropped (RowCount lowered)
     ProgramWrite,  // the program wrote (Column, Row) at When: the mark comes back with the deleted row
     RestoreRow,    // the row a data source removed from Row brought back whole from its record (Removed)
+    ReorderRows,   // the rows put back in an order (a sort's): Text holds the order and the sort keys before
   };
   TKind Kind = UserText;
   int Column = -1;  // the column's ID, which stays with it wherever code moves it
@@ -326,6 +327,10 @@ public:
   // A cell about to go with its row: what the program wrote into it is
   // recorded, so that the mark comes back with the row (RestoreProgramWrite).
   void RecordProgramWrite(int Column, int Row);
+  // The first Positions.size() rows were put in a new order (a sort, or its
+  // undo): the cells the program wrote go with their rows, row R to
+  // Positions[R].
+  void RowsReordered(const std::vector<int>& Positions);
   void RestoreProgramWrite(int Column, int Row, std::uint64_t When);
 
   std::size_t Bytes() const { return FBytes; }

@@ -245,6 +245,12 @@ public:
   // Another string list's lines are copied chunk by chunk: the same lines and
   // the same single notice as copying them one by one.
   void Assign(const TPersistent* Source) override;
+  // The first Order.size() lines put in a new order, with one change notice:
+  // line N then holds what line Order[N] held. Order must be a permutation of
+  // 0 .. Order.size()-1 (the caller checks); it may reach past Count, whose
+  // lines read as empty: the list grows as far as a text moved there needs,
+  // and keeps the lines after Order.size() as they are.
+  void Reorder(const std::vector<int>& Order);
 
   // The most lines a stored chunk holds.
   static constexpr int ChunkLines = 1024;

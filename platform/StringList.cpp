@@ -280,3 +280,72 @@ void TStringList::RemoveChunk(std::size_t I) {
   Prev.Count += FChunks[I].Count;
   FChunks.erase(FChunks.begin() + std::ptrdiff_t(I));
 }
+
+namespace {
+
+// Runs of at least this many empty lines become an empty chunk when a list
+// is rebuilt in a new order; shorter ones are stored as empty strings.
+constexpr int EmptyRun = 64;
+
+}  // namespace
+
+// The lines to reorder are moved out, chunk by chunk, and the list is rebuilt
+// from them in the new order: each text moves once and is never copied.
+void TStringList::Reorder(const std::vector<int>& Order) {
+  const int N = int(Order.size());
+  if (N == 0) return;
+  // The first N lines moved out (lines past Count are empty); the chunks from
+  // line N on stay, the one that straddles it split there.
+  std::vector<std::string> Old(static_cast<std::size_t>(N));
+  std::vector<TChunk> Tail;
+  for (TChunk& C : FChunks) {
+    const int End = C.Start + C.Count;
+    if (C.Start >= N) {
+      Tail.push_back(std::move(C));
+      continue;
+    }
+    const int Taken = std::min(End, N) - C.Start;
+    if (C.Stored())
+      std::move(C.Lines.begin(), C.Lines.begin() + Taken, Old.begin() + C.Start);
+    if (End > N) {
+      TChunk Rest{N, End - N, {}};
+      if (C.Stored())
+        Rest.Lines.assign(std::make_move_iterator(C.Lines.begin() + Taken), std::make_move_iterator(C.Lines.end()));
+      Tail.push_back(std::move(Rest));
+    }
+  }
+  auto New = [&](int I) -> std::string& { return Old[std::size_t(Order[std::size_t(I)])]; };
+  // The list grows only as far as the last text moved past its end.
+  int Count = std::min(N, FCount);
+  for (int I = N; I-- > Count;)
+    if (!New(I).empty()) {
+      Count = I + 1;
+      break;
+    }
+  // The empty lines from each line on, to tell long runs from short ones.
+  std::vector<int> EmptyAhead(std::size_t(Count) + 1, 0);
+  for (int I = Count; I-- > 0;) EmptyAhead[std::size_t(I)] = New(I).empty() ? EmptyAhead[std::size_t(I) + 1] + 1 : 0;
+  std::vector<TChunk> Chunks;
+  for (int I = 0; I < Count;) {
+    if (EmptyAhead[std::size_t(I)] >= EmptyRun) {
+      Chunks.push_back(TChunk{I, EmptyAhead[std::size_t(I)], {}});
+      I += EmptyAhead[std::size_t(I)];
+      continue;
+    }
+    TChunk Stored{I, 0, {}};
+    Stored.Lines.reserve(std::size_t(std::min(ChunkLines, Count - I)));
+    for (; I < Count && Stored.Count < ChunkLines && EmptyAhead[std::size_t(I)] < EmptyRun; ++I, ++Stored.Count)
+      Stored.Lines.push_back(std::move(New(I)));
+    Chunks.push_back(std::move(Stored));
+  }
+  for (TChunk& C : Tail) {
+    if (!C.Stored() && !Chunks.empty() && !Chunks.back().Stored())
+      Chunks.back().Count += C.Count;
+    else
+      Chunks.push_back(std::move(C));
+  }
+  FChunks = std::move(Chunks);
+  FCount = std::max(FCount, Count);
+  FLastChunk = 0;
+  Changed();
+}

@@ -33,6 +33,9 @@ public:
     Lines.push_back("removed " + std::to_string(Count) + " at " + std::to_string(Row) + Rows());
   }
   void RowCountChanged() override { Lines.push_back("row count" + Rows()); }
+  void RowsReordered(const std::vector<int>& Order) override {
+    Lines.push_back("reordered " + std::to_string(Order.size()) + Rows());
+  }
   void ColumnCountChanged() override {
     Lines.push_back("column count " + std::to_string(Columns->Count()) +
                     (Columns->UpdateCount() > 0 ? " inside the update" : " outside any update"));

@@ -24,6 +24,7 @@ const char* KindName(TUndoStep::TKind Kind) {
     case TUndoStep::DropLastRow: return "drop";
     case TUndoStep::ProgramWrite: return "program";
     case TUndoStep::RestoreRow: return "restore";
+    case TUndoStep::ReorderRows: return "reorder";
   }
   return "?";
 }
