@@ -52,6 +52,11 @@ constexpr std::size_t MaxCopiedText = std::size_t(1) << 28;
 // writes (a larger one writes nothing): beyond it, a range of a grid of
 // billions of rows, the texts would not fit in memory.
 constexpr std::int64_t MaxRepeatedCells = std::int64_t(1) << 24;
+// The most rows a sort moves: the rows down to the last one that holds
+// anything (a text in any column, a gutter string). A sort costs some 24
+// bytes a row and the texts' collation keys; a grid holding texts further
+// down is not sorted.
+constexpr int MaxSortedRows = 1 << 25;
 // The memory the undo history may hold over all its entries, in bytes: the
 // oldest go first, but the latest action always stays undoable.
 constexpr std::size_t UndoMemory = std::size_t(256) << 20;

@@ -81,7 +81,7 @@ std::vector<TSortColumn> TvxSmartGridPrivate::SortColumnsOf(const std::vector<TS
 // order, or change the grid: the keys are looked up again after it, and a
 // key whose column went ends the sort.
 bool TvxSmartGridPrivate::SortBy(std::vector<TSortKeyOf> Keys) {
-  if (Keys.empty() || !FCells->CanReorderRows()) return false;
+  if (Keys.empty() || !FCells->CanReorderRows() || RowsToSort() > GridLimits::MaxSortedRows) return false;
   Q.HideCaretAndEditor();
   std::vector<int> Order;
   if (Q.OnSortRows) {
@@ -92,10 +92,13 @@ bool TvxSmartGridPrivate::SortBy(std::vector<TSortKeyOf> Keys) {
   }
   const std::vector<TSortColumn> Columns = SortColumnsOf(Keys);
   if (Columns.size() != Keys.size()) return false;
-  if (Order.empty())
+  if (Order.empty()) {
+    if (RowsToSort() > GridLimits::MaxSortedRows) return false;
     Order = SortedOrder(Columns);
-  else if (Order.size() > std::size_t(std::max(RowCount(), 0)) || RowPositions(Order).empty())
+  } else if (Order.size() > std::size_t(std::max(RowCount(), 0)) || Order.size() > std::size_t(GridLimits::MaxSortedRows) ||
+             RowPositions(Order).empty()) {
     return false;
+  }
   TUndoAction Action(FUndo, Place());
   ReorderRowsAsUser(Order, std::move(Keys));
   return true;
