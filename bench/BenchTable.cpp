@@ -273,6 +273,10 @@ std::vector<TRow> Rows() {
        Time("grid", "ModelCellChanged/Grid"),
        {Time("QTableView", "ModelCellChanged/QTableView")},
        {}},
+      {"SortRows by a column of words, 1,000,000 x 10: the order, every column's rows moved, the undo step",
+       Time("grid", "SortRows/GridTexts"),
+       {Time("QSortFilterProxyModel::sort, locale-aware", "SortRows/ProxyTexts")},
+       {AtMost(1.0)}},
       // How costs grow.
       {"full repaint, 10,000,000 rows", Time("grid", "FullRepaint/Grid10M"), {}, {}},
       {"full repaint, 20,000 columns, scrolled to the middle", Time("grid", "FullRepaint/Grid20000Columns"), {}, {}},

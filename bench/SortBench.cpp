@@ -83,6 +83,26 @@ void SortGrid(benchmark::State& State, int Column) {
   if (!InOrder(B.Grid, Column, Order)) State.SkipWithError("the rows were not sorted");
 }
 
+// The whole sort through the grid: the order, every column's texts and the
+// undo step; each run sorts the other way, so every run moves the rows.
+void SortRowsThroughGrid(benchmark::State& State, int Column) {
+  TBenchGrid B(SortCols, SortRows);
+  FillGrid(B.Grid);
+  B.Grid->SetUndoLimit(1);
+  const QLocale Saved;
+  QLocale::setDefault(QLocale(SortLocale));
+  bool Ascending = true;
+  for (auto _ : State) {
+    if (!B.Grid->SortRows(Column, Ascending)) State.SkipWithError("the grid did not sort");
+    Ascending = !Ascending;
+  }
+  B.Grid->SortRows(Column, true);
+  std::vector<int> Rows(SortRows);
+  std::iota(Rows.begin(), Rows.end(), 0);
+  if (!InOrder(B.Grid, Column, Rows)) State.SkipWithError("the rows were not sorted");
+  QLocale::setDefault(Saved);
+}
+
 void SortProxy(benchmark::State& State, int Column) {
   const auto& Data = SortData();
   QStandardItemModel Model(SortRows, SortCols);
@@ -106,6 +126,7 @@ void SortProxy(benchmark::State& State, int Column) {
 
 void SortTextsGrid(benchmark::State& State) { SortGrid(State, WordColumn); }
 void SortNumbersGrid(benchmark::State& State) { SortGrid(State, NumberColumn); }
+void SortTextsThroughGrid(benchmark::State& State) { SortRowsThroughGrid(State, WordColumn); }
 void SortTextsProxy(benchmark::State& State) { SortProxy(State, WordColumn); }
 void SortNumbersProxy(benchmark::State& State) { SortProxy(State, NumberColumn); }
 
@@ -113,5 +134,6 @@ void SortNumbersProxy(benchmark::State& State) { SortProxy(State, NumberColumn);
 
 BENCHMARK(SortTextsGrid)->Name("SortRows/Texts")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SortNumbersGrid)->Name("SortRows/Numbers")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SortTextsThroughGrid)->Name("SortRows/GridTexts")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SortTextsProxy)->Name("SortRows/ProxyTexts")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SortNumbersProxy)->Name("SortRows/ProxyNumbers")->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -123,7 +123,7 @@ public:
   void CellsEditedOutside() override { FUndo.CellsEditedOutside(); }
 
   // The cells as the program and the user change them (CellEdits.cpp), and
-  // the cell store's notices (Painting.cpp, Navigation.cpp)
+  // the cell store's notices (Painting.cpp, Navigation.cpp, Sorting.cpp)
   bool CellExists(int ACol, int ARow) const { return ACol >= 0 && ACol < ColCount() && ARow >= 0 && ARow < RowCount(); }
   // The same as one unsigned test a side (a negative row count holds no row).
   bool InsideCells(int ACol, int ARow) const {
