@@ -230,6 +230,23 @@ TEST_F(ColumnCellStoreTest, ARemovedRowMovesTheLaterRowsUpAndEachListKeepsItsLen
                                 "removed 1 at 3 (3 rows: a c -)", "row count (3 rows: a c -)"}));
 }
 
+// Every column's first rows take the order; lists grow only as far as a
+// moved text needs, texts past the order stay; one notice after the change.
+TEST_F(ColumnCellStoreTest, AReorderMovesEveryColumnsRowsAndIsToldOnce) {
+  Fill({{"a", "b", "c", "past"}, {"x"}, {}});
+  Store.SetRowCount(3);
+  Log.Lines.clear();
+  EXPECT_TRUE(Store.CanReorderRows());
+  EXPECT_TRUE(Store.ReorderRows({2, 0, 1}));
+  EXPECT_EQ(Lines(0), (Strings{"c", "a", "b", "past"}));
+  EXPECT_EQ(Lines(1), (Strings{"", "x"}));
+  EXPECT_EQ(Lines(2), Strings{});
+  EXPECT_EQ(Log.Lines, Strings{"reordered 3 (3 rows: c a b)"});
+  EXPECT_FALSE(Store.ReorderRows({0, 1, 2, 3})) << "past the rows";
+  EXPECT_EQ(Lines(0), (Strings{"c", "a", "b", "past"}));
+  EXPECT_EQ(Log.Lines.size(), 1u);
+}
+
 // The walk over a long column of a few texts: the rows it steps over are
 // empty, it stops at or before every text, and it says when none is left.
 TEST_F(ColumnCellStoreTest, TheWalkStepsOnlyOverEmptyRows) {

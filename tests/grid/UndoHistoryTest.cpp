@@ -335,7 +335,17 @@ TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
   EXPECT_TRUE(H.ProgramWroteSince(0, 6, Before)) << "the mark came back with its time";
   EXPECT_FALSE(H.ProgramWroteSince(0, 6, E.Stamp)) << "older than the deletion";
 
-  const unsigned Clears = H.Clears();
+  // A reorder of the first rows takes their marks along; rows past it keep theirs.
+  H.ProgramWrote(2, 1);
+  H.ProgramWrote(2, 9);
+  H.RowsReordered({2, 0, 1});
+  EXPECT_TRUE(H.ProgramWroteSince(2, 0, Before));
+  EXPECT_FALSE(H.ProgramWroteSince(2, 1, Before));
+  EXPECT_TRUE(H.ProgramWroteSince(2, 9, Before));
+  H.RowsReordered({1, 2, 0});
+  EXPECT_TRUE(H.ProgramWroteSince(2, 1, Before));
+
+
   H.ProgramWrote(2, 0);
   ASSERT_TRUE(H.CanUndo());
   H.ProgramWrote(2, 1);  // a fourth mark, none of them stale

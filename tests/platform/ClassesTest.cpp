@@ -5,6 +5,7 @@
 #include <climits>
 #include <memory>
 #include <optional>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,6 +279,53 @@ TEST_F(StringListStorage, AWriteOfManyLinesReadsLikeTheWritesOfEach) {
 }
 
 // Replace tells a changed line by every byte, whatever its length: texts
+// Reorder over lists of every shape (long runs of padding, full chunks,
+// lines past the order's end, orders reaching past the list) reads as the
+// vector reordered, with one notice, and keeps working as a list after.
+TEST_F(StringListStorage, ReorderReadsLikeTheVectorReordered) {
+  std::mt19937 Random(23);
+  for (int Round = 0; Round < 40; ++Round) {
+    const int N = int(Random() % 5000);
+    L.Clear();
+    Model.clear();
+    for (int I = 0; I < N; ++I) {
+      const bool Sparse = Round % 3 == 0;
+      const std::string S = Sparse && Random() % 50 != 0 ? "" : Text(Random);
+      L.Add(S);
+      Model.push_back(S);
+    }
+    if (Round % 4 == 1) {
+      L.PadTo(N + 3000);  // a long empty run at the end
+      Model.resize(std::size_t(N) + 3000);
+    }
+    const int Count = int(Model.size());
+    const int K = Round % 5 == 2 ? Count + int(Random() % 300) : int(Random() % unsigned(Count + 1));
+    std::vector<int> Order(static_cast<std::size_t>(K));
+    std::iota(Order.begin(), Order.end(), 0);
+    std::shuffle(Order.begin(), Order.end(), Random);
+    std::vector<std::string> Wanted(static_cast<std::size_t>(std::max(K, Count)));
+    for (int I = 0; I < K; ++I)
+      Wanted[std::size_t(I)] = Order[std::size_t(I)] < Count ? Model[std::size_t(Order[std::size_t(I)])] : "";
+    for (int I = K; I < Count; ++I) Wanted[std::size_t(I)] = Model[std::size_t(I)];
+    // The list grows only as far as its last text needs.
+    while (int(Wanted.size()) > Count && Wanted.back().empty()) Wanted.pop_back();
+    Model = Wanted;
+    Notices = ExpectedNotices = 0;
+    L.Reorder(Order);
+    ExpectedNotices = K > 0 ? 1 : 0;
+    ExpectSameAsModel("round " + std::to_string(Round));
+    // Still a list: edits after the reorder read as the vector's.
+    const int At = int(Random() % unsigned(Model.size() + 1));
+    L.Insert(At, "after");
+    Model.insert(Model.begin() + At, "after");
+    L.Delete(0);
+    Model.erase(Model.begin());
+    ExpectedNotices += 2;
+    ExpectSameAsModel("edited after round " + std::to_string(Round));
+  }
+}
+
+
 // that differ only in their last byte, on both sides of the short-string
 // length, are changes; the same text again is none.
 TEST(StringListReplace, AChangeInTheLastByteIsAChangeAtEveryLength) {
