@@ -298,6 +298,22 @@ TEST(UndoHistory, TheMemoryCeilingDropsTheOldestActions) {
 // the user's rows and come back with a deleted row; nothing is noted while
 // there is nothing to undo; past the ceiling the stale marks go first, then
 // the history.
+// A reorder of the first rows (a sort, its undo) takes their marks along;
+// rows past it keep theirs.
+TEST(UndoHistory, TheProgramsWriteMarksGoWithReorderedRows) {
+  TUndoHistory H(10);
+  Write(H, 0, 0, "old");
+  H.ProgramWrote(2, 1);
+  H.ProgramWrote(2, 9);
+  H.RowsReordered({2, 0, 1});
+  EXPECT_TRUE(H.ProgramWroteSince(2, 0, 0));
+  EXPECT_FALSE(H.ProgramWroteSince(2, 1, 0));
+  EXPECT_TRUE(H.ProgramWroteSince(2, 9, 0));
+  H.RowsReordered({1, 2, 0});
+  EXPECT_TRUE(H.ProgramWroteSince(2, 1, 0));
+  EXPECT_FALSE(H.ProgramWroteSince(2, 0, 0));
+}
+
 TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
   TUndoHistory H(10, GridLimits::UndoMemory, 3);
   EXPECT_EQ(H.ProgramWritesLimit(), 3u);
@@ -335,17 +351,7 @@ TEST(UndoHistory, TheProgramsWritesOutrankOlderEntries) {
   EXPECT_TRUE(H.ProgramWroteSince(0, 6, Before)) << "the mark came back with its time";
   EXPECT_FALSE(H.ProgramWroteSince(0, 6, E.Stamp)) << "older than the deletion";
 
-  // A reorder of the first rows takes their marks along; rows past it keep theirs.
-  H.ProgramWrote(2, 1);
-  H.ProgramWrote(2, 9);
-  H.RowsReordered({2, 0, 1});
-  EXPECT_TRUE(H.ProgramWroteSince(2, 0, Before));
-  EXPECT_FALSE(H.ProgramWroteSince(2, 1, Before));
-  EXPECT_TRUE(H.ProgramWroteSince(2, 9, Before));
-  H.RowsReordered({1, 2, 0});
-  EXPECT_TRUE(H.ProgramWroteSince(2, 1, Before));
-
-
+  const unsigned Clears = H.Clears();
   H.ProgramWrote(2, 0);
   ASSERT_TRUE(H.CanUndo());
   H.ProgramWrote(2, 1);  // a fourth mark, none of them stale

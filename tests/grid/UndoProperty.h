@@ -199,6 +199,7 @@ private:
       case 15:
       case 16: return ProgramWrite();
       case 17: return Chance(20) ? ProgramChange() : ProgramWrite();
+      case 18: return Chance(30) ? Act("sort", [this] { return Sort(); }) : UndoRedoRun();
       default: return UndoRedoRun();
     }
   }
@@ -401,6 +402,33 @@ private:
     else
       FRows.erase(FRows.begin() + FRowChange.Row);
     FChanged = true;
+  }
+
+  // A sort of the first rows in an order OnSortRows gives, so that the model
+  // knows where each row goes: whole rows move, read-only and hidden columns
+  // too, and an order that moves a row is an action even when the rows it
+  // swaps read the same.
+  std::string Sort() {
+    const int K = Rows() <= 0 ? 0 : 1 + Below(Rows());
+    std::vector<int> Order(static_cast<std::size_t>(K));
+    for (int I = 0; I < K; ++I) Order[std::size_t(I)] = I;
+    for (int I = K - 1; I > 0; --I) std::swap(Order[std::size_t(I)], Order[std::size_t(Below(I + 1))]);
+    G.OnSortRows = [&Order](TObject*, const std::vector<TSortColumn>&, std::vector<int>& Given, bool&) { Given = Order; };
+    const int Col = Below(Cols());
+    const bool Sorted = G.SortRows(Col, Chance(50));
+    G.OnSortRows = nullptr;
+    std::string What = "by column " + std::to_string(Col) + " into";
+    for (const int Row : Order) What += " " + std::to_string(Row);
+    if (!Sorted || K == 0) {
+      FIdle = true;
+      return What + " (refused)";
+    }
+    const std::vector<int> Was = FRows;
+    for (int I = 0; I < K; ++I) {
+      FRows[std::size_t(I)] = Was[std::size_t(Order[std::size_t(I)])];
+      if (Order[std::size_t(I)] != I) FChanged = true;
+    }
+    return What;
   }
 
   // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, each a step back or forth while there
