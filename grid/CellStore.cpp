@@ -95,9 +95,19 @@ bool TColumnCellStore::RemoveRow(int Row, std::unique_ptr<TRemovedRow>*) {
   return true;
 }
 
+// Memory running out half-way puts the columns done back, so that no row
+// is left torn between two orders.
 bool TColumnCellStore::ReorderRows(const std::vector<int>& Order) {
   if (Order.size() > std::size_t(std::max(RowCount(), 0))) return false;
-  for (int C = 0; C < FColumns.Count(); ++C) FColumns.Items(C)->ReorderTexts(Order);
+  int Done = 0;
+  try {
+    for (; Done < FColumns.Count(); ++Done) FColumns.Items(Done)->ReorderTexts(Order);
+  } catch (...) {
+    std::vector<int> Back(Order.size());
+    for (std::size_t I = 0; I < Order.size(); ++I) Back[std::size_t(Order[I])] = int(I);
+    while (Done-- > 0) FColumns.Items(Done)->ReorderTexts(Back);
+    throw;
+  }
   Notices().RowsReordered(Order);
   return true;
 }

@@ -133,7 +133,7 @@ private:
 
   std::string SetProperty() {
     const int V = Value();
-    const int P = In.Byte() % 17;
+    const int P = In.Byte() % 18;
     Program([&] {
       switch (P) {
         case 0: Grid->SetRowCount(V); break;
@@ -154,6 +154,10 @@ private:
         case 13: Grid->SetFixedCols(V); break;
         case 14: Grid->SetFixedRows(V); break;
         case 15: Grid->SetBiDiMode(TBiDiMode(V)); break;  // any int: the two modes and what is none
+        case 16:  // header clicks sort from here on; the program sorts by a column or by V
+          Grid->SetSortOnHeaderClick(V & 1);
+          Grid->SortRows({{V & 2 ? Column() : V, V >= 0}, {Column(), (V & 4) != 0}});
+          break;
         default: Grid->SetEnabled(V != 0); break;
       }
     });
@@ -248,6 +252,9 @@ private:
     Grid->OnCellAssignment = [this](TObject*, int, int, std::string& S) { Act(3, nullptr, &S); };
     Grid->OnInsertRow = [this](TObject*, int) { Act(2, nullptr, nullptr); };
     Grid->OnDeleteRow = [this](TObject*, int) { Act(3, nullptr, nullptr); };
+    Grid->OnSortRows = [this](TObject*, const std::vector<TSortColumn>&, std::vector<int>&, bool& Allowed) {
+      Act(0, &Allowed, nullptr);
+    };
   }
 
   void Check(const std::string& What) {
