@@ -38,6 +38,9 @@ public:
   // each went (-1: gone).
   virtual std::vector<int> RowsToFollow() = 0;
   virtual void RowsRearranged(const std::vector<int>& Followed, const std::vector<int>& NewRows) = 0;
+  // A store over a source never reorders its rows (they come in the source's
+  // order; RowsRearranged tells a change of it): nothing to hear.
+  void RowsReordered(const std::vector<int>&) override {}
   // Anything may have changed; the counts and the columns are the source's again.
   virtual void StoreReset() = 0;
   // The source refused a write of (Col, Row), or failed ((-1, -1): nothing

@@ -29,7 +29,6 @@ struct TNoticeLog final : TSourceNotices {
   void RowsInserted(int Row, int Count) override { Lines.push_back("inserted " + std::to_string(Row) + "+" + std::to_string(Count)); }
   void RowsRemoved(int Row, int Count) override { Lines.push_back("removed " + std::to_string(Row) + "+" + std::to_string(Count)); }
   void RowCountChanged() override { Lines.push_back("count"); }
-  void RowsReordered(const std::vector<int>&) override { Lines.push_back("reordered"); }
   void ColumnCountChanged() override { Lines.push_back("columns"); }
   void CellsChangedElsewhere(int C0, int R0, int C1, int R1) override { Lines.push_back("elsewhere " + Range(C0, R0, C1, R1)); }
   void CellsToRepaint(int C0, int R0, int C1, int R1) override { Lines.push_back("repaint " + Range(C0, R0, C1, R1)); }
