@@ -278,7 +278,6 @@ TEST_F(StringListStorage, AWriteOfManyLinesReadsLikeTheWritesOfEach) {
     for (int J = I + 1; J < L.NextStoredLine(I + 1) && J < L.Count(); ++J) ASSERT_EQ(L.Get(J), "") << J;
 }
 
-// Replace tells a changed line by every byte, whatever its length: texts
 // Reorder over lists of every shape (long runs of padding, full chunks,
 // lines past the order's end, orders reaching past the list) reads as the
 // vector reordered, with one notice, and keeps working as a list after.
@@ -325,7 +324,7 @@ TEST_F(StringListStorage, ReorderReadsLikeTheVectorReordered) {
   }
 }
 
-
+// Replace tells a changed line by every byte, whatever its length: texts
 // that differ only in their last byte, on both sides of the short-string
 // length, are changes; the same text again is none.
 TEST(StringListReplace, AChangeInTheLastByteIsAChangeAtEveryLength) {
