@@ -668,6 +668,7 @@ void TWinControl::SetMirroredLayout(bool Value) {
   FMirroredLayout = Value;
   if (!FHost) return;
   FHost->Layout();
+  FHost->ApplyCursor(Cursor());
   PlaceChildWidgets();
   Invalidate();
   if (Focused() && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -266,6 +266,7 @@ public:
   // drawn from a logical left edge ends at the physical right one. The
   // horizontal wheel arrives as the logical direction the user turned it in:
   // a turn to the right, which shows what lies to the right, is negative.
+  // Cursor pictures show turned round (the desktop's own shapes do not).
   // Qt-drawn windows (edits, buttons) look as Qt's direction where they sit
   // makes them look. Off by default; switching it repaints the window.
   bool MirroredLayout() const { return FMirroredLayout; }

@@ -324,7 +324,34 @@ std::shared_ptr<const TCursorImage> LoadCursorResource(const std::string& Name) 
   return LoadCursorFromXpm(Text.toStdString(), Name);
 }
 
+namespace {
+
+std::unique_ptr<QCursor> TurnedRound(const QCursor& C) {
+  const QPoint Hot = C.hotSpot();
+  const auto HotX = [&Hot](int Width) { return Hot.x() < 0 ? -1 : Width - 1 - Hot.x(); };  // -1: the centre
+  const QPixmap Picture = C.pixmap();
+  if (!Picture.isNull()) {
+    QImage Turned = Picture.toImage().mirrored(true, false);
+    Turned.setDevicePixelRatio(Picture.devicePixelRatio());
+    const int Width = qRound(Picture.deviceIndependentSize().width());
+    return std::make_unique<QCursor>(QPixmap::fromImage(Turned), HotX(Width), Hot.y());
+  }
+  const QBitmap Bits = C.bitmap(), Mask = C.mask();
+  return std::make_unique<QCursor>(QBitmap::fromImage(Bits.toImage().mirrored(true, false)),
+                                   QBitmap::fromImage(Mask.toImage().mirrored(true, false)), HotX(Bits.width()),
+                                   Hot.y());
+}
+
+}  // namespace
+
 TCursorImage::TCursorImage(std::unique_ptr<QCursor> Cursor) : FCursor(std::move(Cursor)) {}
+
+const QCursor& TCursorImage::MirroredQt() const {
+  if (FCursor->shape() != Qt::BitmapCursor) return *FCursor;
+  if (!FMirrored) FMirrored = TurnedRound(*FCursor);
+  return *FMirrored;
+}
+
 TCursorImage::~TCursorImage() = default;
 int TCursorImage::HotX() const { return FCursor->hotSpot().x(); }
 int TCursorImage::HotY() const { return FCursor->hotSpot().y(); }
@@ -381,7 +408,10 @@ void TScreen::SetCursors(int Index, std::shared_ptr<const TCursorImage> Image) {
     FCursors.erase(Index);
 }
 
-const QCursor& TScreen::QtCursor(int Index) const { return Cursors(Index)->Qt(); }
+const QCursor& TScreen::QtCursor(int Index, bool Mirrored) const {
+  const auto& Image = Cursors(Index);
+  return Mirrored ? Image->MirroredQt() : Image->Qt();
+}
 
 int TScreen::PixelsPerInch() const {
   if (!QGuiApplication::instance()) return 96;

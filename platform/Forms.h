@@ -55,11 +55,16 @@ public:
   explicit TCursorImage(std::unique_ptr<QCursor> Cursor);
   ~TCursorImage();
   const QCursor& Qt() const { return *FCursor; }
+  // As a mirrored window shows it: a picture turned round with its hot spot,
+  // so that an arrow points the way the mirrored window's layout runs; the
+  // desktop's own shapes stay as the desktop draws them.
+  const QCursor& MirroredQt() const;
   int HotX() const;
   int HotY() const;
 
 private:
   std::unique_ptr<QCursor> FCursor;
+  mutable std::unique_ptr<QCursor> FMirrored;  // made when first shown
 };
 
 // Loads a cursor from the program's resources (":/cursors/<Name>.xpm", whose
@@ -80,7 +85,7 @@ public:
   // horizontal split cursor; registering a number replaces what it held.
   std::shared_ptr<const TCursorImage> Cursors(int Index) const;
   void SetCursors(int Index, std::shared_ptr<const TCursorImage> Image);
-  const QCursor& QtCursor(int Index) const;  // platform use
+  const QCursor& QtCursor(int Index, bool Mirrored = false) const;  // platform use
 
   int PixelsPerInch() const;  // the screen's logical density; 96 when unknown
 

@@ -477,7 +477,9 @@ void TWindowHost::ApplyColor(TColor) {}
 
 void TWindowHost::ApplyCaption(const std::string&) {}
 
-void TWindowHost::ApplyCursor(TCursor Cursor) { ClientWidget()->setCursor(Screen->QtCursor(Cursor)); }
+void TWindowHost::ApplyCursor(TCursor Cursor) {
+  ClientWidget()->setCursor(Screen->QtCursor(Cursor, FControl && FControl->MirroredLayout()));
+}
 
 void TWindowHost::InvalidateRect(const QRect& R) { UpdateShown(R); }
 

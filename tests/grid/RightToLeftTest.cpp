@@ -2,6 +2,8 @@
 // mirrored grid shows the left-to-right grid turned round (its texts reading
 // as they do, aligned to the reading direction), and the mouse and the keys
 // act on what the screen shows.
+#include <QBitmap>
+#include <QCursor>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -11,6 +13,7 @@
 
 #include "GridInvariants.h"
 #include "InputTestSupport.h"
+#include "Forms.h"
 #include "ScrollBarSupport.h"
 #include "Streaming.h"
 
@@ -307,6 +310,24 @@ TEST_F(RightToLeftTest, ClicksCursorsAndBorderDragsActOnWhatTheScreenShows) {
   EXPECT_EQ(CursorAt(OnScreen(QPoint(180, 40))), crHSplit);
   EXPECT_EQ(CursorAt(OnScreen(QPoint(140, 40))), 101);
   EXPECT_EQ(CursorAt(QPoint(10, 40)), crDefault) << "left of the last column: no cell";
+
+  // The grid's cursor pictures show turned round (the gutter's arrow points
+  // left, into its row); the desktop's split cursor stays as it is.
+  const auto Picture = [](const QCursor& C) {
+    return (C.pixmap().isNull() ? C.bitmap().toImage() : C.pixmap().toImage()).convertToFormat(QImage::Format_ARGB32);
+  };
+  for (const auto& [At, Number] : {std::pair(QPoint(W - 5, 30), 103), std::pair(QPoint(W - 5, 5), 105)}) {
+    CursorAt(At);
+    const QCursor Shown = Grid->ClientWidget()->cursor(), Unmirrored = Screen->QtCursor(Number);
+    ASSERT_EQ(Shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(Picture(Shown), Picture(Unmirrored).mirrored(true, false)) << Number;
+    EXPECT_EQ(Shown.hotSpot().x(), Picture(Unmirrored).width() / Picture(Unmirrored).devicePixelRatio() - 1 -
+                                       Unmirrored.hotSpot().x());
+  }
+  EXPECT_EQ(Picture(Plain->ClientWidget()->cursor()), Picture(Screen->QtCursor(Plain->Cursor())))
+      << "left to right, as they are";
+  CursorAt(OnScreen(QPoint(180, 40)));
+  EXPECT_EQ(Grid->ClientWidget()->cursor().shape(), Qt::SplitHCursor);
 
   Click(ScreenCell(2, 3));
   EXPECT_EQ(Point(Grid->CurCol(), Grid->CurRow()), Point(2, 3));
