@@ -244,14 +244,12 @@ void SmartGridWidget::resizeEvent(QResizeEvent* e) {
   if (FGrid) FGrid->SetBounds(0, 0, width(), height());
 }
 
-// A receiver deleted leaves the flag set; the next cell written finds the
-// signal unheard and clears it.
+// A disconnection (or a receiver deleted) leaves the flag set; the next cell
+// written finds the signal unheard and clears it. Qt may tell of a
+// disconnection with its own connection lock held, so there is no
+// disconnectNotify: asking isSignalConnected from one deadlocks.
 void SmartGridWidget::connectNotify(const QMetaMethod& signal) {
   if (signal == CellChangedSignal()) FCellChangedHeard = true;
-}
-
-void SmartGridWidget::disconnectNotify(const QMetaMethod& signal) {
-  if (signal == CellChangedSignal() || !signal.isValid()) FCellChangedHeard = isSignalConnected(CellChangedSignal());
 }
 
 // ---------------------------------------------------------------------------

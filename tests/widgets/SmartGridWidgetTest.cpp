@@ -450,6 +450,29 @@ TEST_F(WidgetTest, SignalsFollowTheGridsEventsAndTheProgramsHandlersStillRun) {
   EXPECT_EQ(Log, Expected);
 }
 
+// Qt tells a sender of a receiver that goes while holding its connection
+// lock; a widget that asked Qt about its connections from that notice
+// deadlocked whenever the two objects' locks were the same (about one pair in
+// a hundred). Many receivers coming and going make that pairing all but
+// certain; the signal still reaches whoever listens afterwards.
+TEST_F(WidgetTest, ReceiversThatComeAndGoLeaveTheCellSignalWorking) {
+  SmartGridWidget* Table = AddTable(3, 4);
+  ShowWindow();
+  {
+    std::vector<std::unique_ptr<QSignalSpy>> Spies;
+    for (int I = 0; I < 3000; ++I) Spies.push_back(std::make_unique<QSignalSpy>(Table, &SmartGridWidget::cellChanged));
+  }
+  QSignalSpy Dropped(Table, &SmartGridWidget::cellChanged);
+  QObject::disconnect(Table, &SmartGridWidget::cellChanged, nullptr, nullptr);
+  ClickCell(Table, 1, 1);
+  Type(Client(Table), "x");
+  QSignalSpy Changed(Table, &SmartGridWidget::cellChanged);
+  Type(Client(Table), "y");
+  ASSERT_EQ(Changed.count(), 1);
+  EXPECT_EQ(Changed[0], (QList<QVariant>{1, 1}));
+  EXPECT_EQ(Table->text(1, 1), "xy");
+}
+
 TEST_F(WidgetTest, AFailingSlotIsReportedAndTheGridGoesOn) {
   SmartGridWidget* Table = AddTable();
   ShowWindow();
