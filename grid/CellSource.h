@@ -47,6 +47,12 @@ struct TSourceResult {
   explicit operator bool() const { return Ok; }
 };
 
+// A column to put the rows in order by, and its direction (SortRows).
+struct TSourceSortKey {
+  int Col = -1;
+  bool Ascending = true;
+};
+
 // A row that RemoveRow took out, as the source keeps it: whatever it needs
 // to bring the row back whole (its stored values, its key). The grid keeps it
 // in the undo history and hands it back, to the source that made it only,
@@ -174,6 +180,17 @@ public:
   // the result says where, -1 meaning where it stood.
   virtual TSourceResult RestoreRow(const TRemovedRow& /*Removed*/) {
     return TSourceResult::Refused("The row cannot be brought back.");
+  }
+
+  // --- Order -----------------------------------------------------------------
+  // Whether the source can put its rows in order, and doing so by Keys, the
+  // first key counting first (each a column 0 .. ColumnCount() - 1, named
+  // once). The source rearranges its rows itself and tells the grid as of any
+  // rearrangement (RowsToFollow and RowsRearranged, RowsMoved, or Reset);
+  // the grid cannot undo it. Refused: the rows stay as they were.
+  virtual bool CanSortRows() const { return false; }
+  virtual TSourceResult SortRows(const std::vector<TSourceSortKey>& /*Keys*/) {
+    return TSourceResult::Refused("The rows cannot be sorted here.");
   }
 
   // --- The grid showing it ---------------------------------------------------

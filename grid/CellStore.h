@@ -28,6 +28,7 @@
 
 class TvxSmartColumns;
 class TRemovedRow;
+struct TSourceSortKey;
 
 // The texts a bulk write puts into one column, from its first row down
 // (Count rows): a run of texts, or one part of each row of a block, where a
@@ -165,6 +166,11 @@ public:
   // source, whose rows come in its own order).
   virtual bool CanReorderRows() const = 0;
   virtual bool ReorderRows(const std::vector<int>& Order) = 0;
+  // A store that cannot reorder its rows may sort them where they live (a
+  // source): the rows move as the store tells of a rearrangement made
+  // elsewhere. False, and nothing changes, when it cannot.
+  virtual bool CanSortRows() const { return false; }
+  virtual bool SortRows(const std::vector<TSourceSortKey>& /*Keys*/) { return false; }
 
   // --- Writes that belong together --------------------------------------------
   // Around the writes of one multi-cell action (a paste, a fill, a Delete of

@@ -341,6 +341,7 @@ public:
     friend bool operator==(const TSortKeyOf&, const TSortKeyOf&) = default;
   };
   bool SortBy(std::vector<TSortKeyOf> Keys);
+  bool SortInStore(std::vector<TSortKeyOf> Keys);
   std::vector<TSortColumn> SortColumnsOf(const std::vector<TSortKeyOf>& Keys) const;
   std::vector<TSortKeyOf> ClickedSortKeys(int Col, bool Further) const;
   int RowsToSort() const;

@@ -81,7 +81,9 @@ std::vector<TSortColumn> TvxSmartGridPrivate::SortColumnsOf(const std::vector<TS
 // order, or change the grid: the keys are looked up again after it, and a
 // key whose column went ends the sort.
 bool TvxSmartGridPrivate::SortBy(std::vector<TSortKeyOf> Keys) {
-  if (Keys.empty() || !FCells->CanReorderRows() || RowsToSort() > GridLimits::MaxSortedRows) return false;
+  if (Keys.empty()) return false;
+  if (!FCells->CanReorderRows()) return SortInStore(std::move(Keys));
+  if (RowsToSort() > GridLimits::MaxSortedRows) return false;
   Q.HideCaretAndEditor();
   std::vector<int> Order;
   if (Q.OnSortRows) {
@@ -101,6 +103,31 @@ bool TvxSmartGridPrivate::SortBy(std::vector<TSortKeyOf> Keys) {
   }
   TUndoAction Action(FUndo, Place());
   ReorderRowsAsUser(Order, std::move(Keys));
+  return true;
+}
+
+// A store whose rows live elsewhere (a data source) sorts them there and
+// tells how they moved, as of any rearrangement made there: the current cell
+// and the selection follow their rows, and the history is forgotten (such a
+// sort cannot be undone). OnSortRows may veto it; an Order it fills in is
+// refused, since only the source can put its rows in order.
+bool TvxSmartGridPrivate::SortInStore(std::vector<TSortKeyOf> Keys) {
+  if (!FCells->CanSortRows()) return false;
+  Q.HideCaretAndEditor();
+  if (Q.OnSortRows) {
+    std::vector<int> Order;
+    bool Allowed = true;
+    Raise(Q.OnSortRows, SortColumnsOf(Keys), Order, Allowed);
+    if (!Allowed || !Order.empty() || FRetired || !FCells->CanSortRows()) return false;
+    Q.HideCaretAndEditor();
+  }
+  const std::vector<TSortColumn> Columns = SortColumnsOf(Keys);
+  if (Columns.size() != Keys.size()) return false;
+  std::vector<TSourceSortKey> SourceKeys;
+  for (const TSortColumn& K : Columns) SourceKeys.push_back({K.Col, K.Ascending});
+  if (!FCells->SortRows(SourceKeys) || FRetired) return false;
+  FSortKeys = std::move(Keys);
+  Q.InvalidateHeader();
   return true;
 }
 

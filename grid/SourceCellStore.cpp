@@ -282,6 +282,24 @@ void TSourceCellStore::ApplyOwnRowChange(bool Inserted, int Row) {
 // Batches: the outermost pair is the source's; its commit is still the
 // batch's call.
 
+bool TSourceCellStore::CanSortRows() const { return !FSourceGone && FSource.CanSortRows(); }
+
+// The source tells the rows' new places as it rearranges them, as of any
+// change made elsewhere; a refusal is told as the source's error.
+bool TSourceCellStore::SortRows(const std::vector<TSourceSortKey>& Keys) {
+  if (!CanSortRows() || Keys.empty()) return false;
+  for (const TSourceSortKey& K : Keys)
+    if (K.Col < 0 || K.Col >= std::min(FSourceColumns, FColumns.Count())) return false;
+  TSourceResult Result;
+  {
+    TCallScope Call(*this, TCall::Sort, -1);
+    Result = FSource.SortRows(Keys);
+  }
+  if (FSourceGone) return false;
+  if (!Result) Refuse(-1, -1, Result.Message);
+  return Result.Ok;
+}
+
 void TSourceCellStore::BeginWrites() {
   if (FSourceGone || FBatchDepth++ > 0) return;
   FCall = {TCall::Batch};

@@ -91,13 +91,16 @@ public:
   // A source keeps its rows in its own order: the grid does not move them.
   bool CanReorderRows() const override { return false; }
   bool ReorderRows(const std::vector<int>&) override { return false; }
+  // The source sorts them, when it can, and tells where they went.
+  bool CanSortRows() const override;
+  bool SortRows(const std::vector<TSourceSortKey>& Keys) override;
 
   void BeginWrites() override;
   bool CommitWrites() override;
 
 private:
   // The grid's call under way, and the rows it writes (FirstRow > LastRow: none).
-  enum class TCall { None, Write, Insert, Remove, Restore, Batch };
+  enum class TCall { None, Write, Insert, Remove, Restore, Sort, Batch };
   struct TOwnCall {
     TCall Kind = TCall::None;
     int Row = -1;          // Insert and Remove: the row asked for; Restore: where the row landed

@@ -369,3 +369,16 @@ TSourceResult ModelSource::RestoreRow(const TRemovedRow& Removed) {
   Result.Row = Row;
   return Result;
 }
+
+// ---------------------------------------------------------------------------
+// Order
+
+bool ModelSource::CanSortRows() const { return FModel != nullptr; }
+
+TSourceResult ModelSource::SortRows(const std::vector<TSourceSortKey>& Keys) {
+  for (auto K = Keys.rbegin(); K != Keys.rend(); ++K) {
+    if (!FModel) return TSourceResult::Refused("The model is gone.");
+    FModel->sort(K->Col, K->Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+  }
+  return TSourceResult::Done();
+}

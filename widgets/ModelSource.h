@@ -26,6 +26,13 @@
 // QSqlTableModel that stores each change at once is read afresh (select)
 // once a removed row is gone from its table, rather than showing it marked.
 //
+// Sorting. The grid's sort calls the model's own sort(column, order), once
+// per key from the last to the first: QStandardItemModel's and
+// QSortFilterProxyModel's sorts are stable, so the first key counts first.
+// A model has no flag saying it sorts: the sort is always tried, and counts
+// as done (QAbstractItemModel's own sort does nothing). The model tells the
+// new order (layoutChanged), which the grid follows.
+//
 // The model's signals are followed: dataChanged, headerDataChanged, rows
 // and columns inserted, removed and moved, modelReset, layoutChanged (the
 // grid's current cell and selection follow their rows through a sort), and
@@ -76,6 +83,8 @@ public:
   bool CanRemoveRow(int Row) const override;
   TSourceResult RemoveRow(int Row, std::unique_ptr<TRemovedRow>& Removed) override;
   TSourceResult RestoreRow(const TRemovedRow& Removed) override;
+  bool CanSortRows() const override;
+  TSourceResult SortRows(const std::vector<TSourceSortKey>& Keys) override;
 
 private:
   // A value a write replaced, with the text it showed.

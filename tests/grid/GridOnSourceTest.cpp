@@ -457,3 +457,26 @@ TEST_F(GridOnSourceTest, ASourceOfIntMaxRowsWorksAtItsEndAndRefusesWholeTableWri
 }
 
 }  // namespace
+
+// A source that cannot sort its rows: the program's sort and a header click
+// give nothing, and neither the rows nor the history nor the marks change.
+TEST_F(GridOnSourceTest, ASourceThatCannotSortKeepsItsRowsAndTheHistory) {
+  Show(3, 6);
+  Grid->SetSortOnHeaderClick(true);
+  Grid->SetCurrentCell(1, 2);
+  Type("x");
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(Grid->CanUndo());
+  bool Asked = false;
+  Grid->OnSortRows = [&](TObject *, const std::vector<TSortColumn> &, std::vector<int> &, bool &) { Asked = true; };
+  EXPECT_FALSE(Grid->SortRows(0, false));
+  EXPECT_FALSE(Grid->SortRows({{0, false}, {1, true}}));
+  EXPECT_FALSE(Grid->SortRows(INT_MAX));
+  const TRect R = Grid->CellClientRect(0, 0);
+  Click(QPoint((R.Left + R.Right) / 2, Grid->DefRowHeight() / 2));
+  EXPECT_FALSE(Asked) << "nothing to veto: the source cannot sort";
+  EXPECT_EQ(Grid->Cells(0, 0), "r0c0");
+  EXPECT_EQ(Grid->Cells(0, 5), "r5c0");
+  EXPECT_TRUE(Grid->SortColumns().empty());
+  EXPECT_TRUE(Grid->CanUndo());
+}

@@ -11,6 +11,7 @@
 #include <QSqlTableModel>
 #include <QStandardItemModel>
 #include <QUuid>
+#include <climits>
 #include <memory>
 
 #include "WidgetTestSupport.h"
@@ -277,5 +278,96 @@ TEST_F(WidgetModelTest, ALazyModelGrowsAsTheUserScrollsToItsEnd) {
   EXPECT_EQ(T->rowCount(), 1000);
   EXPECT_EQ(T->text(999, 0), "row 999");
 }
+
+}  // namespace
+
+namespace {
+
+// A model, or a proxy over one, sorted by the grid: the model's own sort
+// moves its rows, and the grid follows them.
+class WidgetModelSortTest : public WidgetModelTest, public ::testing::WithParamInterface<bool> {
+protected:
+  // Rows b2 a1 b3 a4: column 0 ties in pairs, column 1 tells the rows apart.
+  void SetUp() override {
+    WidgetModelTest::SetUp();
+    Model = std::make_unique<QStandardItemModel>(0, 2);
+    Model->setHorizontalHeaderLabels({"Letter", "Digit"});
+    for (const char* Row : {"b2", "a1", "b3", "a4"})
+      Model->appendRow({new QStandardItem(QString(Row[0])), new QStandardItem(QString(Row[1]))});
+    Proxy.setSourceModel(Model.get());
+    T = ShowOver(Shown());
+    T->grid()->SetSortOnHeaderClick(true);
+  }
+  QAbstractItemModel* Shown() { return GetParam() ? static_cast<QAbstractItemModel*>(&Proxy) : Model.get(); }
+  // Column 1 from the top, as the grid shows it and as the model holds it.
+  QString Digits() const {
+    QString Out;
+    for (int R = 0; R < T->rowCount(); ++R) Out += T->text(R, 1);
+    return Out;
+  }
+  QString ModelDigits() {
+    QString Out;
+    for (int R = 0; R < Shown()->rowCount(); ++R) Out += At(*Shown(), R, 1);
+    return Out;
+  }
+  void ClickHeader(int Col, Qt::KeyboardModifiers M = {}) {
+    const TRect R = T->grid()->CellClientRect(Col, 0);
+    Click(Client(T), QPoint((R.Left + R.Right) / 2, T->grid()->DefRowHeight() / 2), Qt::LeftButton, M);
+  }
+  std::unique_ptr<QStandardItemModel> Model;
+  QSortFilterProxyModel Proxy;
+  SmartGridWidget* T = nullptr;
+};
+
+TEST_P(WidgetModelSortTest, HeaderClicksSortTheModelUpThenDownAndShiftAddsAKey) {
+  using Keys = std::vector<TSortColumn>;
+  ClickHeader(0);
+  EXPECT_EQ(Digits(), "1423");  // a1 a4 b2 b3: the ties keep their order
+  EXPECT_EQ(ModelDigits(), Digits());
+  EXPECT_EQ(T->grid()->SortColumns(), (Keys{{0, true}}));
+  ClickHeader(0);
+  EXPECT_EQ(Digits(), "2314");
+  EXPECT_EQ(T->grid()->SortColumns(), (Keys{{0, false}}));
+  ClickHeader(1, Qt::ShiftModifier);
+  EXPECT_EQ(Digits(), "2314");
+  EXPECT_EQ(T->grid()->SortColumns(), (Keys{{0, false}, {1, true}}));
+  ClickHeader(1, Qt::ShiftModifier);
+  EXPECT_EQ(Digits(), "3241") << "the letters first, down; the digits within them, down";
+  EXPECT_EQ(T->grid()->SortColumns(), (Keys{{0, false}, {1, false}}));
+  EXPECT_EQ(ModelDigits(), Digits());
+}
+
+// The program's sort: the current cell goes with its row, the history is
+// forgotten (the model's order cannot be taken back), and OnSortRows may
+// veto it but not give an order of its own.
+TEST_P(WidgetModelSortTest, TheProgramsSortMovesTheCurrentCellWithItsRowAndForgetsTheHistory) {
+  T->setCurrentCell(2, 1);  // b3 becomes bx
+  Type(Client(T), "x");
+  Key(T, Qt::Key_Return);
+  ASSERT_EQ(At(*Model, 2, 1), "x");
+  ASSERT_TRUE(T->grid()->CanUndo());
+  T->setCurrentCell(0, 1);  // b2
+  EXPECT_TRUE(T->grid()->SortRows({{0, true}, {1, false}}));
+  EXPECT_EQ(Digits(), "41x2");
+  EXPECT_EQ(T->currentRow(), 3);
+  EXPECT_EQ(T->text(T->currentRow(), 1), "2");
+  EXPECT_FALSE(T->grid()->CanUndo());
+
+  T->grid()->OnSortRows = [](TObject*, const std::vector<TSortColumn>&, std::vector<int>&, bool& Allowed) {
+    Allowed = false;
+  };
+  EXPECT_FALSE(T->grid()->SortRows(1, true));
+  T->grid()->OnSortRows = [](TObject*, const std::vector<TSortColumn>&, std::vector<int>& Order, bool&) {
+    Order = {1, 0, 2, 3};
+  };
+  EXPECT_FALSE(T->grid()->SortRows(1, true)) << "only the model puts its rows in order";
+  EXPECT_FALSE(T->grid()->SortRows(2, true));
+  EXPECT_FALSE(T->grid()->SortRows(INT_MIN, true));
+  EXPECT_EQ(Digits(), "41x2");
+  EXPECT_EQ(T->grid()->SortColumns(), (std::vector<TSortColumn>{{0, true}, {1, false}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModelAndProxy, WidgetModelSortTest, ::testing::Bool(),
+                         [](const auto& Info) { return Info.param ? "Proxy" : "Model"; });
 
 }  // namespace
