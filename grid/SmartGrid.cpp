@@ -19,6 +19,15 @@ constexpr std::pair<int, const char*> GridCursors[] = {
 // A page scroll is five rows, limited to the int range.
 int PageOf(int RowHeight) { return Saturate(5LL * RowHeight); }
 
+// A property the layout reads: a change is laid out and repaints everything.
+template <typename T>
+void SetLaidOutProperty(TvxSmartGrid& Grid, T& Field, T Value) {
+  if (Value == Field) return;
+  Field = Value;
+  Grid.UpdateLayout();
+  Grid.Invalidate();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -389,12 +398,7 @@ void TvxSmartGrid::SetFitToWidth(bool Value) {
   Invalidate();
 }
 
-void TvxSmartGrid::SetAutoColWidth(bool Value) {
-  if (Value == D->FAutoColWidth) return;
-  D->FAutoColWidth = Value;
-  UpdateLayout();
-  Invalidate();
-}
+void TvxSmartGrid::SetAutoColWidth(bool Value) { SetLaidOutProperty(*this, D->FAutoColWidth, Value); }
 
 void TvxSmartGrid::SetGutterKind(TGutterKind Value) {
   if (Value == D->FGutterKind) return;
@@ -411,12 +415,7 @@ void TvxSmartGrid::SetGutterKind(TGutterKind Value) {
     InvalidateGutter();
 }
 
-void TvxSmartGrid::SetGutterWidth(int Value) {
-  if (Value == D->FGutterWidth) return;
-  D->FGutterWidth = Value;
-  UpdateLayout();
-  Invalidate();
-}
+void TvxSmartGrid::SetGutterWidth(int Value) { SetLaidOutProperty(*this, D->FGutterWidth, Value); }
 
 // The lines are copied, whatever they were; only the gutter shows them.
 void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
@@ -424,23 +423,8 @@ void TvxSmartGrid::SetGutterStrings(const TStrings* Value) {
   if (D->FGutterKind == gkString) InvalidateGutter();
 }
 
-void TvxSmartGrid::SetShowFooter(bool Value) {
-  if (Value == D->FShowFooter) return;
-  D->FShowFooter = Value;
-  UpdateLayout();
-  Invalidate();
-}
+void TvxSmartGrid::SetShowFooter(bool Value) { SetLaidOutProperty(*this, D->FShowFooter, Value); }
 
-void TvxSmartGrid::SetFixedCols(int Value) {
-  if (Value == D->FFixedCols) return;
-  D->FFixedCols = Value;
-  UpdateLayout();
-  Invalidate();
-}
+void TvxSmartGrid::SetFixedCols(int Value) { SetLaidOutProperty(*this, D->FFixedCols, Value); }
 
-void TvxSmartGrid::SetFixedRows(int Value) {
-  if (Value == D->FFixedRows) return;
-  D->FFixedRows = Value;
-  UpdateLayout();
-  Invalidate();
-}
+void TvxSmartGrid::SetFixedRows(int Value) { SetLaidOutProperty(*this, D->FFixedRows, Value); }
